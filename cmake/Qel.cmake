@@ -1,0 +1,29 @@
+# qel_library(name SOURCES ... LIBS ...): one static library per source folder.
+function(qel_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  target_precompile_headers(${name} PRIVATE <QtCore> <QString> <QVariant>)
+endfunction()
+
+# qel_test(name SOURCES ... LIBS ... [GUI]): a Qt Test program registered in CTest.
+function(qel_test name)
+  cmake_parse_arguments(A "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
+  target_precompile_headers(${name} PRIVATE <QtTest>)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()
+
+# Adds every direct subfolder of the current folder that has its own CMakeLists.txt.
+macro(qel_add_subfolders)
+  file(GLOB _qel_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _qel_children)
+  foreach(_child ${_qel_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()

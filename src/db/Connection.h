@@ -1,0 +1,135 @@
+#pragma once
+#include "db/Dialect.h"
+#include "db/Errors.h"
+#include "db/ResultSet.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+class Dataset;
+class Driver;
+class Stmt;
+
+// Where in the work a lost connection was noticed; the data modules turn it into a text.
+enum class LossStage { Unknown, Execute, Open, ApplyUpdates, ServiceInfo, Transaction, ApplySettings, Connect, Refresh };
+
+// What the SQL trace reports.
+enum class TraceKind { Prepare, Execute, Fetch, Error, Statement, Connect, Transaction, Service, Misc, Params };
+
+struct ConnectionParams {
+    Backend backend = Backend::Sqlite;
+    // Embedded database
+    QString file;
+    bool readOnly = false;
+    bool create = false;   // create the file when missing
+    // SQL Server (ODBC + FreeTDS)
+    QString server;
+    int port = 1433;
+    QString database;
+    QString user;
+    QString password;
+    QString appName;
+    QString driver = QStringLiteral("FreeTDS");
+    bool encrypt = false;
+    int packetSize = 4096;
+    int loginTimeout = 15;
+
+    // The ODBC connection string, every value quoted as ODBC requires ({...}, "}" doubled).
+    QString odbcConnectionString() const;
+    static QString odbcValue(const QString& v);
+};
+
+// One open database: the embedded SQLite file or the shop's SQL Server.
+// Every value reaches SQL as a bound parameter. Errors are thrown as DbError after the
+// error() signal; a lost connection is reconnected and the operation run again only when
+// it cannot have taken effect.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(const QString& name, QObject* parent = nullptr);
+    ~Connection() override;
+
+    const QString& name() const { return m_name; }
+    void open(const ConnectionParams& params);   // throws DbError (CannotOpen) with a clear message
+    void close();
+    bool isOpen() const;
+    bool reconnect();
+    const ConnectionParams& params() const { return m_params; }
+    const Dialect& dialect() const { return Dialect::of(m_params.backend); }
+    Backend backend() const { return m_params.backend; }
+
+    // Statements. Positional "?" or named ":name" placeholders.
+    int execute(const QString& sql, const QVariantList& params = {});
+    int execute(const QString& sql, const QVariantMap& params);
+    ResultSet query(const QString& sql, const QVariantList& params = {});
+    ResultSet query(const QString& sql, const QVariantMap& params);
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Streams the rows of a read to `row`; `columns` is called once before the first row.
+    void read(const QString& sql, const QVariantMap& params,
+              const std::function<void(const Columns&)>& columns,
+              const std::function<void(Row&&)>& row, LossStage stage = LossStage::Open);
+
+    // Transactions (not nested).
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs fn inside one transaction; rolls back and rethrows on any exception.
+    void transaction(const std::function<void()>& fn);
+
+    // SQL trace: called for every traced event while set.
+    void setTrace(std::function<void(TraceKind, const QString&)> trace) { m_trace = std::move(trace); }
+    bool tracing() const { return bool(m_trace); }
+
+    // Datasets on this connection, in the order they were created.
+    QList<Dataset*> datasets() const;
+
+    // Raw access for the embedded procedure layer and the engine's own fast paths.
+    Driver* driver() const { return m_driver.get(); }
+
+    // Lets a test break the link as a server would: the next statement finds it gone.
+    void simulateLinkLoss();
+
+signals:
+    void beforeConnect();
+    void afterConnect();
+    void afterDisconnect();
+    void error(const QString& message);
+    void connectionLost(db::LossStage stage);
+
+private:
+    friend class Dataset;
+    friend class Batch;
+    friend class Script;
+    friend class StoredProc;
+    void attach(Dataset* ds);
+    void detach(Dataset* ds);
+    void trace(TraceKind kind, const QString& text) const { if (m_trace) m_trace(kind, text); }
+    // Runs fn; on a lost link reports it and, when `retryable`, reconnects and runs fn once more.
+    template <typename F> auto guarded(LossStage stage, bool retryable, F&& fn) -> decltype(fn());
+    [[noreturn]] void fail(const DbError& e);
+    Stmt& prepared(const QString& sql);
+    void bindAll(Stmt& st, const QVariantList& params);
+    void bindAll(Stmt& st, const QVariantMap& params);
+    void ensureOpen() const;
+
+    QString m_name;
+    ConnectionParams m_params;
+    std::unique_ptr<Driver> m_driver;
+    std::function<void(TraceKind, const QString&)> m_trace;
+    QList<QPointer<Dataset>> m_datasets;
+    bool m_inTransaction = false;
+    bool m_wantOpen = false;
+};
+
+// True for statements that only read (SELECT, WITH ... SELECT): safe to run again.
+bool isReadOnlySql(const QString& sql);
+
+}  // namespace db

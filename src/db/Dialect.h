@@ -1,0 +1,46 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+enum class Backend { Sqlite, SqlServer };
+
+// The few things whose SQL text differs between SQL Server and the embedded SQLite database.
+class Dialect {
+public:
+    static const Dialect& of(Backend b);
+    Backend backend() const { return m_backend; }
+    bool isSqlServer() const { return m_backend == Backend::SqlServer; }
+
+    QString quoteIdent(const QString& name) const;
+    // A table as written in generated statements ("dbo.[T]" / "\"T\"").
+    QString table(const QString& name) const;
+    // A table read in a SELECT ("dbo.[T] WITH (NOLOCK)" / "\"T\"").
+    QString readTable(const QString& name) const;
+    // "SELECT TOP n <rest>" / "SELECT <rest> LIMIT n"; rest starts after SELECT.
+    QString selectTop(int n, const QString& rest) const;
+    QString now() const;
+    QString concat(const QStringList& parts) const;
+    QString dateLiteral(const QDate& d) const;
+    QString dateTimeLiteral(const QDateTime& dt) const;
+    QString truncateTable(const QString& name) const;
+
+    // Statements that the dataset engine generates. Placeholders are "?".
+    QString insertReturning(const QString& table, const QStringList& columns, const QString& keyField) const;
+    QString update(const QString& table, const QStringList& columns, const QString& keyField) const;
+    QString deleteRow(const QString& table, const QString& keyField) const;
+    QString selectRow(const QString& table, const QString& keyField) const;
+
+    // SQL Server: the batch that calls a procedure with bound inputs and reads back its return
+    // value and output parameters as a last result set. Not used on SQLite (procedures run in C++).
+    QString procedureCall(const QString& name, const QStringList& inputs, const QStringList& outputs) const;
+
+private:
+    explicit Dialect(Backend b) : m_backend(b) {}
+    Backend m_backend;
+};
+
+}  // namespace db
