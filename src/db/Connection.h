@@ -87,6 +87,7 @@ public:
     // SQL trace: called for every traced event while set.
     void setTrace(std::function<void(TraceKind, const QString&)> trace) { m_trace = std::move(trace); }
     bool tracing() const { return bool(m_trace); }
+    void trace(TraceKind kind, const QString& text) const { if (m_trace) m_trace(kind, text); }
 
     // Datasets on this connection, in the order they were created.
     QList<Dataset*> datasets() const;
@@ -97,6 +98,14 @@ public:
     // Lets a test break the link as a server would: the next statement finds it gone.
     void simulateLinkLoss();
 
+    // Runs fn with this connection's error handling: an error is traced, signalled and thrown;
+    // a lost link is reported, reconnected and fn run once more when `retryable` (it cannot
+    // have taken effect) and no transaction was open.
+    void guard(LossStage stage, bool retryable, const std::function<void()>& fn);
+    // A statement without that handling, for owners of a transaction (Batch).
+    int executeRaw(const QString& sql, const QVariantList& params);
+    [[noreturn]] void fail(const DbError& e);
+
 signals:
     void beforeConnect();
     void afterConnect();
@@ -106,21 +115,14 @@ signals:
 
 private:
     friend class Dataset;
-    friend class Batch;
-    friend class Script;
-    friend class StoredProc;
     void attach(Dataset* ds);
     void detach(Dataset* ds);
-    void trace(TraceKind kind, const QString& text) const { if (m_trace) m_trace(kind, text); }
-    // Runs fn; on a lost link reports it and, when `retryable`, reconnects and runs fn once more.
-    template <typename F> auto guarded(LossStage stage, bool retryable, F&& fn) -> decltype(fn());
-    [[noreturn]] void fail(const DbError& e);
-    Stmt& prepared(const QString& sql);
+    void ensureOpen() const;
     void bindAll(Stmt& st, const QVariantList& params);
     void bindAll(Stmt& st, const QVariantMap& params);
-    void ensureOpen() const;
 
     QString m_name;
+    std::unique_ptr<struct StmtCache> m_cache;
     ConnectionParams m_params;
     std::unique_ptr<Driver> m_driver;
     std::function<void(TraceKind, const QString&)> m_trace;

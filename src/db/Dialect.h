@@ -33,6 +33,8 @@ public:
     QString update(const QString& table, const QStringList& columns, const QString& keyField) const;
     QString deleteRow(const QString& table, const QString& keyField) const;
     QString selectRow(const QString& table, const QString& keyField) const;
+    // The column names of a table, one row each; one "?" for the table name.
+    QString tableColumns() const;
 
     // SQL Server: the batch that calls a procedure with bound inputs and reads back its return
     // value and output parameters as a last result set. Not used on SQLite (procedures run in C++).

@@ -1,0 +1,436 @@
+#include "db/Connection.h"
+
+#include "db/Dataset.h"
+#include "db/Driver.h"
+
+#include <QRegularExpression>
+#include <unordered_map>
+
+namespace db {
+
+// ---------------------------------------------------------------- parameters
+
+QString ConnectionParams::odbcValue(const QString& v)
+{
+    // ODBC: a value in braces may hold ";" and "="; a "}" inside is doubled.
+    return u'{' + QString(v).replace(u"}"_qs, u"}}"_qs) + u'}';
+}
+
+QString ConnectionParams::odbcConnectionString() const
+{
+    QStringList parts;
+    parts << u"DRIVER="_qs + odbcValue(driver);
+    parts << u"SERVER="_qs + odbcValue(server);
+    parts << u"PORT="_qs + QString::number(port);
+    parts << u"DATABASE="_qs + odbcValue(database);
+    parts << u"UID="_qs + odbcValue(user);
+    parts << u"PWD="_qs + odbcValue(password);
+    parts << u"TDS_Version=7.4"_qs;
+    parts << u"ClientCharset=UTF-8"_qs;
+    if (!appName.isEmpty()) parts << u"APP="_qs + odbcValue(appName);
+    if (packetSize > 0) parts << u"PacketSize="_qs + QString::number(packetSize);
+    if (encrypt) parts << u"Encryption=require"_qs;
+    return parts.join(u';');
+}
+
+bool isReadOnlySql(const QString& sql)
+{
+    static const QRegularExpression lead(u"^\\s*(?:--[^\\n]*\\n\\s*)*(\\w+)"_qs);
+    const auto m = lead.match(sql);
+    if (!m.hasMatch()) return false;
+    const QString w = m.captured(1).toLower();
+    if (w == u"select" || w == u"pragma" || w == u"values") {
+        static const QRegularExpression into(u"\\binto\\b"_qs, QRegularExpression::CaseInsensitiveOption);
+        return w != u"select" || !into.match(sql).hasMatch();   // SELECT ... INTO writes
+    }
+    if (w == u"with") {
+        static const QRegularExpression writes(u"\\b(insert|update|delete|merge)\\b"_qs, QRegularExpression::CaseInsensitiveOption);
+        return !writes.match(sql).hasMatch();
+    }
+    return false;
+}
+
+// Values of columns holding secrets are not written to the trace.
+static bool isSecretColumn(const QString& name)
+{
+    static const QStringList secret = {u"lozinka"_qs, u"pwd"_qs,  u"fpwd"_qs, u"password"_qs, u"mailpass"_qs,
+                                       u"googletranslateapi"_qs, u"userpass"_qs, u"pass"_qs};
+    return secret.contains(name.toLower());
+}
+
+static QString traceParams(const QString& sql, const QVariantList& params)
+{
+    // The column a placeholder belongs to: "col = ?" or the n-th name of an INSERT column list.
+    static const QRegularExpression assign(u"[\\[\"]?(\\w+)[\\]\"]?\\s*=\\s*\\?"_qs);
+    QStringList cols;
+    int from = 0;
+    for (auto it = assign.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        Q_UNUSED(from);
+        cols << m.captured(1);
+    }
+    static const QRegularExpression insert(u"insert\\s+into\\s+[^(]*\\(([^)]*)\\)"_qs, QRegularExpression::CaseInsensitiveOption);
+    const auto im = insert.match(sql);
+    if (im.hasMatch()) {
+        cols.clear();
+        for (QString c : im.captured(1).split(u',')) cols << c.remove(QRegularExpression(u"[\\[\\]\"\\s]"_qs));
+    }
+    QStringList out;
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QString col = i < cols.size() ? cols.at(i) : QString();
+        const QVariant& v = params.at(i);
+        QString text = v.isNull() ? u"NULL"_qs : v.toString();
+        if (isSecretColumn(col)) text = u"***"_qs;
+        out << (col.isEmpty() ? QString::number(i + 1) : col) + u'=' + text;
+    }
+    return out.join(u", "_qs);
+}
+
+static QString traceParams(const QVariantMap& params)
+{
+    QStringList out;
+    for (auto it = params.begin(); it != params.end(); ++it)
+        out << it.key() + u'=' + (isSecretColumn(it.key()) ? u"***"_qs : it.value().isNull() ? u"NULL"_qs : it.value().toString());
+    return out.join(u", "_qs);
+}
+
+// ---------------------------------------------------------------- statement cache
+
+namespace {
+struct CacheEntry {
+    std::unique_ptr<Stmt> stmt;
+    bool busy = false;
+};
+}  // namespace
+
+struct StmtCache {
+    std::unordered_map<QString, CacheEntry> entries;
+    void clear() { entries.clear(); }
+};
+
+// A statement from the cache, marked busy while in use; a busy one is prepared afresh.
+class Lease {
+public:
+    Lease(Driver* d, StmtCache& cache, const QString& sql)
+    {
+        auto it = cache.entries.find(sql);
+        if (it != cache.entries.end() && !it->second.busy) {
+            m_entry = &it->second;
+            m_entry->busy = true;
+            m_stmt = m_entry->stmt.get();
+            m_stmt->clearBindings();
+            return;
+        }
+        auto st = d->prepare(sql);
+        if (it == cache.entries.end()) {
+            if (cache.entries.size() > 200) cache.entries.clear();
+            auto& e = cache.entries[sql];
+            e.stmt = std::move(st);
+            e.busy = true;
+            m_entry = &e;
+            m_stmt = e.stmt.get();
+        } else {
+            m_own = std::move(st);
+            m_stmt = m_own.get();
+        }
+    }
+    ~Lease()
+    {
+        if (m_stmt) m_stmt->finish();
+        if (m_entry) m_entry->busy = false;
+    }
+    Stmt& operator*() { return *m_stmt; }
+    Stmt* operator->() { return m_stmt; }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+private:
+    CacheEntry* m_entry = nullptr;
+    std::unique_ptr<Stmt> m_own;
+    Stmt* m_stmt = nullptr;
+};
+
+// ---------------------------------------------------------------- connection
+
+Connection::Connection(const QString& name, QObject* parent)
+    : QObject(parent), m_name(name), m_cache(std::make_unique<StmtCache>())
+{
+}
+
+Connection::~Connection()
+{
+    for (const auto& d : std::as_const(m_datasets))
+        if (d) d->m_conn = nullptr;
+    m_cache->clear();
+    if (m_driver) m_driver->close();
+}
+
+void Connection::open(const ConnectionParams& params)
+{
+    if (isOpen()) close();
+    m_params = params;
+    emit beforeConnect();
+    auto drv = params.backend == Backend::Sqlite ? makeSqliteDriver() : makeOdbcDriver(m_name);
+    try {
+        drv->open(params);
+    } catch (const DbError& e) {
+        trace(TraceKind::Error, e.message());
+        emit error(e.message());
+        throw;
+    }
+    m_cache->clear();
+    m_driver = std::move(drv);
+    m_wantOpen = true;
+    m_inTransaction = false;
+    trace(TraceKind::Connect, params.backend == Backend::Sqlite ? params.file : params.server + u'/' + params.database);
+    emit afterConnect();
+}
+
+void Connection::close()
+{
+    const bool was = m_wantOpen;
+    m_wantOpen = false;
+    m_cache->clear();
+    if (m_driver) {
+        if (m_inTransaction) {
+            try { m_driver->rollback(); } catch (const DbError&) {}
+        }
+        m_driver->close();
+    }
+    m_inTransaction = false;
+    if (was) emit afterDisconnect();
+}
+
+bool Connection::isOpen() const { return m_driver && m_wantOpen && m_driver->isOpen(); }
+
+bool Connection::reconnect()
+{
+    if (!m_driver) return false;
+    m_cache->clear();
+    m_inTransaction = false;
+    try {
+        m_driver->close();
+        m_driver->open(m_params);
+        trace(TraceKind::Connect, u"reconnect"_qs);
+        return true;
+    } catch (const DbError& e) {
+        trace(TraceKind::Error, e.message());
+        return false;
+    }
+}
+
+void Connection::simulateLinkLoss()
+{
+    if (m_driver) m_driver->breakLink();
+}
+
+void Connection::ensureOpen() const
+{
+    if (!m_driver || !m_wantOpen) throw DbError(QStringLiteral("Veza s bazom nije otvorena."), DbError::Kind::NotOpen);
+    if (!m_driver->isOpen()) throw DbError(QStringLiteral("Veza s bazom je prekinuta."), DbError::Kind::ConnectionLost);
+}
+
+void Connection::fail(const DbError& e)
+{
+    trace(TraceKind::Error, e.message());
+    emit error(e.message());
+    throw e;
+}
+
+void Connection::guard(LossStage stage, bool retryable, const std::function<void()>& fn)
+{
+    try {
+        ensureOpen();
+        fn();
+        return;
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::ConnectionLost) fail(e);
+        const bool hadTransaction = m_inTransaction;
+        emit connectionLost(stage);
+        const bool back = reconnect();
+        // Inside a transaction the earlier statements are gone with it: the owner of the
+        // transaction decides. A write may have reached the server: it is not run again.
+        if (!back || !retryable || hadTransaction) fail(e);
+    }
+    try {
+        fn();
+    } catch (const DbError& e2) {
+        fail(e2);
+    }
+}
+
+int Connection::executeRaw(const QString& sql, const QVariantList& params)
+{
+    ensureOpen();
+    trace(TraceKind::Execute, sql);
+    if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(sql, params));
+    Lease st(m_driver.get(), *m_cache, sql);
+    bindAll(*st, params);
+    st->exec();
+    return int(st->rowsAffected());
+}
+
+void Connection::bindAll(Stmt& st, const QVariantList& params)
+{
+    for (qsizetype i = 0; i < params.size(); ++i) st.bind(int(i), params.at(i));
+}
+
+void Connection::bindAll(Stmt& st, const QVariantMap& params)
+{
+    for (auto it = params.begin(); it != params.end(); ++it) st.bind(it.key(), it.value());
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params)
+{
+    int n = 0;
+    guard(LossStage::Execute, isReadOnlySql(sql), [&] { n = executeRaw(sql, params); });
+    return n;
+}
+
+int Connection::execute(const QString& sql, const QVariantMap& params)
+{
+    int n = 0;
+    guard(LossStage::Execute, isReadOnlySql(sql), [&] {
+        trace(TraceKind::Execute, sql);
+        if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(params));
+        Lease st(m_driver.get(), *m_cache, sql);
+        bindAll(*st, params);
+        st->exec();
+        n = int(st->rowsAffected());
+    });
+    return n;
+}
+
+static ResultSet collect(Stmt& st)
+{
+    ResultSet rs;
+    QStringList names;
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i) names << st.columnName(i);
+    rs.columns.setNames(names);
+    while (st.next()) {
+        Row r(n);
+        for (int i = 0; i < n; ++i) r[i] = st.value(i);
+        rs.rows.append(std::move(r));
+    }
+    return rs;
+}
+
+ResultSet Connection::query(const QString& sql, const QVariantList& params)
+{
+    const bool ro = isReadOnlySql(sql);
+    ResultSet rs;
+    guard(ro ? LossStage::Open : LossStage::Execute, ro, [&] {
+        trace(TraceKind::Execute, sql);
+        if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(sql, params));
+        Lease st(m_driver.get(), *m_cache, sql);
+        bindAll(*st, params);
+        st->exec();
+        rs = collect(*st);
+    });
+    return rs;
+}
+
+ResultSet Connection::query(const QString& sql, const QVariantMap& params)
+{
+    const bool ro = isReadOnlySql(sql);
+    ResultSet rs;
+    guard(ro ? LossStage::Open : LossStage::Execute, ro, [&] {
+        trace(TraceKind::Execute, sql);
+        if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(params));
+        Lease st(m_driver.get(), *m_cache, sql);
+        bindAll(*st, params);
+        st->exec();
+        rs = collect(*st);
+    });
+    return rs;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    const ResultSet rs = query(sql, params);
+    return rs.isEmpty() || rs.columns.count() == 0 ? QVariant() : rs.rows.first().value(0);
+}
+
+void Connection::read(const QString& sql, const QVariantMap& params, const std::function<void(const Columns&)>& columns,
+                      const std::function<void(Row&&)>& row, LossStage stage)
+{
+    guard(stage, isReadOnlySql(sql), [&] {
+        trace(TraceKind::Execute, sql);
+        if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(params));
+        Lease st(m_driver.get(), *m_cache, sql);
+        bindAll(*st, params);
+        st->exec();
+        const int n = st->columnCount();
+        QStringList names;
+        names.reserve(n);
+        for (int i = 0; i < n; ++i) names << st->columnName(i);
+        columns(Columns(names));
+        while (st->next()) {
+            Row r(n);
+            for (int i = 0; i < n; ++i) r[i] = st->value(i);
+            row(std::move(r));
+        }
+        if (tracing()) trace(TraceKind::Fetch, sql);
+    });
+}
+
+void Connection::begin()
+{
+    guard(LossStage::Transaction, true, [&] {
+        if (m_inTransaction) throw DbError(QStringLiteral("Transakcija je već započeta."));
+        trace(TraceKind::Transaction, u"BEGIN"_qs);
+        m_driver->begin();
+        m_inTransaction = true;
+    });
+}
+
+void Connection::commit()
+{
+    guard(LossStage::Transaction, false, [&] {
+        trace(TraceKind::Transaction, u"COMMIT"_qs);
+        m_driver->commit();
+        m_inTransaction = false;
+    });
+}
+
+void Connection::rollback()
+{
+    m_inTransaction = false;
+    if (!m_driver) return;
+    trace(TraceKind::Transaction, u"ROLLBACK"_qs);
+    try {
+        m_driver->rollback();
+    } catch (const DbError& e) {
+        trace(TraceKind::Error, e.message());
+    }
+}
+
+void Connection::transaction(const std::function<void()>& fn)
+{
+    begin();
+    try {
+        fn();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    commit();
+}
+
+QList<Dataset*> Connection::datasets() const
+{
+    QList<Dataset*> out;
+    for (const auto& d : m_datasets)
+        if (d) out << d.data();
+    return out;
+}
+
+void Connection::attach(Dataset* ds) { m_datasets.append(ds); }
+
+void Connection::detach(Dataset* ds)
+{
+    m_datasets.removeIf([ds](const QPointer<Dataset>& p) { return !p || p.data() == ds; });
+}
+
+}  // namespace db

@@ -1,0 +1,878 @@
+#include "db/Dataset.h"
+
+#include "db/StoredProc.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+namespace {
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// -1, 0, 1; nulls sort first. Numbers compare as numbers, everything else as text.
+int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    if (isNumeric(a) && isNumeric(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (isNumeric(a) != isNumeric(b)) {
+        bool ok1 = false, ok2 = false;
+        const double x = a.toString().toDouble(&ok1), y = b.toString().toDouble(&ok2);
+        if (ok1 && ok2) return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return QString::compare(a.toString(), b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (isNumeric(a) && isNumeric(b)) return a.toDouble() == b.toDouble();
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+        if (isNumeric(a) || isNumeric(b)) return false;   // a text typed over a number is a change
+        return a.toString() == b.toString();
+    }
+    return a == b;
+}
+
+// The ORDER BY clause at the end of a statement (outside parentheses and quotes), split off.
+std::pair<QString, QString> splitOrderBy(const QString& sql)
+{
+    int depth = 0;
+    QChar quote;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') quote = c;
+        else if (c == u'[') quote = u']';
+        else if (c == u'(') ++depth;
+        else if (c == u')') --depth;
+        else if (depth == 0 && (c == u'o' || c == u'O') && sql.mid(i, 5).compare(u"order"_qs, Qt::CaseInsensitive) == 0
+                 && (i == 0 || !sql.at(i - 1).isLetterOrNumber())) {
+            static const QRegularExpression by(u"^order\\s+by\\b"_qs, QRegularExpression::CaseInsensitiveOption);
+            if (by.match(sql.mid(i, 40)).hasMatch()) at = i;
+        }
+    }
+    if (at < 0) return {sql.trimmed(), QString()};
+    QString clause = sql.mid(at).trimmed();
+    if (clause.endsWith(u';')) clause.chop(1);
+    // Outside the derived table the columns have no table prefix.
+    static const QRegularExpression prefix(u"\\b\\w+\\."_qs);
+    clause.remove(prefix);
+    return {sql.left(at).trimmed(), clause};
+}
+
+QString stripSemicolon(QString s)
+{
+    s = s.trimmed();
+    while (s.endsWith(u';')) s.chop(1);
+    return s;
+}
+
+}  // namespace
+
+Dataset::Dataset(Connection* c, const QString& name, QObject* parent)
+    : QObject(parent), m_connHolder(c), m_conn(c), m_name(name)
+{
+    setObjectName(name);
+    if (m_conn) m_conn->attach(this);
+}
+
+Dataset::~Dataset()
+{
+    if (m_conn) m_conn->detach(this);
+    if (m_master) m_master->m_details.removeIf([this](const QPointer<Dataset>& p) { return !p || p.data() == this; });
+}
+
+// ---------------------------------------------------------------- declaration
+
+Dataset& Dataset::sql(const QString& s) { m_sql = s; return *this; }
+Dataset& Dataset::table(const QString& t)
+{
+    m_table = t;
+    if (m_updateTable.isEmpty()) m_updateTable = t;
+    return *this;
+}
+Dataset& Dataset::procedure(const QString& p) { m_proc = p; return *this; }
+Dataset& Dataset::updateTable(const QString& t) { m_updateTable = t; m_tableColumns.clear(); return *this; }
+Dataset& Dataset::key(const QString& f) { m_key = f; return *this; }
+Dataset& Dataset::tag(int t) { m_tag = t; return *this; }
+Dataset& Dataset::orderBy(const QString& o) { m_orderBy = o; return *this; }
+Dataset& Dataset::readOnly(bool ro) { m_readOnly = ro; return *this; }
+Dataset& Dataset::refreshSql(const QString& s) { m_refreshSql = s; return *this; }
+Dataset& Dataset::calcField(const QString& n) { m_calcFields << n; return *this; }
+
+Dataset& Dataset::param(const QString& n, const QVariant& v)
+{
+    for (auto it = m_params.begin(); it != m_params.end(); ++it)
+        if (it.key().compare(n, Qt::CaseInsensitive) == 0) { it.value() = v; return *this; }
+    m_params.insert(n, v);
+    return *this;
+}
+
+QVariant Dataset::paramValue(const QString& n) const
+{
+    for (auto it = m_params.begin(); it != m_params.end(); ++it)
+        if (it.key().compare(n, Qt::CaseInsensitive) == 0) return it.value();
+    return {};
+}
+
+Dataset& Dataset::master(Dataset* m, const QList<Link>& links, bool linkByParams)
+{
+    if (m_master) m_master->m_details.removeIf([this](const QPointer<Dataset>& p) { return !p || p.data() == this; });
+    m_master = m;
+    m_links = links;
+    m_linkByParams = linkByParams;
+    if (m) m->m_details.append(this);
+    return *this;
+}
+
+bool Dataset::isCalcField(const QString& f) const { return m_calcFields.contains(f, Qt::CaseInsensitive); }
+
+// ---------------------------------------------------------------- helpers
+
+int Dataset::col(const QString& field) const
+{
+    const int c = m_columns.indexOf(field);
+    if (c < 0) throw DbError(QStringLiteral("%1: polje '%2' ne postoji.").arg(m_name, field));
+    return c;
+}
+
+void Dataset::requireOpen() const
+{
+    if (m_state == State::Inactive) throw DbError(QStringLiteral("%1: skup podataka nije otvoren.").arg(m_name));
+}
+
+void Dataset::requireWritable() const
+{
+    requireOpen();
+    if (m_readOnly) throw DbError(QStringLiteral("%1: skup podataka je samo za čitanje.").arg(m_name));
+}
+
+QString Dataset::targetTable() const
+{
+    if (!m_updateTable.isEmpty()) return m_updateTable;
+    if (!m_table.isEmpty()) return m_table;
+    if (m_sql.isEmpty()) return {};
+    // The first table of the FROM clause.
+    static const QRegularExpression from(u"\\bfrom\\s+(?:dbo\\.)?\\[?(\\w+)\\]?"_qs, QRegularExpression::CaseInsensitiveOption);
+    const auto m = from.match(m_sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+Row* Dataset::rowFor(int rowIdx)
+{
+    if (m_calcRow) return m_calcRow;
+    if (rowIdx < 0) return nullptr;
+    if (isEditing() && rowIdx == rowIndex()) return &m_buffer;
+    return &m_rows[rowIdx];
+}
+
+const Row* Dataset::rowFor(int rowIdx) const { return const_cast<Dataset*>(this)->rowFor(rowIdx); }
+
+QList<QVariant> Dataset::linkValues() const
+{
+    QList<QVariant> out;
+    if (!m_master) return out;
+    const bool has = m_master->isOpen() && (m_master->recNo() >= 0);
+    for (const auto& [mf, df] : m_links) out << (has && m_master->hasField(mf) ? m_master->value(mf) : QVariant());
+    return out;
+}
+
+void Dataset::fire(Event e)
+{
+    auto it = m_handlers.find(e);
+    if (it == m_handlers.end()) return;
+    for (auto& h : it->second) h(*this);
+}
+
+void Dataset::fireChange(const QString& field)
+{
+    auto it = m_changes.find(field.toLower());
+    if (it == m_changes.end()) return;
+    for (auto& h : it->second) h(*this);
+}
+
+void Dataset::setState(State s)
+{
+    if (m_state == s) return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+// ---------------------------------------------------------------- reading
+
+QString Dataset::selectText(QVariantMap& params) const
+{
+    params = m_params;
+    const QList<QVariant> link = linkValues();
+    if (m_master && m_linkByParams) {
+        for (qsizetype i = 0; i < m_links.size(); ++i) params.insert(m_links.at(i).second, link.value(i));
+    }
+    const Dialect& d = m_conn->dialect();
+    QStringList where;
+    if (m_master && !m_linkByParams) {
+        for (qsizetype i = 0; i < m_links.size(); ++i) {
+            const QString p = u"__m"_qs + QString::number(i);
+            where << u"d."_qs + d.quoteIdent(m_links.at(i).second) + u" = :"_qs + p;
+            params.insert(p, link.value(i));
+        }
+    }
+    if (!m_sql.isEmpty()) {
+        if (where.isEmpty()) return m_sql;
+        const auto [body, order] = splitOrderBy(stripSemicolon(m_sql));
+        return u"SELECT * FROM ("_qs + body + u") d WHERE "_qs + where.join(u" AND "_qs) + (order.isEmpty() ? QString() : u' ' + order);
+    }
+    QString s = u"SELECT * FROM "_qs + d.readTable(m_table) + u" d"_qs;
+    if (!where.isEmpty()) s += u" WHERE "_qs + where.join(u" AND "_qs);
+    if (!m_orderBy.isEmpty()) s += u" ORDER BY "_qs + m_orderBy;
+    return s;
+}
+
+QString Dataset::rowText(QVariantMap& params, const QVariant& key) const
+{
+    params = m_params;
+    params.insert(u"__key"_qs, key);
+    const Dialect& d = m_conn->dialect();
+    if (!m_refreshSql.isEmpty()) {
+        QString s = m_refreshSql;
+        const qsizetype q = s.indexOf(u'?');
+        if (q >= 0) s.replace(q, 1, u":__key"_qs);
+        else s.replace(QRegularExpression(u":key\\b"_qs, QRegularExpression::CaseInsensitiveOption), u":__key"_qs);
+        return s;
+    }
+    if (!m_sql.isEmpty()) {
+        const auto [body, order] = splitOrderBy(stripSemicolon(m_sql));
+        Q_UNUSED(order);
+        return u"SELECT * FROM ("_qs + body + u") d WHERE d."_qs + d.quoteIdent(m_key) + u" = :__key"_qs;
+    }
+    if (!m_table.isEmpty()) return u"SELECT * FROM "_qs + d.readTable(m_table) + u" WHERE "_qs + d.quoteIdent(m_key) + u" = :__key"_qs;
+    return {};
+}
+
+void Dataset::readRows(const QString& sqlText, const QVariantMap& params, bool replaceColumns, QVector<Row>& out)
+{
+    const int calcCount = int(m_calcFields.size());
+    QVector<int> map;   // source column -> our column (when not replacing)
+    int width = 0;
+    m_conn->read(
+        sqlText, params,
+        [&](const Columns& cols) {
+            if (replaceColumns) {
+                QStringList names = cols.names();
+                names += m_calcFields;
+                m_columns.setNames(names);
+                width = m_columns.count();
+            } else {
+                width = m_columns.count();
+                map.resize(cols.count());
+                for (int i = 0; i < cols.count(); ++i) map[i] = m_columns.indexOf(cols.name(i));
+            }
+        },
+        [&](Row&& r) {
+            if (replaceColumns) {
+                if (calcCount) r.resize(width);
+                out.append(std::move(r));
+            } else {
+                Row mapped(width);
+                for (int i = 0; i < r.size() && i < map.size(); ++i)
+                    if (map[i] >= 0) mapped[map[i]] = std::move(r[i]);
+                out.append(std::move(mapped));
+            }
+        },
+        replaceColumns && m_state == State::Inactive ? LossStage::Open : LossStage::Refresh);
+}
+
+void Dataset::load(bool keepPosition)
+{
+    Q_UNUSED(keepPosition);
+    if (!m_conn) throw DbError(QStringLiteral("%1: nema veze s bazom.").arg(m_name), DbError::Kind::NotOpen);
+    QVector<Row> rows;
+    if (!m_proc.isEmpty()) {
+        StoredProc sp(*m_conn, m_proc);
+        for (auto it = m_params.begin(); it != m_params.end(); ++it) sp.in(it.key(), it.value());
+        if (m_master && m_linkByParams) {
+            const QList<QVariant> link = linkValues();
+            for (qsizetype i = 0; i < m_links.size(); ++i) sp.in(m_links.at(i).second, link.value(i));
+        }
+        ResultSet rs = sp.rows();
+        QStringList names = rs.columns.names();
+        names += m_calcFields;
+        m_columns.setNames(names);
+        rows = std::move(rs.rows);
+        if (!m_calcFields.isEmpty())
+            for (Row& r : rows) r.resize(m_columns.count());
+    } else {
+        QVariantMap params;
+        const QString text = selectText(params);
+        readRows(text, params, true, rows);
+    }
+    m_rows = std::move(rows);
+    m_insertRow = -1;
+    if (!m_calc.empty())
+        for (int i = 0; i < m_rows.size(); ++i) computeCalc(i);
+    m_lastLink = linkValues();
+    rebuildView();
+}
+
+void Dataset::computeCalc(int rowIdx)
+{
+    if (m_calc.empty() || rowIdx < 0) return;
+    Row* target = (isEditing() && rowIdx == rowIndex()) ? &m_buffer : &m_rows[rowIdx];
+    Row* saved = m_calcRow;
+    m_calcRow = target;
+    try {
+        for (auto& h : m_calc) h(*this);
+    } catch (...) {
+        m_calcRow = saved;
+        throw;
+    }
+    m_calcRow = saved;
+}
+
+bool Dataset::passes(int rowIdx) const
+{
+    if (rowIdx == m_insertRow) return true;
+    if (!m_filtered) return true;
+    const Row& r = m_rows.at(rowIdx);
+    if (m_filterFn && !m_filterFn(r, m_columns)) return false;
+    if (m_filterTerms.empty()) return true;
+    for (const auto& conj : m_filterTerms) {
+        bool all = true;
+        for (const FilterTerm& t : conj) {
+            const int c = m_columns.indexOf(t.field);
+            const QVariant v = c >= 0 ? r.value(c) : QVariant();
+            bool ok;
+            if (t.op == u"ISNULL") ok = v.isNull();
+            else if (t.op == u"NOTNULL") ok = !v.isNull();
+            else if (v.isNull()) ok = false;
+            else if (t.op == u"LIKE") {
+                const QString pattern = QRegularExpression::escape(t.value.toString())
+                                            .replace(u"%"_qs, u".*"_qs).replace(u"_"_qs, u"."_qs);
+                ok = QRegularExpression(u'^' + pattern + u'$', QRegularExpression::CaseInsensitiveOption |
+                                                                   QRegularExpression::DotMatchesEverythingOption)
+                         .match(v.toString()).hasMatch();
+            } else {
+                const int cmp = compareValues(v, t.value, true);
+                ok = t.op == u"=" ? cmp == 0 : t.op == u"<>" ? cmp != 0 : t.op == u"<" ? cmp < 0
+                   : t.op == u">" ? cmp > 0 : t.op == u"<=" ? cmp <= 0 : cmp >= 0;
+            }
+            if (!ok) { all = false; break; }
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+void Dataset::rebuildView()
+{
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (passes(i)) m_view.append(i);
+}
+
+// ---------------------------------------------------------------- open, close, refresh
+
+void Dataset::open()
+{
+    if (isOpen()) return;
+    fire(Event::BeforeOpen);
+    load(false);
+    setState(State::Browse);
+    emit modelReset();
+    fire(Event::AfterOpen);
+    m_cur = -1;
+    setCurrent(m_view.isEmpty() ? -1 : 0, true);
+}
+
+void Dataset::close()
+{
+    if (!isOpen()) return;
+    fire(Event::BeforeClose);
+    if (isEditing()) cancel();
+    m_rows.clear();
+    m_view.clear();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    setState(State::Inactive);
+    emit modelReset();
+    fire(Event::AfterClose);
+    for (const auto& d : std::as_const(m_details))
+        if (d) d->masterMoved();
+}
+
+void Dataset::refresh()
+{
+    requireOpen();
+    if (isEditing()) post();
+    const QVariant key = (!m_key.isEmpty() && m_cur >= 0 && hasField(m_key)) ? value(m_key) : QVariant();
+    const int oldCur = m_cur;
+    load(true);
+    emit modelReset();
+    int target = -1;
+    if (!key.isNull()) {
+        const int kc = m_columns.indexOf(m_key);
+        for (int i = 0; i < m_view.size() && kc >= 0; ++i)
+            if (sameValue(m_rows.at(m_view.at(i)).value(kc), key)) { target = i; break; }
+    }
+    if (target < 0 && !m_view.isEmpty()) target = qBound(0, oldCur, int(m_view.size()) - 1);
+    m_cur = -1;
+    fire(Event::AfterRefresh);
+    setCurrent(target, true);
+}
+
+void Dataset::refreshRecord()
+{
+    requireOpen();
+    const int idx = rowIndex();
+    if (idx < 0 || m_key.isEmpty() || isEditing()) return;
+    QVariantMap params;
+    const QString text = rowText(params, value(m_key));
+    if (text.isEmpty()) return;
+    QVector<Row> rows;
+    readRows(text, params, false, rows);
+    if (rows.isEmpty()) {
+        // The row is gone from the database.
+        const int at = m_cur;
+        emit rowsAboutToBeRemoved(at);
+        m_rows.remove(idx);
+        rebuildView();
+        emit rowsRemoved(at);
+        m_cur = -1;
+        setCurrent(m_view.isEmpty() ? -1 : qMin(at, int(m_view.size()) - 1), true);
+        return;
+    }
+    m_rows[idx] = rows.first();
+    computeCalc(idx);
+    emit rowChanged(m_cur);
+    for (const auto& d : std::as_const(m_details))
+        if (d) d->masterMoved();
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Dataset::setCurrent(int row, bool fireScroll)
+{
+    if (row >= m_view.size()) row = int(m_view.size()) - 1;
+    m_cur = row;
+    m_bof = m_eof = m_view.isEmpty();
+    emit currentChanged(m_cur);
+    if (fireScroll) fire(Event::AfterScroll);
+    for (const auto& d : std::as_const(m_details))
+        if (d) d->masterMoved();
+}
+
+void Dataset::moveTo(int row)
+{
+    requireOpen();
+    if (m_view.isEmpty()) { m_bof = m_eof = true; return; }
+    row = qBound(0, row, int(m_view.size()) - 1);
+    if (row == m_cur) { m_bof = m_eof = false; return; }
+    if (isEditing()) post();
+    if (row >= m_view.size()) row = int(m_view.size()) - 1;
+    setCurrent(row, true);
+}
+
+void Dataset::first()
+{
+    requireOpen();
+    moveTo(0);
+    m_bof = true;
+    m_eof = m_view.isEmpty();
+}
+
+void Dataset::last()
+{
+    requireOpen();
+    moveTo(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.isEmpty();
+}
+
+void Dataset::next()
+{
+    requireOpen();
+    if (m_cur + 1 < m_view.size()) {
+        moveTo(m_cur + 1);
+        m_bof = false;
+    } else {
+        if (isEditing()) post();
+        m_eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    requireOpen();
+    if (m_cur > 0) {
+        moveTo(m_cur - 1);
+        m_eof = false;
+    } else {
+        if (isEditing()) post();
+        m_bof = true;
+    }
+}
+
+bool Dataset::locate(const QString& field, const QVariant& value, bool caseInsensitive)
+{
+    return locate(QStringList{field}, QVariantList{value}, caseInsensitive);
+}
+
+bool Dataset::locate(const QStringList& fields, const QVariantList& values, bool caseInsensitive)
+{
+    requireOpen();
+    QVector<int> cols;
+    for (const QString& f : fields) cols << col(f);
+    for (int i = 0; i < m_view.size(); ++i) {
+        const Row& r = (isEditing() && i == m_cur) ? m_buffer : m_rows.at(m_view.at(i));
+        bool all = true;
+        for (qsizetype k = 0; k < cols.size() && all; ++k) all = compareValues(r.value(cols.at(k)), values.value(k), caseInsensitive) == 0;
+        if (all) {
+            moveTo(i);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- values
+
+QVariant Dataset::value(const QString& field) const
+{
+    const int c = col(field);
+    const Row* r = rowFor(rowIndex());
+    return r ? r->value(c) : QVariant();
+}
+
+QVariant Dataset::oldValue(const QString& field) const
+{
+    const int c = col(field);
+    if (m_state == State::Edit) return m_original.value(c);
+    if (m_state == State::Insert) return {};
+    const int idx = rowIndex();
+    return idx < 0 ? QVariant() : m_rows.at(idx).value(c);
+}
+
+QVariant Dataset::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= m_view.size()) return {};
+    const Row& r = (isEditing() && row == m_cur) ? m_buffer : m_rows.at(m_view.at(row));
+    return r.value(column);
+}
+
+QVariant Dataset::valueAt(int row, const QString& field) const { return valueAt(row, col(field)); }
+
+void Dataset::setRaw(const QString& field, const QVariant& v)
+{
+    const int c = col(field);
+    Row* r = rowFor(rowIndex());
+    if (!r) throw DbError(QStringLiteral("%1: nema tekućeg zapisa.").arg(m_name));
+    (*r)[c] = v;
+    if (!m_calcRow) emit rowChanged(m_cur);
+}
+
+void Dataset::set(const QString& field, const QVariant& v)
+{
+    const int c = col(field);
+    if (isCalcField(field)) { setRaw(field, v); return; }
+    requireWritable();
+    if (!isEditing()) edit();
+    QVariant val = v;
+    auto it = m_validators.find(field.toLower());
+    if (it != m_validators.end())
+        for (auto& h : it->second) h(*this, val);
+    m_buffer[c] = val;
+    computeCalc(rowIndex());
+    emit rowChanged(m_cur);
+    fireChange(field);
+}
+
+bool Dataset::isModified(const QString& field) const
+{
+    const int c = col(field);
+    if (m_state == State::Edit) return !sameValue(m_buffer.value(c), m_original.value(c));
+    if (m_state == State::Insert) return !m_buffer.value(c).isNull();
+    return false;
+}
+
+// ---------------------------------------------------------------- editing
+
+void Dataset::edit()
+{
+    requireWritable();
+    if (isEditing()) return;
+    if (m_view.isEmpty()) { insert(); return; }
+    fire(Event::BeforeEdit);
+    m_original = m_rows.at(rowIndex());
+    m_buffer = m_original;
+    setState(State::Edit);
+    fire(Event::AfterEdit);
+}
+
+void Dataset::insert()
+{
+    requireWritable();
+    if (isEditing()) post();
+    const int viewPos = m_cur < 0 ? 0 : m_cur;
+    beginNewRow(m_view.isEmpty() ? int(m_rows.size()) : m_view.at(viewPos), viewPos);
+}
+
+void Dataset::append()
+{
+    requireWritable();
+    if (isEditing()) post();
+    beginNewRow(int(m_rows.size()), int(m_view.size()));
+}
+
+void Dataset::beginNewRow(int rowIdx, int viewPos)
+{
+    fire(Event::BeforeInsert);
+    emit rowsAboutToBeInserted(viewPos);
+    m_rows.insert(rowIdx, Row(m_columns.count()));
+    m_insertRow = rowIdx;
+    rebuildView();
+    m_buffer = Row(m_columns.count());
+    m_original = m_buffer;
+    m_cur = int(m_view.indexOf(rowIdx));
+    m_bof = m_eof = false;
+    setState(State::Insert);
+    emit rowsInserted(m_cur);
+    emit currentChanged(m_cur);
+    // The detail side of a link takes the master's value.
+    if (m_master) {
+        const QList<QVariant> link = linkValues();
+        for (qsizetype i = 0; i < m_links.size(); ++i)
+            if (hasField(m_links.at(i).second)) m_buffer[col(m_links.at(i).second)] = link.value(i);
+    }
+    fire(Event::NewRecord);
+    computeCalc(rowIdx);
+    fire(Event::AfterInsert);
+    fire(Event::AfterScroll);
+}
+
+void Dataset::post()
+{
+    requireOpen();
+    if (!isEditing()) return;
+    fire(Event::BeforePost);
+    const QString tbl = targetTable();
+    if (tbl.isEmpty()) throw DbError(QStringLiteral("%1: nema tablice u koju se zapis sprema.").arg(m_name));
+    if (m_key.isEmpty() && m_state == State::Edit) throw DbError(QStringLiteral("%1: nema ključnog polja.").arg(m_name));
+    const Dialect& d = m_conn->dialect();
+    if (m_tableColumns.isEmpty()) {
+        const ResultSet rs = m_conn->query(d.tableColumns(), {tbl});
+        for (const Row& r : rs.rows) m_tableColumns << r.value(0).toString();
+    }
+    const int idx = rowIndex();
+    QStringList cols;
+    QVariantList values;
+    for (int c = 0; c < m_columns.count(); ++c) {
+        const QString& n = m_columns.name(c);
+        if (isCalcField(n) || !m_tableColumns.contains(n, Qt::CaseInsensitive)) continue;
+        const bool changed = m_state == State::Insert ? !m_buffer.value(c).isNull() : !sameValue(m_buffer.value(c), m_original.value(c));
+        if (!changed) continue;
+        cols << n;
+        values << m_buffer.value(c);
+    }
+    const bool inserting = m_state == State::Insert;
+    try {
+        if (!inserting) {
+            if (!cols.isEmpty()) {
+                values << m_original.value(col(m_key));
+                m_conn->execute(d.update(tbl, cols, m_key), values);   // no row touched is not an error
+            }
+        } else {
+            const bool returnsKey = !m_key.isEmpty() && m_tableColumns.contains(m_key, Qt::CaseInsensitive);
+            const ResultSet rs = m_conn->query(d.insertReturning(tbl, cols, returnsKey ? m_key : QString()), values);
+            if (returnsKey && !rs.isEmpty() && hasField(m_key)) m_buffer[col(m_key)] = rs.value(0, 0);
+        }
+    } catch (const DbError& e) {
+        for (auto& h : m_postErrors) h(*this, e);
+        throw;
+    }
+    m_rows[idx] = m_buffer;
+    m_insertRow = -1;
+    setState(State::Browse);
+    if (inserting && !m_key.isEmpty()) {
+        // Read the new row back for the values the database filled in.
+        QVariantMap params;
+        const QString text = rowText(params, m_rows.at(idx).value(col(m_key)));
+        if (!text.isEmpty()) {
+            QVector<Row> rows;
+            try {
+                readRows(text, params, false, rows);
+            } catch (const DbError&) {
+                rows.clear();
+            }
+            if (!rows.isEmpty()) {
+                Row& r = rows.first();
+                for (int c = 0; c < r.size(); ++c)
+                    if (r.at(c).isNull() && !m_rows.at(idx).at(c).isNull()) r[c] = m_rows.at(idx).at(c);
+                m_rows[idx] = r;
+            }
+        }
+    }
+    computeCalc(idx);
+    if (m_filtered) {
+        rebuildView();
+        m_cur = int(m_view.indexOf(idx));
+        emit modelReset();
+    }
+    emit rowChanged(m_cur);
+    fire(Event::AfterPost);
+    for (const auto& det : std::as_const(m_details))
+        if (det) det->masterMoved();
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing()) return;
+    fire(Event::BeforeCancel);
+    if (m_state == State::Insert) {
+        const int at = m_cur;
+        emit rowsAboutToBeRemoved(at);
+        m_rows.remove(m_insertRow);
+        m_insertRow = -1;
+        setState(State::Browse);
+        rebuildView();
+        emit rowsRemoved(at);
+        m_cur = -1;
+        setCurrent(m_view.isEmpty() ? -1 : qMin(at, int(m_view.size()) - 1), false);
+    } else {
+        setState(State::Browse);
+        emit rowChanged(m_cur);
+    }
+    m_buffer.clear();
+    fire(Event::AfterCancel);
+    fire(Event::AfterScroll);
+}
+
+void Dataset::remove()
+{
+    requireWritable();
+    if (m_state == State::Insert) { cancel(); return; }
+    if (m_state == State::Edit) cancel();
+    const int idx = rowIndex();
+    if (idx < 0) return;
+    fire(Event::BeforeDelete);
+    const QString tbl = targetTable();
+    if (tbl.isEmpty() || m_key.isEmpty()) throw DbError(QStringLiteral("%1: zapis se ne može obrisati.").arg(m_name));
+    try {
+        m_conn->execute(m_conn->dialect().deleteRow(tbl, m_key), {m_rows.at(idx).value(col(m_key))});
+    } catch (const DbError& e) {
+        for (auto& h : m_deleteErrors) h(*this, e);
+        throw;
+    }
+    const int at = m_cur;
+    emit rowsAboutToBeRemoved(at);
+    m_rows.remove(idx);
+    rebuildView();
+    emit rowsRemoved(at);
+    m_cur = -1;
+    fire(Event::AfterDelete);
+    setCurrent(m_view.isEmpty() ? -1 : qMin(at, int(m_view.size()) - 1), true);
+}
+
+// ---------------------------------------------------------------- master-detail
+
+void Dataset::masterMoved()
+{
+    if (!isOpen()) return;
+    const QList<QVariant> link = linkValues();
+    if (link.size() == m_lastLink.size()) {
+        bool same = true;
+        for (qsizetype i = 0; i < link.size() && same; ++i) same = sameValue(link.at(i), m_lastLink.at(i));
+        if (same) return;
+    }
+    if (isEditing()) post();
+    load(false);
+    emit modelReset();
+    m_cur = -1;
+    setCurrent(m_view.isEmpty() ? -1 : 0, true);
+}
+
+// ---------------------------------------------------------------- filter
+
+void Dataset::setFilter(const QString& expression)
+{
+    // field op value [AND|OR field op value ...]; AND binds tighter than OR.
+    static const QRegularExpression term(
+        u"^\\s*\\[?(\\w+)\\]?\\s*(=|<>|!=|<=|>=|<|>|\\bLIKE\\b|\\bIS\\s+NOT\\s+NULL\\b|\\bIS\\s+NULL\\b)\\s*('(?:[^']|'')*'|-?\\d+(?:\\.\\d+)?|NULL)?\\s*"_qs,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression joiner(u"^(AND|OR)\\b"_qs, QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::vector<FilterTerm>> terms;
+    if (!expression.trimmed().isEmpty()) {
+        terms.emplace_back();
+        QString rest = expression;
+        for (;;) {
+            const auto m = term.match(rest);
+            if (!m.hasMatch()) throw DbError(QStringLiteral("%1: neispravan filter '%2'.").arg(m_name, expression));
+            FilterTerm t;
+            t.field = m.captured(1);
+            QString op = m.captured(2).toUpper().simplified();
+            const QString lit = m.captured(3);
+            if (op == u"!=") op = u"<>"_qs;
+            if (op == u"IS NULL" || (op == u"=" && lit.compare(u"NULL"_qs, Qt::CaseInsensitive) == 0)) op = u"ISNULL"_qs;
+            else if (op == u"IS NOT NULL" || (op == u"<>" && lit.compare(u"NULL"_qs, Qt::CaseInsensitive) == 0)) op = u"NOTNULL"_qs;
+            else if (lit.isEmpty()) throw DbError(QStringLiteral("%1: neispravan filter '%2'.").arg(m_name, expression));
+            t.op = op;
+            if (lit.startsWith(u'\'')) t.value = lit.mid(1, lit.size() - 2).replace(u"''"_qs, u"'"_qs);
+            else if (lit.contains(u'.')) t.value = lit.toDouble();
+            else if (!lit.isEmpty() && lit.compare(u"NULL"_qs, Qt::CaseInsensitive) != 0) t.value = lit.toLongLong();
+            terms.back().push_back(t);
+            rest = rest.mid(m.capturedLength());
+            if (rest.trimmed().isEmpty()) break;
+            const auto j = joiner.match(rest);
+            if (!j.hasMatch()) throw DbError(QStringLiteral("%1: neispravan filter '%2'.").arg(m_name, expression));
+            if (j.captured(1).compare(u"OR"_qs, Qt::CaseInsensitive) == 0) terms.emplace_back();
+            rest = rest.mid(j.capturedLength());
+        }
+    }
+    m_filterTerms = std::move(terms);
+    m_filterText = expression;
+    if (m_filtered && isOpen()) setFiltered(true);
+}
+
+void Dataset::setFilterFunction(FilterFn fn)
+{
+    m_filterFn = std::move(fn);
+    if (m_filtered && isOpen()) setFiltered(true);
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (isEditing()) post();
+    const QVariant key = (!m_key.isEmpty() && m_cur >= 0 && hasField(m_key)) ? value(m_key) : QVariant();
+    m_filtered = on;
+    if (!isOpen()) return;
+    rebuildView();
+    emit modelReset();
+    int target = m_view.isEmpty() ? -1 : 0;
+    if (!key.isNull()) {
+        const int kc = m_columns.indexOf(m_key);
+        for (int i = 0; i < m_view.size(); ++i)
+            if (sameValue(m_rows.at(m_view.at(i)).value(kc), key)) { target = i; break; }
+    }
+    m_cur = -1;
+    setCurrent(target, true);
+}
+
+}  // namespace db

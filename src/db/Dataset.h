@@ -1,0 +1,200 @@
+#pragma once
+#include "db/Connection.h"
+#include "db/ResultSet.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <functional>
+#include <map>
+
+namespace db {
+
+// Rows of a table, a query or a procedure, with a current row, edit states, field events and
+// master-detail links: what forms bind to and the dataset rules hang on.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class Event {
+        BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
+        BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, AfterScroll, NewRecord,
+        AfterRefresh
+    };
+    using Handler = std::function<void(Dataset&)>;
+    using Validator = std::function<void(Dataset&, QVariant& newValue)>;
+    // Sees a failed post or delete; may throw another DbError (a translated message) or Abort.
+    using ErrorHandler = std::function<void(Dataset&, const DbError&)>;
+    using FilterFn = std::function<bool(const Row& row, const Columns& columns)>;
+    using Link = std::pair<QString, QString>;   // master field, detail field
+
+    Dataset(Connection* c, const QString& name, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // --- declaration
+    Dataset& sql(const QString& selectSql);
+    Dataset& table(const QString& tableName);          // reads the whole table; posts to it
+    Dataset& procedure(const QString& procName);        // rows of a procedure; params are its inputs
+    Dataset& updateTable(const QString& tableName);     // where posts of a query or procedure go
+    Dataset& key(const QString& field);
+    Dataset& tag(int t);
+    Dataset& orderBy(const QString& orderClause);       // for table datasets
+    Dataset& master(Dataset* m, const QList<Link>& links, bool linkByParams = false);
+    Dataset& readOnly(bool ro = true);
+    Dataset& refreshSql(const QString& sqlWithKeyParam); // the row-refresh statement, one "?" or ":key"
+    Dataset& calcField(const QString& name);
+    Dataset& param(const QString& name, const QVariant& v);
+
+    const QString& name() const { return m_name; }
+    int tagValue() const { return m_tag; }
+    const QString& keyField() const { return m_key; }
+    Connection* connection() const { return m_conn; }
+    Dataset* masterDataset() const { return m_master; }
+    const QList<Link>& links() const { return m_links; }
+    QString sourceSql() const { return m_sql; }
+    QString updateTableName() const { return m_updateTable; }
+    bool isReadOnly() const { return m_readOnly; }
+    QVariant paramValue(const QString& name) const;
+    void setParam(const QString& name, const QVariant& v) { param(name, v); }
+    const Columns& columns() const { return m_columns; }
+    QStringList fieldNames() const { return m_columns.names(); }
+    bool hasField(const QString& f) const { return m_columns.contains(f); }
+    bool isCalcField(const QString& f) const;
+
+    // --- state and navigation (rows are those passing the filter)
+    State state() const { return m_state; }
+    bool isOpen() const { return m_state != State::Inactive; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    int recordCount() const { return int(m_view.size()); }
+    bool isEmpty() const { return m_view.isEmpty(); }
+    int recNo() const { return m_cur; }   // -1 when there is no current row
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+
+    void open();
+    void close();
+    void refresh();         // reads again, staying on the same key
+    void refreshRecord();   // reads the current row again by its key
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int row);
+    bool locate(const QString& field, const QVariant& value, bool caseInsensitive = true);
+    bool locate(const QStringList& fields, const QVariantList& values, bool caseInsensitive = true);
+
+    // --- values of the current row (the edit buffer while editing)
+    QVariant value(const QString& field) const;
+    QVariant operator[](const QString& field) const { return value(field); }
+    bool isNull(const QString& field) const { return value(field).isNull(); }
+    QVariant oldValue(const QString& field) const;   // as read, before this edit
+    QVariant valueAt(int row, int column) const;
+    QVariant valueAt(int row, const QString& field) const;
+    // Stores a value: starts editing when browsing, runs the field's validators (which may
+    // change the value or abort), stores it, then runs its change handlers.
+    void set(const QString& field, const QVariant& v);
+    // Stores without the field events (calculated fields, loading).
+    void setRaw(const QString& field, const QVariant& v);
+    bool isModified(const QString& field) const;
+
+    // --- editing
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void remove();
+
+    // --- client-side filter: "Active = 1", "type = 1 AND Naziv LIKE 'a%'", or a function
+    void setFilter(const QString& expression);
+    void setFilterFunction(FilterFn fn);
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    const QString& filterText() const { return m_filterText; }
+
+    // --- events
+    void on(Event e, Handler h) { m_handlers[e].push_back(std::move(h)); }
+    void onValidate(const QString& field, Validator v) { m_validators[field.toLower()].push_back(std::move(v)); }
+    void onChange(const QString& field, Handler h) { m_changes[field.toLower()].push_back(std::move(h)); }
+    void onCalc(Handler h) { m_calc.push_back(std::move(h)); }
+    void onPostError(ErrorHandler h) { m_postErrors.push_back(std::move(h)); }
+    void onDeleteError(ErrorHandler h) { m_deleteErrors.push_back(std::move(h)); }
+
+signals:
+    void modelReset();
+    void currentChanged(int row);
+    void rowChanged(int row);
+    void rowsAboutToBeInserted(int row);
+    void rowsInserted(int row);
+    void rowsAboutToBeRemoved(int row);
+    void rowsRemoved(int row);
+    void stateChanged(db::Dataset::State state);
+
+private:
+    friend class Connection;
+    void fire(Event e);
+    void fireChange(const QString& field);
+    void load(bool keepPosition);
+    QString selectText(QVariantMap& params) const;
+    QString rowText(QVariantMap& params, const QVariant& key) const;
+    void readRows(const QString& sql, const QVariantMap& params, bool replaceColumns, QVector<Row>& out);
+    void computeCalc(int rowIndex);
+    void rebuildView();
+    bool passes(int rowIndex) const;
+    int rowIndex() const { return m_cur < 0 || m_cur >= m_view.size() ? -1 : m_view.at(m_cur); }
+    void setCurrent(int row, bool fireScroll);
+    void setState(State s);
+    void masterMoved();
+    void beginNewRow(int rowIdx, int viewPos);
+    void requireOpen() const;
+    void requireWritable() const;
+    QString targetTable() const;
+    int col(const QString& field) const;
+    Row* rowFor(int rowIdx);
+    const Row* rowFor(int rowIdx) const;
+    Row* m_calcRow = nullptr;   // the row calculated fields are being computed for
+    QList<QVariant> linkValues() const;
+
+    QPointer<Connection> m_connHolder;
+    Connection* m_conn;
+    QString m_name;
+    QString m_sql, m_table, m_proc, m_updateTable, m_key, m_orderBy, m_refreshSql;
+    int m_tag = 99;
+    bool m_readOnly = false;
+    QStringList m_calcFields;
+    QVariantMap m_params;
+    Dataset* m_master = nullptr;
+    QList<Link> m_links;
+    bool m_linkByParams = false;
+    QList<QVariant> m_lastLink;
+    QList<QPointer<Dataset>> m_details;
+
+    Columns m_columns;
+    QVector<Row> m_rows;
+    QVector<int> m_view;   // rows passing the filter, in order
+    int m_cur = -1;
+    bool m_bof = true, m_eof = true;
+    State m_state = State::Inactive;
+    Row m_buffer;          // the row being edited or inserted
+    Row m_original;        // the row as it was before the edit
+    int m_insertRow = -1;  // index in m_rows of an inserted, unposted row
+
+    bool m_filtered = false;
+    QString m_filterText;
+    FilterFn m_filterFn;
+    struct FilterTerm {
+        QString field;
+        QString op;        // = <> < > <= >= LIKE ISNULL NOTNULL
+        QVariant value;
+    };
+    std::vector<std::vector<FilterTerm>> m_filterTerms;   // OR of ANDs
+    QStringList m_tableColumns;                          // columns of the table posts go to
+
+    std::map<Event, std::vector<Handler>> m_handlers;
+    std::map<QString, std::vector<Validator>> m_validators;
+    std::map<QString, std::vector<Handler>> m_changes;
+    std::vector<Handler> m_calc;
+    std::vector<ErrorHandler> m_postErrors, m_deleteErrors;
+};
+
+}  // namespace db

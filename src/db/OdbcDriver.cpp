@@ -1,0 +1,177 @@
+// SQL Server through Qt's ODBC driver and FreeTDS.
+#include "db/Driver.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace db {
+namespace {
+
+bool isLinkError(const QSqlError& e)
+{
+    // SQLSTATE class 08: connection exception; HYT01: connection timeout.
+    const QString code = e.nativeErrorCode();
+    return code.startsWith(u"08") || code == u"HYT01" || e.text().contains(u"Communication link failure", Qt::CaseInsensitive);
+}
+
+[[noreturn]] void throwSql(const QSqlError& e)
+{
+    QString msg = e.databaseText().trimmed();
+    if (msg.isEmpty()) msg = e.text().trimmed();
+    throw DbError(msg, isLinkError(e) ? DbError::Kind::ConnectionLost : DbError::Kind::Statement, e.nativeErrorCode());
+}
+
+// Turns ":name" placeholders into "?" (outside quotes and brackets) and remembers their order.
+QString positional(const QString& sql, QStringList& names)
+{
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') { quote = c; out += c; continue; }
+        if (c == u'[') { quote = u']'; out += c; continue; }
+        if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            const qsizetype e = sql.indexOf(u'\n', i);
+            const qsizetype end = e < 0 ? sql.size() : e;
+            out += sql.mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
+        if (c == u':' && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')
+            && (i == 0 || sql.at(i - 1) != u':')) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_')) ++j;
+            names << sql.mid(i + 1, j - i - 1);
+            out += u'?';
+            i = j - 1;
+            continue;
+        }
+        if (c == u'?') names << QString();
+        out += c;
+    }
+    return out;
+}
+
+class OdbcStmt final : public Stmt {
+public:
+    OdbcStmt(const QSqlDatabase& db, const QString& sql) : m_q(db)
+    {
+        m_q.setForwardOnly(true);
+        const QString text = positional(sql, m_names);
+        if (!m_q.prepare(text)) throwSql(m_q.lastError());
+        m_values.resize(m_names.size());
+    }
+    void clearBindings() override { std::fill(m_values.begin(), m_values.end(), QVariant()); }
+    void bind(int pos, const QVariant& v) override
+    {
+        if (pos >= 0 && pos < m_values.size()) m_values[pos] = v;
+    }
+    bool bind(const QString& name, const QVariant& v) override
+    {
+        bool found = false;
+        for (qsizetype i = 0; i < m_names.size(); ++i)
+            if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0) { m_values[i] = v; found = true; }
+        return found;
+    }
+    int parameterCount() const override { return int(m_names.size()); }
+    void exec() override
+    {
+        for (qsizetype i = 0; i < m_values.size(); ++i) m_q.bindValue(int(i), m_values.at(i));
+        if (!m_q.exec()) throwSql(m_q.lastError());
+        m_record = m_q.record();
+    }
+    bool next() override
+    {
+        if (!m_q.isSelect()) return false;
+        if (m_q.next()) return true;
+        if (m_q.lastError().isValid()) throwSql(m_q.lastError());
+        return false;
+    }
+    int columnCount() const override { return m_record.count(); }
+    QString columnName(int i) const override { return m_record.fieldName(i); }
+    QVariant value(int i) const override { return m_q.value(i); }
+    qint64 rowsAffected() const override { return m_q.numRowsAffected(); }
+    void finish() override { m_q.finish(); }
+    bool nextResult() { const bool ok = m_q.nextResult(); if (ok) m_record = m_q.record(); return ok; }
+
+private:
+    QSqlQuery m_q;
+    QStringList m_names;
+    QVector<QVariant> m_values;
+    QSqlRecord m_record;
+};
+
+class OdbcDriver final : public Driver {
+public:
+    explicit OdbcDriver(const QString& name) : m_name(u"qel-odbc-"_qs + name) {}
+    ~OdbcDriver() override
+    {
+        close();
+        if (QSqlDatabase::contains(m_name)) QSqlDatabase::removeDatabase(m_name);
+    }
+
+    void open(const ConnectionParams& p) override
+    {
+        if (!QSqlDatabase::isDriverAvailable(u"QODBC"_qs))
+            throw DbError(QStringLiteral("ODBC upravljački program (QODBC) nije instaliran."), DbError::Kind::CannotOpen);
+        QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                         : QSqlDatabase::addDatabase(u"QODBC"_qs, m_name);
+        db.setDatabaseName(p.odbcConnectionString());
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(p.loginTimeout));
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            throw DbError(QStringLiteral("Spajanje na SQL Server %1 nije uspjelo: %2").arg(p.server, e.text().trimmed()),
+                          DbError::Kind::CannotOpen, e.nativeErrorCode());
+        }
+        m_broken = false;
+    }
+    void close() override
+    {
+        if (QSqlDatabase::contains(m_name)) QSqlDatabase::database(m_name, false).close();
+    }
+    bool isOpen() const override
+    {
+        return !m_broken && QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+    }
+    std::unique_ptr<Stmt> prepare(const QString& sql) override
+    {
+        if (!isOpen()) throw DbError(QStringLiteral("Veza s bazom je prekinuta."), DbError::Kind::ConnectionLost, u"08003"_qs);
+        return std::make_unique<OdbcStmt>(QSqlDatabase::database(m_name, false), sql);
+    }
+    void begin() override { check(db().transaction()); }
+    void commit() override { check(db().commit()); }
+    void rollback() override { if (isOpen()) db().rollback(); }
+    void breakLink() override { m_broken = true; close(); }
+
+private:
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    void check(bool ok)
+    {
+        if (!ok) throwSql(db().lastError());
+    }
+    QString m_name;
+    bool m_broken = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> makeOdbcDriver(const QString& connectionName) { return std::make_unique<OdbcDriver>(connectionName); }
+
+bool odbcNextResult(Stmt* st)
+{
+    auto* o = dynamic_cast<OdbcStmt*>(st);
+    return o && o->nextResult();
+}
+
+QString odbcPositional(const QString& sql, QStringList& names) { return positional(sql, names); }
+
+}  // namespace db
