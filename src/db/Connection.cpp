@@ -426,6 +426,17 @@ QList<Dataset*> Connection::datasets() const
     return out;
 }
 
+int Connection::openByTag(int tag)
+{
+    int n = 0;
+    for (Dataset* d : datasets()) {
+        if (d->tagValue() != tag || d->isOpen()) continue;
+        d->open();
+        ++n;
+    }
+    return n;
+}
+
 void Connection::attach(Dataset* ds) { m_datasets.append(ds); }
 
 void Connection::detach(Dataset* ds)

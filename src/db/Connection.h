@@ -91,6 +91,8 @@ public:
 
     // Datasets on this connection, in the order they were created.
     QList<Dataset*> datasets() const;
+    // Opens every dataset whose module tag is `tag`, in that order; returns how many it opened.
+    int openByTag(int tag);
 
     // Raw access for the embedded procedure layer and the engine's own fast paths.
     Driver* driver() const { return m_driver.get(); }

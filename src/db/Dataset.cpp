@@ -363,8 +363,9 @@ bool Dataset::passes(int rowIdx) const
             else if (t.op == u"NOTNULL") ok = !v.isNull();
             else if (v.isNull()) ok = false;
             else if (t.op == u"LIKE") {
-                const QString pattern = QRegularExpression::escape(t.value.toString())
-                                            .replace(u"%"_qs, u".*"_qs).replace(u"_"_qs, u"."_qs);
+                QString pattern;
+                for (const QChar ch : t.value.toString())
+                    pattern += ch == u'%' ? u".*"_qs : ch == u'_' ? u"."_qs : QRegularExpression::escape(QString(ch));
                 ok = QRegularExpression(u'^' + pattern + u'$', QRegularExpression::CaseInsensitiveOption |
                                                                    QRegularExpression::DotMatchesEverythingOption)
                          .match(v.toString()).hasMatch();

@@ -44,11 +44,6 @@ void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, n);
 }
 
-void fnIsNull(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
-}
-
 QDateTime valueDateTime(sqlite3_value* v)
 {
     const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)));
@@ -123,7 +118,6 @@ void registerFunctions(sqlite3* h)
     const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(h, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "LEN", 1, det, nullptr, fnLen, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "ISNULL", 2, det, nullptr, fnIsNull, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "DATEADD", 3, det, nullptr, fnDateAdd, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "DATEDIFF", 3, det, nullptr, fnDateDiff, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "NEWID", 0, SQLITE_UTF8, nullptr, fnNewId, nullptr, nullptr, nullptr);

@@ -1,0 +1,688 @@
+#include "db/Batch.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "db/DatasetModel.h"
+#include "db/Driver.h"
+#include "db/StoredProc.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+
+// A fresh shop-like database in a temporary folder.
+class Fixture {
+public:
+    Fixture()
+    {
+        path = dir.path() + u"/t.db"_qs;
+        ConnectionParams p;
+        p.file = path;
+        p.create = true;
+        c.open(p);
+        c.execute(u"CREATE TABLE Artikli (Id INTEGER PRIMARY KEY AUTOINCREMENT, sifra TEXT, sifra1 TEXT, artikl TEXT, "
+                  "PriceMP REAL, Skladiste REAL DEFAULT 0, Status INTEGER DEFAULT 0)"_qs);
+        c.execute(u"CREATE TABLE Opisi (id INTEGER PRIMARY KEY AUTOINCREMENT, sifra TEXT, opis TEXT)"_qs);
+        const QList<QVariantList> rows = {{u"A1"_qs, u"Čaša"_qs, 10.0}, {u"A2"_qs, u"Tanjur"_qs, 20.0}, {u"A3"_qs, u"Vilica"_qs, 5.5}};
+        for (const auto& r : rows) c.execute(u"INSERT INTO Artikli (sifra, sifra1, artikl, PriceMP) VALUES (?, ?, ?, ?)"_qs, {r[0], r[0], r[1], r[2]});
+        c.execute(u"INSERT INTO Opisi (sifra, opis) VALUES ('A1', 'prvi'), ('A1', 'drugi'), ('A2', 'treći')"_qs);
+        c.setTrace([this](TraceKind k, const QString& t) {
+            if (k == TraceKind::Execute) executed << t;
+            if (k == TraceKind::Params) params << t;
+        });
+    }
+    QStringList writes() const
+    {
+        QStringList w;
+        for (const QString& s : executed)
+            if (!isReadOnlySql(s)) w << s;
+        return w;
+    }
+    QTemporaryDir dir;
+    QString path;
+    Connection c{u"test"_qs};
+    QStringList executed, params;
+};
+
+class TstDb : public QObject {
+    Q_OBJECT
+private slots:
+    void postWritesOnlyChangedColumns();
+    void valuesAreStoredLiterally();
+    void insertGetsKeyAndDefaults();
+    void masterDetail();
+    void filterAndLocate();
+    void refreshRecordAndRefresh();
+    void eventOrder();
+    void validationAndChange();
+    void silentAbortLeavesRowUnchanged();
+    void postErrorKeepsEditAndTranslates();
+    void deleteRow();
+    void openByTag();
+    void batchAllOrNothing();
+    void batchClearedAfterExecution();
+    void scriptGoesOn();
+    void storedProcedures();
+    void lostConnection();
+    void openFailures_data();
+    void openFailures();
+    void sqlServerDialect_data();
+    void sqlServerDialect();
+    void odbcConnectionString();
+    void sqlServerFunctionsOnEmbedded();
+    void modelFollowsDataset();
+};
+
+void TstDb::postWritesOnlyChangedColumns()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    ds.open();
+    QVERIFY(ds.locate(u"sifra"_qs, u"a2"_qs));   // case-insensitive by default
+    f.executed.clear();
+    ds.set(u"PriceMP"_qs, 21.5);
+    ds.set(u"artikl"_qs, u"Tanjur"_qs);   // same value: not a change
+    ds.post();
+    const QStringList w = f.writes();
+    QCOMPARE(w.size(), 1);
+    QCOMPARE(w.first(), u"UPDATE \"Artikli\" SET \"PriceMP\" = ? WHERE \"Id\" = ?"_qs);
+    QCOMPARE(f.c.scalar(u"SELECT PriceMP FROM Artikli WHERE sifra = 'A2'"_qs).toDouble(), 21.5);
+    QCOMPARE(f.c.scalar(u"SELECT PriceMP FROM Artikli WHERE sifra = 'A1'"_qs).toDouble(), 10.0);
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+
+    // Nothing changed: nothing written.
+    f.executed.clear();
+    ds.edit();
+    ds.post();
+    QVERIFY(f.writes().isEmpty());
+
+    // A row deleted behind our back: the update touches nothing and is not an error.
+    f.c.execute(u"DELETE FROM Artikli WHERE sifra = 'A2'"_qs);
+    ds.set(u"PriceMP"_qs, 1.0);
+    ds.post();
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+}
+
+void TstDb::valuesAreStoredLiterally()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.table(u"Artikli"_qs).key(u"Id"_qs);
+    ds.open();
+    const QString evil = u"x'; DROP TABLE Artikli; -- \"SELECT\""_qs;
+    ds.set(u"artikl"_qs, evil);
+    ds.post();
+    QCOMPARE(f.c.scalar(u"SELECT artikl FROM Artikli WHERE Id = ?"_qs, {ds.value(u"Id"_qs)}).toString(), evil);
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), 3);
+    // The trace shows the value as a parameter, never inside the statement.
+    for (const QString& s : f.executed) QVERIFY(!s.contains(u"DROP"_qs));
+}
+
+void TstDb::insertGetsKeyAndDefaults()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY Id"_qs).key(u"Id"_qs);
+    ds.open();
+    ds.append();
+    QCOMPARE(ds.state(), Dataset::State::Insert);
+    QCOMPARE(ds.recordCount(), 4);
+    ds.set(u"sifra"_qs, u"B1"_qs);
+    ds.set(u"artikl"_qs, u"Nož"_qs);
+    f.executed.clear();
+    ds.post();
+    QCOMPARE(f.writes().size(), 1);
+    QCOMPARE(f.writes().first(), u"INSERT INTO \"Artikli\" (\"sifra\", \"artikl\") VALUES (?, ?) RETURNING \"Id\""_qs);
+    QCOMPARE(ds.value(u"Id"_qs).toInt(), 4);
+    QCOMPARE(ds.value(u"Skladiste"_qs).toDouble(), 0.0);   // read back: the column default
+    QCOMPARE(ds.value(u"Status"_qs).toInt(), 0);
+    QVERIFY(!ds.value(u"Status"_qs).isNull());
+
+    // A cancelled insert leaves nothing behind.
+    ds.insert();
+    ds.set(u"sifra"_qs, u"B2"_qs);
+    ds.cancel();
+    QCOMPARE(ds.recordCount(), 4);
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), 4);
+}
+
+void TstDb::masterDetail()
+{
+    Fixture f;
+    Dataset art(&f.c, u"Artikli"_qs);
+    art.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    Dataset opisi(&f.c, u"Opisi"_qs);
+    opisi.table(u"Opisi"_qs).key(u"id"_qs).orderBy(u"id"_qs).master(&art, {{u"sifra1"_qs, u"sifra"_qs}});
+    art.open();
+    opisi.open();
+    QCOMPARE(opisi.recordCount(), 2);
+    art.next();
+    QCOMPARE(art.value(u"sifra"_qs).toString(), u"A2"_qs);
+    QCOMPARE(opisi.recordCount(), 1);
+    QCOMPARE(opisi.value(u"opis"_qs).toString(), u"treći"_qs);
+    art.next();
+    QVERIFY(opisi.isEmpty());
+
+    // Insert into the detail: the link field takes the master's value.
+    opisi.insert();
+    QCOMPARE(opisi.value(u"sifra"_qs).toString(), u"A3"_qs);
+    opisi.set(u"opis"_qs, u"novi"_qs);
+    opisi.post();
+    QCOMPARE(f.c.scalar(u"SELECT sifra FROM Opisi WHERE opis = 'novi'"_qs).toString(), u"A3"_qs);
+
+    // A query detail linked through the derived table, ORDER BY kept.
+    Dataset q(&f.c, u"OpisiQ"_qs);
+    q.sql(u"SELECT o.id, o.sifra, o.opis FROM Opisi o ORDER BY o.id DESC"_qs).key(u"id"_qs).master(&art, {{u"sifra1"_qs, u"sifra"_qs}});
+    art.first();
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(q.value(u"opis"_qs).toString(), u"drugi"_qs);
+
+    // Closing the master empties the detail.
+    art.close();
+    QVERIFY(opisi.isEmpty());
+}
+
+void TstDb::filterAndLocate()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    ds.open();
+    struct Case {
+        QString filter;
+        QStringList codes;
+    };
+    const QList<Case> cases = {
+        {u"PriceMP > 6"_qs, {u"A1"_qs, u"A2"_qs}},
+        {u"PriceMP >= 5.5 AND PriceMP < 20"_qs, {u"A1"_qs, u"A3"_qs}},
+        {u"artikl LIKE 't%'"_qs, {u"A2"_qs}},
+        {u"sifra = 'A3' OR sifra = 'a1'"_qs, {u"A1"_qs, u"A3"_qs}},
+        {u"artikl = 'O''Brien'"_qs, {}},
+        {u"artikl IS NOT NULL"_qs, {u"A1"_qs, u"A2"_qs, u"A3"_qs}},
+    };
+    for (const Case& c : cases) {
+        ds.setFilter(c.filter);
+        ds.setFiltered(true);
+        QStringList got;
+        for (ds.first(); !ds.eof(); ds.next()) got << ds.value(u"sifra"_qs).toString();
+        QCOMPARE(got, c.codes);
+    }
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.setFilter(u"PriceMP >"_qs));
+    ds.setFiltered(false);
+    QCOMPARE(ds.recordCount(), 3);
+    QVERIFY(ds.locate(u"artikl"_qs, u"VILICA"_qs));
+    QCOMPARE(ds.recNo(), 2);
+    QVERIFY(!ds.locate(u"artikl"_qs, u"VILICA"_qs, false));
+    QVERIFY(ds.locate({u"sifra"_qs, u"PriceMP"_qs}, {u"A1"_qs, 10}));
+    QCOMPARE(ds.recNo(), 0);
+    // A filter function hides rows too.
+    ds.setFilter(QString());
+    ds.setFilterFunction([](const Row& r, const Columns& c) { return r.value(c.indexOf(u"PriceMP"_qs)).toDouble() > 15; });
+    ds.setFiltered(true);
+    QCOMPARE(ds.recordCount(), 1);
+}
+
+void TstDb::refreshRecordAndRefresh()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    ds.open();
+    ds.locate(u"sifra"_qs, u"A2"_qs);
+    f.c.execute(u"UPDATE Artikli SET PriceMP = 99, artikl = 'Zdjela' WHERE sifra = 'A2'"_qs);
+    f.c.execute(u"UPDATE Artikli SET PriceMP = 77 WHERE sifra = 'A1'"_qs);
+    ds.refreshRecord();
+    QCOMPARE(ds.value(u"PriceMP"_qs).toDouble(), 99.0);
+    QCOMPARE(ds.valueAt(0, u"PriceMP"_qs).toDouble(), 10.0);   // only the one row is read
+    // refresh reads everything and stays on the same key
+    f.c.execute(u"INSERT INTO Artikli (sifra, artikl) VALUES ('A0', 'Prvi')"_qs);
+    ds.refresh();
+    QCOMPARE(ds.value(u"sifra"_qs).toString(), u"A2"_qs);
+    QCOMPARE(ds.recNo(), 2);
+    QCOMPARE(ds.valueAt(1, u"PriceMP"_qs).toDouble(), 77.0);
+    // A row gone from the database leaves the dataset when it is refreshed.
+    f.c.execute(u"DELETE FROM Artikli WHERE sifra = 'A2'"_qs);
+    ds.refreshRecord();
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(ds.value(u"sifra"_qs).toString(), u"A3"_qs);
+
+    // A declared refresh statement, as for a row with joined columns.
+    Dataset j(&f.c, u"ArtikliJ"_qs);
+    j.sql(u"SELECT a.*, 'x' AS Extra FROM Artikli a"_qs).key(u"Id"_qs).refreshSql(u"SELECT a.*, 'y' AS Extra FROM Artikli a WHERE a.Id = ?"_qs);
+    j.open();
+    j.refreshRecord();
+    QCOMPARE(j.value(u"Extra"_qs).toString(), u"y"_qs);
+}
+
+void TstDb::eventOrder()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.table(u"Artikli"_qs).key(u"Id"_qs);
+    QStringList log;
+    const QList<std::pair<Dataset::Event, QString>> names = {
+        {Dataset::Event::BeforeOpen, u"BeforeOpen"_qs},     {Dataset::Event::AfterOpen, u"AfterOpen"_qs},
+        {Dataset::Event::BeforeClose, u"BeforeClose"_qs},   {Dataset::Event::AfterClose, u"AfterClose"_qs},
+        {Dataset::Event::BeforeInsert, u"BeforeInsert"_qs}, {Dataset::Event::AfterInsert, u"AfterInsert"_qs},
+        {Dataset::Event::BeforeEdit, u"BeforeEdit"_qs},     {Dataset::Event::AfterEdit, u"AfterEdit"_qs},
+        {Dataset::Event::BeforePost, u"BeforePost"_qs},     {Dataset::Event::AfterPost, u"AfterPost"_qs},
+        {Dataset::Event::BeforeCancel, u"BeforeCancel"_qs}, {Dataset::Event::AfterCancel, u"AfterCancel"_qs},
+        {Dataset::Event::BeforeDelete, u"BeforeDelete"_qs}, {Dataset::Event::AfterDelete, u"AfterDelete"_qs},
+        {Dataset::Event::AfterScroll, u"AfterScroll"_qs},   {Dataset::Event::NewRecord, u"NewRecord"_qs},
+        {Dataset::Event::AfterRefresh, u"AfterRefresh"_qs},
+    };
+    for (const auto& [e, n] : names) ds.on(e, [&log, n = n](Dataset&) { log << n; });
+    ds.onValidate(u"artikl"_qs, [&](Dataset&, QVariant&) { log << u"Validate"_qs; });
+    ds.onChange(u"artikl"_qs, [&](Dataset&) { log << u"Change"_qs; });
+
+    struct Step {
+        std::function<void()> run;
+        QStringList expected;
+    };
+    const QList<Step> steps = {
+        {[&] { ds.open(); }, {u"BeforeOpen"_qs, u"AfterOpen"_qs, u"AfterScroll"_qs}},
+        {[&] { ds.set(u"artikl"_qs, u"x"_qs); }, {u"BeforeEdit"_qs, u"AfterEdit"_qs, u"Validate"_qs, u"Change"_qs}},
+        {[&] { ds.post(); }, {u"BeforePost"_qs, u"AfterPost"_qs}},
+        {[&] { ds.next(); }, {u"AfterScroll"_qs}},
+        {[&] { ds.insert(); }, {u"BeforeInsert"_qs, u"NewRecord"_qs, u"AfterInsert"_qs, u"AfterScroll"_qs}},
+        {[&] { ds.cancel(); }, {u"BeforeCancel"_qs, u"AfterCancel"_qs, u"AfterScroll"_qs}},
+        {[&] { ds.remove(); }, {u"BeforeDelete"_qs, u"AfterDelete"_qs, u"AfterScroll"_qs}},
+        {[&] { ds.refresh(); }, {u"AfterRefresh"_qs, u"AfterScroll"_qs}},
+        {[&] { ds.close(); }, {u"BeforeClose"_qs, u"AfterClose"_qs}},
+    };
+    for (const Step& s : steps) {
+        log.clear();
+        s.run();
+        QCOMPARE(log, s.expected);
+    }
+}
+
+void TstDb::validationAndChange()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.table(u"Artikli"_qs).key(u"Id"_qs);
+    // The validator sees the new value before it is stored and may change it; the change
+    // handler sees it stored and may set other fields.
+    ds.onValidate(u"PriceMP"_qs, [](Dataset& d, QVariant& v) {
+        QCOMPARE(d.value(u"PriceMP"_qs).toDouble(), 10.0);
+        v = qRound(v.toDouble() * 100) / 100.0;
+    });
+    ds.onChange(u"PriceMP"_qs, [](Dataset& d) { d.set(u"Skladiste"_qs, d.value(u"PriceMP"_qs).toDouble() * 2); });
+    ds.open();
+    ds.set(u"PriceMP"_qs, 12.345);
+    QCOMPARE(ds.value(u"PriceMP"_qs).toDouble(), 12.35);
+    QCOMPARE(ds.value(u"Skladiste"_qs).toDouble(), 24.7);
+    QCOMPARE(ds.oldValue(u"PriceMP"_qs).toDouble(), 10.0);
+    QVERIFY(ds.isModified(u"Skladiste"_qs));
+    QVERIFY(!ds.isModified(u"sifra"_qs));
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.set(u"NoSuchField"_qs, 1));
+}
+
+void TstDb::silentAbortLeavesRowUnchanged()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.table(u"Artikli"_qs).key(u"Id"_qs);
+    ds.onValidate(u"PriceMP"_qs, [](Dataset&, QVariant& v) {
+        if (v.toDouble() < 0) throw Abort();
+    });
+    ds.on(Dataset::Event::BeforePost, [](Dataset& d) {
+        if (d.value(u"artikl"_qs).toString().isEmpty()) throw Abort();
+    });
+    ds.open();
+    // A refused value is not stored.
+    QVERIFY_THROWS_EXCEPTION(Abort, ds.set(u"PriceMP"_qs, -1));
+    QCOMPARE(ds.value(u"PriceMP"_qs).toDouble(), 10.0);
+    // A refused post writes nothing and keeps the edit.
+    ds.set(u"artikl"_qs, QString());
+    QVERIFY_THROWS_EXCEPTION(Abort, ds.post());
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QCOMPARE(f.c.scalar(u"SELECT artikl FROM Artikli WHERE Id = 1"_qs).toString(), u"Čaša"_qs);
+    ds.cancel();
+    QCOMPARE(ds.value(u"artikl"_qs).toString(), u"Čaša"_qs);
+}
+
+void TstDb::postErrorKeepsEditAndTranslates()
+{
+    Fixture f;
+    f.c.execute(u"CREATE TABLE Korisnici (id INTEGER PRIMARY KEY, email TEXT UNIQUE)"_qs);
+    f.c.execute(u"INSERT INTO Korisnici (email) VALUES ('a@b.hr')"_qs);
+    Dataset ds(&f.c, u"Korisnici"_qs);
+    ds.table(u"Korisnici"_qs).key(u"id"_qs);
+    ds.onPostError([](Dataset&, const DbError& e) {
+        if (e.message().contains(u"UNIQUE"_qs)) throw DbError(u"E-mail se već koristi u bazi!"_qs);
+    });
+    QSignalSpy errors(&f.c, &Connection::error);
+    ds.open();
+    ds.append();
+    ds.set(u"email"_qs, u"a@b.hr"_qs);
+    try {
+        ds.post();
+        QFAIL("post should fail");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), u"E-mail se već koristi u bazi!"_qs);
+    }
+    QCOMPARE(ds.state(), Dataset::State::Insert);
+    QCOMPARE(errors.size(), 1);   // the connection reported the server's error once
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Korisnici"_qs).toInt(), 1);
+}
+
+void TstDb::deleteRow()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    ds.open();
+    ds.locate(u"sifra"_qs, u"A2"_qs);
+    ds.remove();
+    QCOMPARE(ds.recordCount(), 2);
+    QCOMPARE(ds.value(u"sifra"_qs).toString(), u"A3"_qs);
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra = 'A2'"_qs).toInt(), 0);
+    Dataset ro(&f.c, u"ro"_qs);
+    ro.sql(u"SELECT * FROM Artikli"_qs).key(u"Id"_qs).readOnly();
+    ro.open();
+    QVERIFY_THROWS_EXCEPTION(DbError, ro.remove());
+    QVERIFY_THROWS_EXCEPTION(DbError, ro.edit());
+}
+
+void TstDb::openByTag()
+{
+    Fixture f;
+    Dataset a(&f.c, u"a"_qs), b(&f.c, u"b"_qs), c(&f.c, u"c"_qs);
+    a.table(u"Artikli"_qs).tag(0);
+    b.table(u"Opisi"_qs).tag(50);
+    c.table(u"Opisi"_qs).tag(0);
+    QStringList order;
+    for (Dataset* d : {&a, &b, &c}) d->on(Dataset::Event::AfterOpen, [&order](Dataset& x) { order << x.name(); });
+    QCOMPARE(f.c.openByTag(0), 2);
+    QCOMPARE(order, (QStringList{u"a"_qs, u"c"_qs}));
+    QVERIFY(!b.isOpen());
+    QCOMPARE(f.c.openByTag(0), 0);   // already open
+    QCOMPARE(f.c.datasets(), (QList<Dataset*>{&a, &b, &c}));
+}
+
+void TstDb::batchAllOrNothing()
+{
+    Fixture f;
+    Batch batch(f.c);
+    batch.add(u"UPDATE Artikli SET PriceMP = ? WHERE sifra = ?"_qs, {1.0, u"A1"_qs});
+    batch.add(u"UPDATE Artikli SET PriceMP = ? WHERE sifra = ?"_qs, {2.0, u"A2"_qs});
+    batch.add(u"UPDATE NoSuchTable SET x = 1"_qs);
+    batch.add(u"UPDATE Artikli SET PriceMP = ? WHERE sifra = ?"_qs, {3.0, u"A3"_qs});
+    QSignalSpy errors(&f.c, &Connection::error);
+    QVERIFY_THROWS_EXCEPTION(DbError, batch.execute());
+    QCOMPARE(errors.size(), 1);
+    const ResultSet rs = f.c.query(u"SELECT PriceMP FROM Artikli ORDER BY sifra"_qs);
+    QCOMPARE(rs.value(0, 0).toDouble(), 10.0);
+    QCOMPARE(rs.value(1, 0).toDouble(), 20.0);
+    QCOMPARE(rs.value(2, 0).toDouble(), 5.5);
+    QVERIFY(!f.c.inTransaction());
+}
+
+void TstDb::batchClearedAfterExecution()
+{
+    Fixture f;
+    Batch batch(f.c);
+    batch.add(u"UPDATE Artikli SET Skladiste = Skladiste + ? WHERE sifra = ?"_qs, {5, u"A1"_qs});
+    batch.add(u"UPDATE Artikli SET Skladiste = Skladiste + ? WHERE sifra = ?"_qs, {5, u"A1"_qs});
+    QCOMPARE(batch.execute(), 2);
+    QVERIFY(batch.isEmpty());
+    QCOMPARE(batch.execute(), 0);   // a second execute runs nothing again
+    QCOMPARE(f.c.scalar(u"SELECT Skladiste FROM Artikli WHERE sifra = 'A1'"_qs).toDouble(), 10.0);
+    batch.add(u"UPDATE NoSuchTable SET x = 1"_qs);
+    QVERIFY_THROWS_EXCEPTION(DbError, batch.execute());
+    QVERIFY(batch.isEmpty());   // cleared after a failure too
+}
+
+void TstDb::scriptGoesOn()
+{
+    Fixture f;
+    Script s(f.c);
+    s.add(u"UPDATE Artikli SET PriceMP = 1 WHERE sifra = 'A1'"_qs);
+    s.add(u"UPDATE Artikli SET NoSuchColumn = 1"_qs);
+    s.add(u"UPDATE Artikli SET PriceMP = ? WHERE sifra = ?"_qs, {3, u"A3"_qs});
+    QStringList reported;
+    const auto failures = s.execute([&](const Script::Failure& fl) { reported << fl.message; });
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().index, 1);
+    QVERIFY(failures.first().message.contains(u"NoSuchColumn"_qs));
+    QCOMPARE(reported.size(), 1);
+    QCOMPARE(f.c.scalar(u"SELECT PriceMP FROM Artikli WHERE sifra = 'A1'"_qs).toDouble(), 1.0);
+    QCOMPARE(f.c.scalar(u"SELECT PriceMP FROM Artikli WHERE sifra = 'A3'"_qs).toDouble(), 3.0);
+}
+
+void TstDb::storedProcedures()
+{
+    Fixture f;
+    ProcedureRegistry::add(u"TestCijena"_qs, [](Connection& c, ProcArgs& a, ResultSet& r) {
+        r = c.query(u"SELECT sifra, PriceMP FROM Artikli WHERE PriceMP >= ? ORDER BY sifra"_qs, {a.in(u"Od"_qs)});
+        a.setOut(u"MsgText"_qs, QStringLiteral("%1 artikla").arg(r.size()));
+        a.returnValue = 7;
+    });
+    StoredProc sp(f.c, u"dbo.TestCijena;1"_qs);
+    sp.in(u"od"_qs, 10).inOut(u"MsgText"_qs);
+    const ResultSet rs = sp.rows();
+    QCOMPARE(rs.size(), 2);
+    QCOMPARE(rs.value(1, u"SIFRA"_qs).toString(), u"A2"_qs);
+    QCOMPARE(sp.out(u"msgtext"_qs).toString(), u"2 artikla"_qs);
+    QCOMPARE(sp.returnValue(), 7);
+    // A dataset over a procedure.
+    Dataset ds(&f.c, u"Cijene"_qs);
+    ds.procedure(u"TestCijena"_qs).param(u"Od"_qs, 6);
+    ds.open();
+    QCOMPARE(ds.recordCount(), 2);
+    // An unknown procedure says so through the error.
+    StoredProc none(f.c, u"NePostoji"_qs);
+    try {
+        none.exec();
+        QFAIL("expected an error");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::Unavailable);
+        QVERIFY(e.message().contains(u"nepostoji"_qs));
+    }
+}
+
+void TstDb::lostConnection()
+{
+    Fixture f;
+    QList<LossStage> losses;
+    connect(&f.c, &Connection::connectionLost, [&](LossStage s) { losses << s; });
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.table(u"Artikli"_qs).key(u"Id"_qs);
+
+    // A read is run again on a new link.
+    f.c.simulateLinkLoss();
+    ds.open();
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(losses, QList<LossStage>{LossStage::Open});
+
+    // A refresh loses the link: its own stage, and the read runs again.
+    losses.clear();
+    f.c.simulateLinkLoss();
+    ds.refresh();
+    QCOMPARE(losses, QList<LossStage>{LossStage::Refresh});
+
+    // A write is not run a second time: the caller sees the error.
+    losses.clear();
+    f.c.simulateLinkLoss();
+    QVERIFY_THROWS_EXCEPTION(DbError, f.c.execute(u"UPDATE Artikli SET Skladiste = Skladiste + 1"_qs));
+    QCOMPARE(losses, QList<LossStage>{LossStage::Execute});
+    QCOMPARE(f.c.scalar(u"SELECT SUM(Skladiste) FROM Artikli"_qs).toDouble(), 0.0);
+    QVERIFY(f.c.isOpen());   // reconnected for the next command
+
+    // A batch lost before its commit was rolled back by the server: it runs again, once.
+    losses.clear();
+    Batch b(f.c);
+    b.add(u"UPDATE Artikli SET Skladiste = Skladiste + 1"_qs);
+    f.c.simulateLinkLoss();
+    QCOMPARE(b.execute(), 3);
+    QCOMPARE(f.c.scalar(u"SELECT SUM(Skladiste) FROM Artikli"_qs).toDouble(), 3.0);
+    QVERIFY(!losses.isEmpty());
+}
+
+void TstDb::openFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing file") << "missing" << "ne postoji";
+    QTest::newRow("read-only file") << "readonly" << "samo za čitanje";
+    QTest::newRow("not a database") << "garbage" << "se ne može otvoriti";
+    QTest::newRow("no SQL Server") << "server" << "";
+}
+
+void TstDb::openFailures()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    ConnectionParams p;
+    p.file = dir.path() + u"/x.db"_qs;
+    if (kind == u"readonly" || kind == u"garbage") {
+        QFile file(p.file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kind == u"garbage" ? QByteArray(4096, 'x') : QByteArray());
+        file.close();
+        if (kind == u"readonly") {
+            QFile::setPermissions(p.file, QFile::ReadOwner);
+            if (QFileInfo(p.file).isWritable()) QSKIP("running as a user that can write any file");
+        }
+    }
+    if (kind == u"server") {
+        p.backend = Backend::SqlServer;
+        p.server = u"127.0.0.1"_qs;
+        p.port = 1;   // nothing listens there
+        p.loginTimeout = 2;
+    }
+    Connection c(u"fail"_qs);
+    QSignalSpy errors(&c, &Connection::error);
+    try {
+        c.open(p);
+        QFAIL("open should fail");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::CannotOpen);
+        QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+        QVERIFY(!e.message().isEmpty());
+    }
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(!c.isOpen());
+    QVERIFY_THROWS_EXCEPTION(DbError, c.query(u"SELECT 1"_qs));
+}
+
+void TstDb::sqlServerDialect_data()
+{
+    QTest::addColumn<QString>("sqlServer");
+    QTest::addColumn<QString>("sqlite");
+    const Dialect& ms = Dialect::of(Backend::SqlServer);
+    const Dialect& lite = Dialect::of(Backend::Sqlite);
+    auto row = [&](const char* name, auto fn) { QTest::newRow(name) << fn(ms) << fn(lite); };
+    row("top", [](const Dialect& d) { return d.selectTop(8, u"* FROM Brzina ORDER BY id DESC"_qs); });
+    row("now", [](const Dialect& d) { return d.now(); });
+    row("concat", [](const Dialect& d) { return d.concat({u"a"_qs, u"'-'"_qs, u"b"_qs}); });
+    row("date", [](const Dialect& d) { return d.dateLiteral(QDate(2026, 1, 31)); });
+    row("datetime", [](const Dialect& d) { return d.dateTimeLiteral(QDateTime(QDate(2026, 1, 31), QTime(13, 5, 9))); });
+    row("read table", [](const Dialect& d) { return d.readTable(u"Artikli"_qs); });
+    row("truncate", [](const Dialect& d) { return d.truncateTable(u"Cache"_qs); });
+    row("insert", [](const Dialect& d) { return d.insertReturning(u"Artikli"_qs, {u"sifra"_qs, u"artikl"_qs}, u"Id"_qs); });
+    row("update", [](const Dialect& d) { return d.update(u"Artikli"_qs, {u"PriceMP"_qs}, u"Id"_qs); });
+    row("delete", [](const Dialect& d) { return d.deleteRow(u"Artikli"_qs, u"Id"_qs); });
+    row("quote", [](const Dialect& d) { return d.quoteIdent(u"a]b\"c"_qs); });
+    row("columns", [](const Dialect& d) { return d.tableColumns(); });
+}
+
+void TstDb::sqlServerDialect()
+{
+    QFETCH(QString, sqlServer);
+    QFETCH(QString, sqlite);
+    static const QMap<QString, QPair<QString, QString>> expected = {
+        {u"top"_qs, {u"SELECT TOP 8 * FROM Brzina ORDER BY id DESC"_qs, u"SELECT * FROM Brzina ORDER BY id DESC LIMIT 8"_qs}},
+        {u"now"_qs, {u"GETDATE()"_qs, u"datetime('now', 'localtime')"_qs}},
+        {u"concat"_qs, {u"a + '-' + b"_qs, u"a || '-' || b"_qs}},
+        {u"date"_qs, {u"'20260131'"_qs, u"'2026-01-31'"_qs}},
+        {u"datetime"_qs, {u"'20260131 13:05:09'"_qs, u"'2026-01-31 13:05:09'"_qs}},
+        {u"read table"_qs, {u"dbo.[Artikli] WITH (NOLOCK)"_qs, u"\"Artikli\""_qs}},
+        {u"truncate"_qs, {u"TRUNCATE TABLE dbo.[Cache]"_qs, u"DELETE FROM \"Cache\""_qs}},
+        {u"insert"_qs, {u"INSERT INTO dbo.[Artikli] ([sifra], [artikl]) OUTPUT INSERTED.[Id] VALUES (?, ?)"_qs,
+                        u"INSERT INTO \"Artikli\" (\"sifra\", \"artikl\") VALUES (?, ?) RETURNING \"Id\""_qs}},
+        {u"update"_qs, {u"UPDATE dbo.[Artikli] SET [PriceMP] = ? WHERE [Id] = ?"_qs, u"UPDATE \"Artikli\" SET \"PriceMP\" = ? WHERE \"Id\" = ?"_qs}},
+        {u"delete"_qs, {u"DELETE FROM dbo.[Artikli] WHERE [Id] = ?"_qs, u"DELETE FROM \"Artikli\" WHERE \"Id\" = ?"_qs}},
+        {u"quote"_qs, {u"[a]]b\"c]"_qs, u"\"a]b\"\"c\""_qs}},
+        {u"columns"_qs, {u"SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = 'dbo' AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"_qs,
+                         u"SELECT name FROM pragma_table_info(?)"_qs}},
+    };
+    const auto e = expected.value(QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(sqlServer, e.first);
+    QCOMPARE(sqlite, e.second);
+}
+
+void TstDb::odbcConnectionString()
+{
+    ConnectionParams p;
+    p.backend = Backend::SqlServer;
+    p.server = u"db.shop.hr"_qs;
+    p.database = u"Trgovina"_qs;
+    p.user = u"sa"_qs;
+    p.password = u"a;b}c=d"_qs;
+    p.appName = u"QEL Pro+ PC1"_qs;
+    p.encrypt = true;
+    const QString s = p.odbcConnectionString();
+    QVERIFY(s.contains(u"PWD={a;b}}c=d}"_qs));
+    QVERIFY(s.contains(u"SERVER={db.shop.hr}"_qs));
+    QVERIFY(s.contains(u"APP={QEL Pro+ PC1}"_qs));
+    QVERIFY(s.contains(u"Encryption=require"_qs));
+    QVERIFY(s.startsWith(u"DRIVER={FreeTDS};"_qs));
+    // The procedure call binds every value; nothing of the values is in the text.
+    const QString call = Dialect::of(Backend::SqlServer).procedureCall(u"A_CustomProc"_qs, {u"Naziv"_qs, u"Id"_qs}, {u"MsgText"_qs});
+    QCOMPARE(call, u"SET NOCOUNT ON; DECLARE @RETURN_VALUE int, @MsgText nvarchar(max); SET @MsgText = ?; "
+                   "EXEC @RETURN_VALUE = dbo.[A_CustomProc] @Naziv = ?, @Id = ?, @MsgText = @MsgText OUTPUT; "
+                   "SELECT @RETURN_VALUE AS RETURN_VALUE, @MsgText AS [MsgText]"_qs);
+    QStringList names;
+    QCOMPARE(odbcPositional(u"SELECT * FROM t WHERE a = :Od AND b = ':x' AND c = :do"_qs, names),
+             u"SELECT * FROM t WHERE a = ? AND b = ':x' AND c = ?"_qs);
+    QCOMPARE(names, (QStringList{u"Od"_qs, u"do"_qs}));
+}
+
+void TstDb::sqlServerFunctionsOnEmbedded()
+{
+    Fixture f;
+    QCOMPARE(f.c.scalar(u"SELECT LEN('abc  ')"_qs).toInt(), 3);
+    QCOMPARE(f.c.scalar(u"SELECT DATEADD('day', 30, '2026-01-15')"_qs).toString(), u"2026-02-14 00:00:00"_qs);
+    QCOMPARE(f.c.scalar(u"SELECT DATEDIFF('day', '2026-01-01', '2026-03-01')"_qs).toInt(), 59);
+    QCOMPARE(f.c.scalar(u"SELECT YEAR('2026-12-17 10:00:00')"_qs).toInt(), 2026);
+    QVERIFY(f.c.scalar(u"SELECT GETDATE()"_qs).toString().startsWith(QDate::currentDate().toString(Qt::ISODate)));
+}
+
+void TstDb::modelFollowsDataset()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT Id, sifra, artikl FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    DatasetModel m(&ds);
+    m.setCaption(u"artikl"_qs, u"Naziv"_qs);
+    ds.open();
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), u"Naziv"_qs);
+    QSignalSpy current(&m, &DatasetModel::currentRowChanged);
+    m.setCurrentRow(2);
+    QCOMPARE(ds.recNo(), 2);
+    QCOMPARE(current.size(), 1);
+    // Editing through the grid posts when the row changes.
+    QVERIFY(m.setData(m.index(2, 2), u"Žlica"_qs));
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    m.setCurrentRow(0);
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(f.c.scalar(u"SELECT artikl FROM Artikli WHERE sifra = 'A3'"_qs).toString(), u"Žlica"_qs);
+    QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+    ds.append();
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(m.rowCount(), 4);
+    ds.cancel();
+    QCOMPARE(m.rowCount(), 3);
+}
+
+QTEST_GUILESS_MAIN(TstDb)
+#include "tst_db.moc"
