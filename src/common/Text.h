@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+// Slugs, accent folding, URL encoding and small text helpers.
+namespace common {
+
+// Slug for addresses and file names: Croatian letters folded, punctuation dropped
+// or turned into dashes, spaces become dashes. Letter case is kept.
+QString SeoSlug(const QString& text);
+
+// Shorter variant for picture file names: only , ; . ' are dropped and
+// space, "/" and "\" become dashes.
+QString SeoSlugKratki(const QString& text);
+
+// Lower-case slug of [a-z0-9_-] cut to 80 characters; a new GUID text
+// ("{xxxxxxxx-...}") when the text or the slug is empty.
+QString SeoSlugGuid(const QString& text);
+
+// Folds "àáâãäèéêëìíîïòóôõöùúûüýÿčćšđž" (either case) to plain lower-case ASCII.
+QString UkloniNaglaske(const QString& text);
+
+// Percent-encodes everything except A-Z a-z 0-9 - . _ ; non-ASCII characters as
+// their UTF-8 bytes. A space becomes "+" when spaceAsPlus is set, else "%20".
+QString UrlEncode(const QString& text, bool spaceAsPlus);
+
+// Standard URL encoding for query values (UTF-8, RFC 3986 unreserved kept).
+QString UrlEncodeNet(const QString& text);
+
+// The part after the last "/"; the whole text when there is none.
+QString ZadnjiDioPutanje(const QString& text);
+
+// The text before the first "where" (any case); the whole text when there is none.
+QString SqlBezWhere(const QString& sql);
+
+}  // namespace common

@@ -1,1 +1,0 @@
-// routines of this folder
