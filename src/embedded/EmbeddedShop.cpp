@@ -1,0 +1,248 @@
+#include "embedded/EmbeddedShop.h"
+
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "db/ResultSet.h"
+#include "db/StoredProc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <mutex>
+
+// The resources live in a static library: make sure they are linked and registered.
+static void initEmbeddedResources()
+{
+    Q_INIT_RESOURCE(embedded);
+}
+
+namespace embedded {
+
+namespace {
+
+using db::DbError;
+
+bool isBlank(QChar ch)
+{
+    return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\f' || ch == u'\v';
+}
+
+// True when nothing but blanks and comments follows position `from` up to the end of its line.
+bool onlyCommentsToLineEnd(const QString& text, int from)
+{
+    const int n = int(text.size());
+    int j = from;
+    while (j < n) {
+        const QChar ch = text.at(j);
+        if (ch == u'\n')
+            return true;
+        if (isBlank(ch)) {
+            ++j;
+            continue;
+        }
+        if (ch == u'-' && j + 1 < n && text.at(j + 1) == u'-')
+            return true;
+        if (ch == u'/' && j + 1 < n && text.at(j + 1) == u'*') {
+            const int end = int(text.indexOf(QLatin1String("*/"), j + 2));
+            if (end < 0)
+                return true;   // the unclosed comment is reported by the splitter
+            if (text.mid(j, end - j).contains(u'\n'))
+                return true;   // the comment runs into the next line
+            j = end + 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+QString readScript(const QString& path)
+{
+    initEmbeddedResources();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Skripta %1 nije dostupna.").arg(path), DbError::Kind::CannotOpen);
+    return QString::fromUtf8(f.readAll());
+}
+
+// Runs every statement of the script in one transaction (or in the caller's transaction).
+void runScript(db::Connection& c, const QString& path)
+{
+    const QStringList statements = splitStatements(readScript(path));
+    const QString name = QFileInfo(path).fileName();
+    auto runAll = [&] {
+        for (int k = 0; k < statements.size(); ++k) {
+            try {
+                c.execute(statements.at(k));
+            } catch (const DbError& e) {
+                throw DbError(QStringLiteral("%1, naredba %2: %3").arg(name).arg(k + 1).arg(e.message()),
+                              e.kind(), e.nativeCode());
+            }
+        }
+    };
+    if (c.inTransaction())
+        runAll();
+    else
+        c.transaction(runAll);
+}
+
+void removeDatabaseFiles(const QString& file)
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+}  // namespace
+
+QStringList splitStatements(const QString& sqlText)
+{
+    QStringList statements;
+    QString current;
+    const QString& text = sqlText;
+    const int n = int(text.size());
+    int i = (n > 0 && text.at(0) == QChar(0xFEFF)) ? 1 : 0;
+    int line = 1;
+
+    auto fail = [](int atLine, const QString& why) {
+        throw DbError(QStringLiteral("SQL skripta, redak %1: %2").arg(atLine).arg(why));
+    };
+    auto flush = [&] {
+        const QString s = current.trimmed();
+        if (!s.isEmpty())
+            statements.append(s);
+        current.clear();
+    };
+
+    while (i < n) {
+        const QChar ch = text.at(i);
+        const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
+
+        if (ch == u'\'' || ch == u'"' || ch == u'[') {
+            const QChar close = ch == u'[' ? QChar(u']') : ch;
+            const int startLine = line;
+            int j = i + 1;
+            for (;;) {
+                if (j >= n)
+                    fail(startLine, QStringLiteral("navodnik nije zatvoren."));
+                const QChar c = text.at(j);
+                if (c == close) {
+                    if (close != u']' && j + 1 < n && text.at(j + 1) == close) {
+                        j += 2;   // doubled quote inside the quoted text
+                        continue;
+                    }
+                    break;
+                }
+                if (c == u'\n')
+                    ++line;
+                ++j;
+            }
+            current += QStringView(text).mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (ch == u'-' && next == u'-') {
+            while (i < n && text.at(i) != u'\n')
+                ++i;
+            continue;
+        }
+        if (ch == u'/' && next == u'*') {
+            const int end = int(text.indexOf(QLatin1String("*/"), i + 2));
+            if (end < 0)
+                fail(line, QStringLiteral("komentar nije zatvoren."));
+            line += int(QStringView(text).mid(i, end - i).count(u'\n'));
+            current += u' ';
+            i = end + 2;
+            continue;
+        }
+        if (ch == u';') {
+            if (!onlyCommentsToLineEnd(text, i + 1))
+                fail(line, QStringLiteral("iza znaka ';' slijedi nova naredba u istom retku."));
+            flush();
+            ++i;
+            continue;
+        }
+        if (ch == u'\n')
+            ++line;
+        current += ch;
+        ++i;
+    }
+    flush();
+    return statements;
+}
+
+void createSchema(db::Connection& c)
+{
+    runScript(c, QStringLiteral(":/embedded/schema.sql"));
+}
+
+void loadDemoData(db::Connection& c)
+{
+    runScript(c, QStringLiteral(":/embedded/demo.sql"));
+}
+
+void createDemoShop(const QString& file)
+{
+    if (file.trimmed().isEmpty())
+        throw DbError(QStringLiteral("Nije zadana datoteka ugrađene baze."), DbError::Kind::CannotOpen);
+    if (QFileInfo::exists(file))
+        throw DbError(QStringLiteral("Datoteka %1 već postoji. Odaberite novo ime datoteke.")
+                          .arg(QDir::toNativeSeparators(file)),
+                      DbError::Kind::CannotOpen);
+
+    static std::atomic<int> counter{0};
+    db::Connection c(QStringLiteral("embedded-create-%1").arg(++counter));
+    db::ConnectionParams p;
+    p.backend = db::Backend::Sqlite;
+    p.file = file;
+    p.create = true;
+    try {
+        c.open(p);
+        createSchema(c);
+        loadDemoData(c);
+        c.close();
+    } catch (...) {
+        try {
+            c.close();
+        } catch (...) {
+        }
+        removeDatabaseFiles(file);
+        throw;
+    }
+}
+
+void notAvailable(db::ProcArgs& args, const QString& procName)
+{
+    const QString text = QStringLiteral("Procedura %1 nije dostupna na ugrađenoj bazi.").arg(procName);
+    if (args.hasOut(QStringLiteral("MsgText")))
+        args.setOut(QStringLiteral("MsgText"), text);
+    else if (args.hasOut(QStringLiteral("MsgError")))
+        args.setOut(QStringLiteral("MsgError"), text);
+    else
+        throw DbError(text, DbError::Kind::Unavailable);
+}
+
+void registerProcedures()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Rights of one user for one ribbon command; no row means no rights.
+        db::ProcedureRegistry::add(QStringLiteral("TraziMenu"),
+                                   [](db::Connection& c, db::ProcArgs& args, db::ResultSet& result) {
+            result = c.query(QStringLiteral(
+                                 "SELECT Idg, COALESCE(Ulaz, 0) AS Ulaz, COALESCE(Dodaj, 0) AS Dodaj, "
+                                 "COALESCE(Izmjeni, 0) AS Izmjeni, COALESCE(Obrisi, 0) AS Obrisi "
+                                 "FROM UserMenu WHERE Idg = ? AND UserId = ? ORDER BY Id"),
+                             {args.in(QStringLiteral("Idg")), args.in(QStringLiteral("UserId"))});
+        });
+
+        // Every article code, variants included.
+        db::ProcedureRegistry::add(QStringLiteral("PSifre"),
+                                   [](db::Connection& c, db::ProcArgs&, db::ResultSet& result) {
+            result = c.query(QStringLiteral("SELECT sifra FROM Artikli ORDER BY sifra"));
+        });
+    });
+}
+
+}  // namespace embedded

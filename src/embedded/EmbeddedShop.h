@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+class ProcArgs;
+}
+
+// The embedded SQLite shop database: its schema, the demo shop and the procedures that
+// stand in for the SQL Server stored procedures.
+namespace embedded {
+
+// Splits an SQL script into statements. A statement ends with ";" at the end of a line:
+// after the ";" only blanks or a comment may follow on that line. Quoted text ('...',
+// "...", [...]) is kept as it is, comments ("--", "/* */") are dropped, and the returned
+// statements are trimmed and carry no ";". Throws db::DbError when a ";" is followed by
+// more SQL on the same line, or a quote or comment is never closed.
+QStringList splitStatements(const QString& sqlText);
+
+// Creates every table and index (resource ":/embedded/schema.sql") in one transaction.
+void createSchema(db::Connection& c);
+
+// Loads the demo shop (resource ":/embedded/demo.sql") in one transaction.
+void loadDemoData(db::Connection& c);
+
+// Creates a new database file with the schema and the demo shop. Throws db::DbError
+// (CannotOpen) when the file exists already; a failed creation leaves no file behind.
+void createDemoShop(const QString& file);
+
+// Registers the embedded procedures (TraziMenu, PSifre) in db::ProcedureRegistry.
+void registerProcedures();
+
+// Answers for a procedure that has no embedded implementation, through the procedure's
+// own error channel: sets MsgText when the caller declared it in/out, else MsgError when
+// declared, else throws db::DbError (Unavailable).
+void notAvailable(db::ProcArgs& args, const QString& procName);
+
+}  // namespace embedded

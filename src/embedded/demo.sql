@@ -1,0 +1,418 @@
+-- Demo shop data for the embedded database (loaded after schema.sql).
+--
+-- Loader rule: every statement ends with ";" at the end of a line, and no statement
+-- contains ";" anywhere else (not in a string, not in a comment). The loader splits the
+-- text at those line-end semicolons and runs the statements in one transaction.
+--
+-- No back-office user is created here: the administrator is added later with a password
+-- chosen by the person who sets the shop up.
+
+-- ---------------------------------------------------------------------------
+-- Languages and countries
+-- ---------------------------------------------------------------------------
+
+INSERT INTO Lang (id, Name, TwoLetterISOCode, ThreeLetterISOCode, Active, GlavniJezik, Language) VALUES
+    (1, 'Hrvatski', 'hr', 'hrv', 1, 1, 'hr-HR'),
+    (2, 'English', 'en', 'eng', 1, 0, 'en-GB');
+
+INSERT INTO Country (CountryID, Name, TwoLetterISOCode, ThreeLetterISOCode, NumericISOCode, DispOrd, GoogleActive,
+                     Active, Valuta, Naziv, Oznaka, Tecaj, AktivanTecaj, Porez, CountryPorezUse, MainCountry,
+                     ZoneId, Koeficijent, MaxProdaja, CultureInfoCode, TwoLetterLangCode, ThreeLetterLangCode) VALUES
+    (24, 'Hrvatska', 'HR', 'HRV', '191', 1, 0, 1, 'EUR', 'Euro', '€', 1, 1, 25, 1, 1, 0, 1, 0, 'hr-HR', 'hr', 'hrv'),
+    (7, 'Austrija', 'AT', 'AUT', '040', 2, 0, 0, 'EUR', 'Euro', '€', 1, 0, 20, 0, 0, 0, 1, 0, 'de-AT', 'de', 'deu'),
+    (19, 'Bosna i Hercegovina', 'BA', 'BIH', '070', 3, 0, 0, 'BAM', 'Konvertibilna marka', 'KM', 1.95583, 0, 17, 0, 0, 0, 1, 0, 'bs-Latn-BA', 'bs', 'bos'),
+    (40, 'Italija', 'IT', 'ITA', '380', 4, 0, 0, 'EUR', 'Euro', '€', 1, 0, 22, 0, 0, 0, 1, 0, 'it-IT', 'it', 'ita'),
+    (45, 'Mađarska', 'HU', 'HUN', '348', 5, 0, 0, 'HUF', 'Forinta', 'Ft', 395, 0, 27, 0, 0, 0, 1, 0, 'hu-HU', 'hu', 'hun'),
+    (54, 'Njemačka', 'DE', 'DEU', '276', 6, 0, 0, 'EUR', 'Euro', '€', 1, 0, 19, 0, 0, 0, 1, 0, 'de-DE', 'de', 'deu'),
+    (68, 'Slovenija', 'SI', 'SVN', '705', 7, 0, 0, 'EUR', 'Euro', '€', 1, 0, 22, 0, 0, 0, 1, 0, 'sl-SI', 'sl', 'slv'),
+    (71, 'Srbija', 'RS', 'SRB', '688', 8, 0, 0, 'RSD', 'Dinar', 'RSD', 117.2, 0, 20, 0, 0, 0, 1, 0, 'sr-Latn-RS', 'sr', 'srp');
+
+-- ---------------------------------------------------------------------------
+-- Shop parameters, company, mail and picture settings
+-- ---------------------------------------------------------------------------
+
+INSERT INTO Parametri (
+    id, WebUrl, PathRoot, PathAdminRoot, WebTitle, WebDescription, WebKeywords,
+    WebArtikli, CloseShop, CloseShopText, BrisiFTPSlike, PrebaciArtikle, DebugMode, UcitajArtikle,
+    IskljuciKupovinu, SamoVeleprodaja, PrikaziSkladiste, PrikaziSve, UpozoriSkladiste, SkidajSkladiste,
+    NovoDana, PDV, MinOrder, Footer, WebManufacture, BonKod, ModulRelacija, ModulMailing, IndexTabRow,
+    ModulUserPoints, UserPointFaktor, ModulSellOut, NewsContent, ModulNews, ModulNewsIndex,
+    ModulIndexSlider, ModulIndexTab, ProductReview, BadWords, ProductHits, ModulBonCode,
+    ModulIndexProduct, ModulIndexBanner, IndexProductRow, IndexCatThumb, IndexCatThumbSub,
+    ModulReferral, NewUserReferralPoints, UserReferralFaktor, Skladiste, Favicon, FreeShippingPrice,
+    ModulPredNarudzba, DashAutoRefresh, DashRefreshInterval, GridPromjenaCijena, IndexKoristiLevel,
+    LanguageChange, ProductReviewAutoApprove, OrderDescript, FaqPage, DownNum, DownDateNum,
+    NapomenaArtikl, KupiliSuArtikle, ModulTopSearch, ModulTopProduct, ModulAuction, ModulQuickInfo,
+    ProvjeriPoruke, ModulMarquee, CookieCart, IzborValute, ProvjeriSkladisteCart, ServerTimeDiff,
+    GroupOn, SlikeLinkWidth, SlikeLinkHeight, BirthdayGdpr, AnonymizeDays, VrstaObradePodataka,
+    ModulManufactureLogo, MappingActive, WhatsNewRecNo, ArtikliHistoryDelet, LogInfoDelete,
+    BestSellDays, IndexCatThumbNo, LastVisitedNo, BuyedMoreNo, BestSell, LastVisited, BlogIndexNo,
+    MostFamousDays, MostFamous, IndexTabIzdvajamo, IndexTabAkcija, IndexTabBestSell, BestSellNo,
+    NewsletterPopup, CrossSell, ProductCrossSell, ProductUpSell, TopBanner, FlashSaleIndex,
+    FlashSaleIndexNo, ModulLoyaltyCard, ProductListVrstaPrikaza, ProductListOrderBy,
+    PosaljiAlarmNaMail, PrikazPopustaPosto, IndexSliderRow, IndexProductPolje, IndexSliderPolje,
+    PrikaziRabat, CartDelivery, OrderStatusSend, ModulTehSpecTag, ModulArtikliDownloadTag,
+    ModulProductAlarm, IndexTabNovo, ProvjeriMinMaxCart, ChangeUserName, ModulPlacanjeRateTag,
+    NeDozvoliPopusteAkcija, AkcijaObavezanPopust, FreeShippingPriceVP, GPT, PromocijeLista,
+    MinOrderVP, GoogleTranslateApi, GoogleTranslate, ListaMjesta, GeneratePDFOrder, AiChat,
+    ModulPoll, ModulTags,
+    Cookie, WaterMark, WaterMarkText, LogoW, LogoH, ShoppingCentar, WebTimeDiff, LevelW, LevelH,
+    SlikaBGColor, TecajnaUrl, ConfirmSignup, CookieDeclineButton, WebMenu, MailingListService,
+    LoadMoreProductBtn, SendOrderImmediately, NewsIndex, FreeShipping, UcitajOstalo, ManuLogoW,
+    ManuLogoH, LocalDB, TipRacuna, DebugWeb, PosaljiUpitNaMail, NewsIndexCategory, OrderDateExpires,
+    MultiSearch, CartNapomena, SearchPageSize, ProductListSearchOrderBy, Erp, PaymentGateway,
+    TopSearchFilter, PrikazModela, VrstaTrazilice, CartAddShowPopup, IndexPromo, MetaHrefLang,
+    OrderStatusChange, AdminMode, ShowActiveBonCode, ExternalCouponing, TehSpecDragDrop, Eprel
+) VALUES (
+    1, 'https://demo.example', '/', '/', 'Demo trgovina',
+    'Računala, mobiteli, kućanski aparati, alati i oprema za slobodno vrijeme uz brzu dostavu po cijeloj Hrvatskoj.',
+    'webshop, računala, mobiteli, kućanski aparati, alati, sport, igračke',
+    24, 0, 'Trgovina je privremeno zatvorena zbog inventure. Hvala na razumijevanju.', 0, 1, 0, 1000,
+    0, 0, 1, 1, 3, 1,
+    30, 25, 0, 'Demo trgovina d.o.o. · Primjerna ulica 12, 10000 Zagreb · info@demo.example', 1, 8, 1, 1, 8,
+    0, 0, 1, 200, 1, 1,
+    1, 1, 1, '', 1, 1,
+    1, 1, 8, 1, 6,
+    0, 0, 0, 0, 'favicon.ico', 70,
+    0, 0, 60, 0, 0,
+    1, 0, 'Narudžbe zaprimljene radnim danom do 14 sati šaljemo isti dan.', 1, 3, 30,
+    '', 1, 1, 1, 0, 1,
+    0, 0, 30, 0, 1, 0,
+    0, 800, 600, 1, 1095, 0,
+    1, 0, 12, 365, 90,
+    30, 8, 8, 8, 1, 1, 3,
+    30, 1, 1, 1, 1, 8,
+    0, 1, 1, 1, 0, 0,
+    8, 0, 'grid', 'rank_desc',
+    1, 10, 8, 'Izdvajamo', 'Akcija',
+    1, 1, 1, 0, 0,
+    1, 1, 1, 0, 0,
+    0, 0, 150, 0, 0,
+    0, '', 0, 0, 0, 0,
+    0, 1,
+    '', 0, 0, 200, 80, 0, 0, 300, 200,
+    '#FFFFFF', '', 1, 1, 0, 0,
+    1, 0, 1, 0, 0, 200,
+    100, '', 1, 0, 1, 0, 7,
+    0, 1, 24, 'rank_desc', '', '',
+    1, 0, 0, 1, 0, 1,
+    1, 0, 0, 0, 0, 0
+);
+
+INSERT INTO Tvrtka (Id, Naziv, Posta, Mjesto, Adresa, Maticni, ziroracun, Tel, GSM, Fax, email, Ime, Drzava,
+                    Napomena, Email1, Email2, Email3, Email4, Email5, IspisNapomena, IspisFooter, Logo, IBAN) VALUES
+    (1, 'Demo trgovina d.o.o.', '10000', 'Zagreb', 'Primjerna ulica 12', '12345678901', 'Primjer banka d.d.',
+     '+385 1 555 0100', '+385 91 555 0100', '+385 1 555 0101', 'info@demo.example', 'Ana Horvat', 'Hrvatska',
+     'Demo podaci za ugrađenu bazu.', 'narudzbe@demo.example', 'podrska@demo.example', 'racunovodstvo@demo.example',
+     'marketing@demo.example', 'reklamacije@demo.example',
+     'Roba ostaje vlasništvo prodavatelja do potpune isplate. Reklamacije primamo u roku od 8 dana od primitka robe.',
+     'Demo trgovina d.o.o. · Primjerna ulica 12, 10000 Zagreb · OIB 12345678901 · IBAN HR1210010051863000160',
+     'logo.jpg', 'HR1210010051863000160');
+
+INSERT INTO SocialNetworks (Id, Naziv, Icon, Url, Active) VALUES
+    (1, 'Facebook', 'facebook.png', 'https://www.facebook.com/demo.example', 1),
+    (2, 'Instagram', 'instagram.png', 'https://www.instagram.com/demo.example', 1),
+    (3, 'YouTube', 'youtube.png', 'https://www.youtube.com/@demo.example', 0);
+
+INSERT INTO ParamMail (id, MailHost, MailUser, MailPort, MailFromName, MailOrder, MailAddress, EnableSsl,
+                       MailContact, MailUpit, MailPovratRobe, Spam_Email, Spam_Domain, Spam_Extension) VALUES
+    (1, 'smtp.demo.example', 'shop@demo.example', 587, 'Demo trgovina', 'narudzbe@demo.example',
+     'shop@demo.example', 1, 'info@demo.example', 'upiti@demo.example', 'reklamacije@demo.example', '', '', '');
+
+INSERT INTO ParamSlike (id, Naziv, SlikaVW, SlikaVH, SlikaMW, SlikaMH, Quality, Webp, WatermarkEnable,
+                        WatermarkImage, WatermarkText, WatermarkPosition, WatermarkTransparent, WatermarkColor,
+                        WatermarkFontSize, WatermarkColorProgram, WatermarkImageSize) VALUES
+    (1, 'Artikli', 1000, 1000, 300, 300, 80, 1, 0, '', 'demo.example', 3, 5, '#FFFFFF', 24, '16777215', 5),
+    (2, 'Promo stranice', 1600, 800, 400, 200, 85, 1, 0, '', '', 5, 5, '#FFFFFF', 24, '16777215', 5);
+
+INSERT INTO BlockedIps (Id, IpAddresses) VALUES (1, '');
+
+-- ---------------------------------------------------------------------------
+-- Dictionaries
+-- ---------------------------------------------------------------------------
+
+INSERT INTO VrstaArtikla (id, Vrsta) VALUES
+    (1, 'Standardni artikl'),
+    (2, 'Usluga'),
+    (3, 'Digitalni proizvod');
+
+INSERT INTO VrstaProdaje (id, Vrsta, Popust, TrgovinaId) VALUES
+    (1, 'Maloprodaja i veleprodaja', 0, 0),
+    (2, 'Samo maloprodaja', 0, 0),
+    (3, 'Samo veleprodaja', 0, 0);
+
+INSERT INTO VrstaPakiranja (id, Vrsta, TrgovinaId) VALUES
+    (1, 'Kutija', 0),
+    (2, 'Vrećica', 0),
+    (3, 'Paleta', 0);
+
+INSERT INTO Mjera (id, Mjera, KomadnaProdaja, TrgovinaId) VALUES
+    (1, 'kom', 1, 0),
+    (2, 'kg', 0, 0),
+    (3, 'l', 0, 0),
+    (4, 'm', 0, 0),
+    (5, 'pak', 1, 0);
+
+INSERT INTO VrstaPoreza (id, Vrsta, Porez) VALUES
+    (1, 'PDV 25%', 25),
+    (2, 'PDV 13%', 13),
+    (3, 'PDV 5%', 5),
+    (4, 'Oslobođeno PDV-a', 0);
+
+INSERT INTO SkladisteVrsta (Id, Naziv) VALUES
+    (1, 'Ne prati skladište'),
+    (2, 'Prati skladište'),
+    (3, 'Prati skladište i zabrani kupnju bez zalihe');
+
+INSERT INTO VrijemeIsporuke (id, Naziv, DanaOd, DanaDo, Active) VALUES
+    (1, 'Odmah dostupno', 1, 2, 1),
+    (2, 'Isporuka 3 do 5 dana', 3, 5, 1),
+    (3, 'Isporuka 7 do 14 dana', 7, 14, 1),
+    (4, 'Po narudžbi', 14, 30, 1);
+
+INSERT INTO Moduli (Id, Naziv) VALUES
+    (1, 'Trgovina');
+
+INSERT INTO Supplier (id, Naziv, Maticni, Tel, Mjesto, Posta, Adresa, Country, Email, Modul, Link, Opis, VrijemeIsporuke) VALUES
+    (1, 'Distribucija Sjever d.o.o.', '11111111119', '+385 42 555 010', 'Varaždin', '42000', 'Industrijska 5', 24,
+     'nabava@sjever.demo.example', 1, 'https://sjever.demo.example', 'Računala, mobiteli i audio oprema', 2),
+    (2, 'Jadran Trade d.o.o.', '22222222228', '+385 21 555 020', 'Split', '21000', 'Put Brodarice 14', 24,
+     'prodaja@jadrantrade.demo.example', 1, 'https://jadrantrade.demo.example', 'Kućanski aparati i oprema za dom', 2),
+    (3, 'Panonija Veleprodaja d.o.o.', '33333333337', '+385 31 555 030', 'Osijek', '31000', 'Vukovarska 101', 24,
+     'info@panonija.demo.example', 1, 'https://panonija.demo.example', 'Alati, sport i igračke', 3);
+
+-- ---------------------------------------------------------------------------
+-- Departments, categories, manufacturers
+-- ---------------------------------------------------------------------------
+
+INSERT INTO KateLevel (Id, LevelNaziv, Active, DispOrd, Izdvojeno, LevelMP, LevelVP, ColumnNo, ShowMore, ShowNumber) VALUES
+    (1, 'Tehnika', 1, 1, 1, 1, 1, 4, 1, 8),
+    (2, 'Dom i kućanstvo', 1, 2, 0, 1, 1, 4, 1, 8),
+    (3, 'Slobodno vrijeme', 1, 3, 0, 1, 1, 6, 1, 8);
+
+-- Top categories (PodkateId 0) and their subcategories.
+INSERT INTO Kategorije (KateId, PodkateId, KateNaziv, KateLevel, DispOrd, SEOName) VALUES
+    (1, 0, 'Računala i oprema', 1, 1, 'racunala-i-oprema'),
+    (2, 0, 'Mobiteli i tableti', 1, 2, 'mobiteli-i-tableti'),
+    (3, 0, 'TV i audio', 1, 3, 'tv-i-audio'),
+    (4, 0, 'Kućanski aparati', 2, 4, 'kucanski-aparati'),
+    (5, 0, 'Dom i vrt', 2, 5, 'dom-i-vrt'),
+    (6, 0, 'Alati', 2, 6, 'alati'),
+    (7, 0, 'Sport i rekreacija', 3, 7, 'sport-i-rekreacija'),
+    (8, 0, 'Igračke', 3, 8, 'igracke'),
+    (9, 1, 'Prijenosna računala', 1, 1, 'prijenosna-racunala'),
+    (10, 1, 'Monitori', 1, 2, 'monitori'),
+    (11, 1, 'Tipkovnice i miševi', 1, 3, 'tipkovnice-i-misevi'),
+    (12, 1, 'Pohrana podataka', 1, 4, 'pohrana-podataka'),
+    (13, 2, 'Pametni telefoni', 1, 1, 'pametni-telefoni'),
+    (14, 2, 'Tableti', 1, 2, 'tableti'),
+    (15, 2, 'Punjači i kabeli', 1, 3, 'punjaci-i-kabeli'),
+    (16, 2, 'Maske i zaštita', 1, 4, 'maske-i-zastita'),
+    (17, 3, 'Televizori', 1, 1, 'televizori'),
+    (18, 3, 'Slušalice', 1, 2, 'slusalice'),
+    (19, 3, 'Zvučnici', 1, 3, 'zvucnici'),
+    (20, 4, 'Mali kućanski aparati', 2, 1, 'mali-kucanski-aparati'),
+    (21, 4, 'Kuhinjski aparati', 2, 2, 'kuhinjski-aparati'),
+    (22, 4, 'Usisavači', 2, 3, 'usisavaci'),
+    (23, 4, 'Aparati za kavu', 2, 4, 'aparati-za-kavu'),
+    (24, 5, 'Vrtni alati', 2, 1, 'vrtni-alati'),
+    (25, 5, 'Rasvjeta', 2, 2, 'rasvjeta'),
+    (26, 5, 'Dekoracije', 2, 3, 'dekoracije'),
+    (27, 6, 'Električni alati', 2, 1, 'elektricni-alati'),
+    (28, 6, 'Ručni alati', 2, 2, 'rucni-alati'),
+    (29, 6, 'Mjerni alati', 2, 3, 'mjerni-alati'),
+    (30, 7, 'Fitness', 3, 1, 'fitness'),
+    (31, 7, 'Biciklizam', 3, 2, 'biciklizam'),
+    (32, 7, 'Planinarenje', 3, 3, 'planinarenje'),
+    (33, 7, 'Kampiranje', 3, 4, 'kampiranje'),
+    (34, 8, 'Društvene igre', 3, 1, 'drustvene-igre'),
+    (35, 8, 'Slagalice', 3, 2, 'slagalice'),
+    (36, 8, 'Edukativne igračke', 3, 3, 'edukativne-igracke');
+
+UPDATE Kategorije SET
+    GlavnaId = 0, Active = 1, SEOTitle = KateNaziv, KateMP = 1, KateVP = 1,
+    IndexPage = CASE WHEN PodkateId = 0 THEN 1 ELSE 0 END,
+    KatePopust = 0, Jacina = 0, FilterSuggest = 0, KateTehFilter = 0, Katalog = 0,
+    ShowCategory = 1, ShowSubcate = 1, DisableCate = 0;
+
+INSERT INTO Manufacture (id, GlavnaId, Sifra, Naziv, Link, Otvori, Active, DispOrd, SEOName, CountryId) VALUES
+    (1, 0, 'ADT', 'Adria Tech', 'https://adriatech.demo.example', '_blank', 1, 1, 'adria-tech', 24),
+    (2, 0, 'TPL', 'Tehnoplus', 'https://tehnoplus.demo.example', '_blank', 1, 2, 'tehnoplus', 68),
+    (3, 0, 'NRD', 'Nordlys', 'https://nordlys.demo.example', '_blank', 1, 3, 'nordlys', 54),
+    (4, 0, 'MOB', 'Mobilis', 'https://mobilis.demo.example', '_blank', 1, 4, 'mobilis', 40),
+    (5, 0, 'KVH', 'Kvarner Home', 'https://kvarnerhome.demo.example', '_blank', 1, 5, 'kvarner-home', 24),
+    (6, 0, 'BRK', 'Brod Kitchen', 'https://brodkitchen.demo.example', '_blank', 1, 6, 'brod-kitchen', 24),
+    (7, 0, 'ZOA', 'Zelena Oaza', 'https://zelenaoaza.demo.example', '_blank', 1, 7, 'zelena-oaza', 24),
+    (8, 0, 'LUM', 'Lumen', 'https://lumen.demo.example', '_blank', 1, 8, 'lumen', 7),
+    (9, 0, 'SLA', 'Slavonija Alati', 'https://slavonijaalati.demo.example', '_blank', 1, 9, 'slavonija-alati', 24),
+    (10, 0, 'PRC', 'Preciz', 'https://preciz.demo.example', '_blank', 1, 10, 'preciz', 45),
+    (11, 0, 'VLB', 'Velebit Outdoor', 'https://velebit.demo.example', '_blank', 1, 11, 'velebit-outdoor', 24),
+    (12, 0, 'IGR', 'Igralište', 'https://igraliste.demo.example', '_blank', 1, 12, 'igraliste', 24);
+
+UPDATE Manufacture SET Opcija1 = 0, Opcija2 = 0, Opcija3 = 0, SEOTitle = Naziv;
+
+-- ---------------------------------------------------------------------------
+-- Articles
+--
+-- 336 articles, twelve per subcategory. Per subcategory: the article noun, the base
+-- purchase price and two manufacturers. Prices follow the card's rules:
+-- PriceMP = Nabavna * (1 + Marza/100) * (1 + Porez/100), PriceVP = Nabavna * (1 + MarzaVP/100).
+-- ---------------------------------------------------------------------------
+
+INSERT INTO Artikli (
+    sifra, sifra1, artikl, SKU, SeoName, Nabavna, Marza, IznosMarze, Porez, PriceMP, OldMP,
+    MarzaVP, IznosMarzeVP, PriceVP, OldVP, Kartice, Redovna, MaxPopust, DostavaNaknada,
+    KateId, PodKateId, ManufactureId, Manufacture, Supplier, Modul, VrstaArtikla, VrstaProdaje,
+    Skladiste, MinKolicina, Rezervirano, PratiSkladiste, VrijemeIsporuke, Mjera, PakVrsta, PakKol,
+    Shipping, DispOrd, Garancija, Status, Varijanta, ImaVarijantu, VP, MP, Akcija, AkcijaVP,
+    Izdvajamo, Rasprodaja, Promocija, ZahtjevaRegistraciju, GumbKupi, SakrijCijenu, BackOrder,
+    PredNarudzba, UserOffer, Digital, CartListOption, Komplet, ImportNew, Slika, Seo, Download,
+    ImaTemplate, ImaOpciju, ImaOpisDodatni, Opcija1, Opcija2, Opcija3, Opcija4, Opcija5, Opcija6,
+    Opcija7, Opcija8, Opcija9, Opcija10
+)
+WITH RECURSIVE
+    broj(i) AS (
+        SELECT 1
+        UNION ALL
+        SELECT i + 1 FROM broj WHERE i < 336
+    ),
+    podkategorija(idx, PodKateId, KateId, Imenica, Osnovica, ManA, ManB, Dostava) AS (
+        VALUES
+            (1, 9, 1, 'Prijenosno računalo', 520, 1, 2, 2),
+            (2, 10, 1, 'Monitor', 140, 2, 1, 2),
+            (3, 11, 1, 'Bežična tipkovnica', 22, 1, 2, 1),
+            (4, 12, 1, 'Vanjski SSD disk', 60, 2, 1, 1),
+            (5, 13, 2, 'Pametni telefon', 230, 4, 1, 1),
+            (6, 14, 2, 'Tablet', 160, 4, 2, 2),
+            (7, 15, 2, 'Brzi punjač USB-C', 9, 4, 1, 1),
+            (8, 16, 2, 'Zaštitna maska', 5, 4, 1, 1),
+            (9, 17, 3, 'LED televizor', 330, 3, 2, 3),
+            (10, 18, 3, 'Bežične slušalice', 35, 3, 1, 1),
+            (11, 19, 3, 'Bluetooth zvučnik', 28, 3, 2, 1),
+            (12, 20, 4, 'Električno kuhalo za vodu', 18, 5, 6, 1),
+            (13, 21, 4, 'Štapni mikser', 25, 6, 5, 1),
+            (14, 22, 4, 'Usisavač bez vrećice', 95, 5, 6, 2),
+            (15, 23, 4, 'Aparat za espresso', 120, 6, 5, 2),
+            (16, 24, 5, 'Vrtne škare', 12, 7, 9, 1),
+            (17, 25, 5, 'LED stolna svjetiljka', 15, 8, 7, 1),
+            (18, 26, 5, 'Ukrasna vaza', 9, 8, 7, 2),
+            (19, 27, 6, 'Aku bušilica', 65, 9, 10, 1),
+            (20, 28, 6, 'Set odvijača', 11, 10, 9, 1),
+            (21, 29, 6, 'Laserski daljinomjer', 30, 10, 9, 2),
+            (22, 30, 7, 'Podloga za vježbanje', 10, 11, 11, 1),
+            (23, 31, 7, 'Biciklistička kaciga', 28, 11, 11, 1),
+            (24, 32, 7, 'Planinarski ruksak', 35, 11, 11, 2),
+            (25, 33, 7, 'Šator za dvije osobe', 55, 11, 11, 3),
+            (26, 34, 8, 'Društvena igra', 14, 12, 12, 1),
+            (27, 35, 8, 'Slagalica 1000 dijelova', 8, 12, 12, 1),
+            (28, 36, 8, 'Edukativni set', 16, 12, 12, 2)
+    ),
+    model(idx, Oznaka) AS (
+        VALUES (0, 'Classic'), (1, 'Pro'), (2, 'Lite'), (3, 'Max'), (4, 'Plus'), (5, 'Eco'),
+               (6, 'Smart'), (7, 'Mini'), (8, 'Ultra'), (9, 'Studio'), (10, 'Sport'), (11, 'Prime')
+    ),
+    stavka AS (
+        SELECT
+            b.i,
+            p.PodKateId, p.KateId, p.Dostava,
+            m.id AS ManId, m.Sifra AS ManSifra,
+            p.Imenica || ' ' || m.Naziv || ' ' || mo.Oznaka || ' ' || (100 + (b.i * 37) % 900) AS Naziv,
+            round(p.Osnovica * (0.7 + ((b.i * 37) % 61) / 100.0), 2) AS Nabavna,
+            20 + (b.i % 4) * 5 AS Marza,
+            10 + (b.i % 3) * 5 AS MarzaVP,
+            25 AS Porez
+        FROM broj b
+        JOIN podkategorija p ON p.idx = (b.i - 1) % 28 + 1
+        JOIN model mo ON mo.idx = (b.i - 1) / 28
+        JOIN Manufacture m ON m.id = CASE WHEN ((b.i - 1) / 28) % 2 = 0 THEN p.ManA ELSE p.ManB END
+    ),
+    cijena AS (
+        SELECT s.*,
+               round(s.Nabavna * (1 + s.Marza / 100.0) * (1 + s.Porez / 100.0), 2) AS PriceMP,
+               round(s.Nabavna * (1 + s.MarzaVP / 100.0), 2) AS PriceVP
+        FROM stavka s
+    )
+SELECT
+    'A' || printf('%05d', i), 'A' || printf('%05d', i), Naziv, ManSifra || '-' || printf('%05d', i),
+    lower(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(replace(
+        Naziv, 'š', 's'), 'Š', 's'), 'č', 'c'), 'Č', 'c'), 'ć', 'c'), 'Ć', 'c'), 'ž', 'z'), 'Ž', 'z'),
+        'đ', 'd'), 'Đ', 'd'), ' ', '-')),
+    Nabavna, Marza, round(Nabavna * Marza / 100.0, 2), Porez, PriceMP, 0,
+    MarzaVP, round(PriceVP - Nabavna, 2), PriceVP, 0, PriceMP, PriceMP, 0, 0,
+    KateId, PodKateId, ManId, ManSifra, CASE WHEN KateId <= 3 THEN 1 WHEN KateId <= 5 THEN 2 ELSE 3 END, 1, 1, 1,
+    CASE WHEN i % 9 = 0 THEN 0 ELSE (i * 17) % 48 + 1 END,
+    CASE WHEN i % 5 = 0 THEN 2 ELSE 0 END, 0, 2, Dostava, 1, 1, 1,
+    0, i, CASE WHEN KateId <= 4 THEN 24 ELSE 12 END, 0, 0, 0, 1, 1,
+    CASE WHEN i % 15 = 0 THEN 1 ELSE 0 END, 0,
+    CASE WHEN i % 11 = 0 THEN 1 ELSE 0 END, CASE WHEN i % 23 = 0 THEN 1 ELSE 0 END, 0, 0, 1, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0
+FROM cijena
+ORDER BY i;
+
+INSERT INTO Opisi (sifra, opis, ostalo)
+SELECT a.sifra,
+       '<p><strong>' || a.artikl || '</strong></p><p>Kvalitetan izbor iz kategorije ' || k.KateNaziv
+           || '. Jamstvo ' || a.Garancija || ' mjeseci, isporuka iz vlastitog skladišta.</p>',
+       ''
+FROM Artikli a
+JOIN Kategorije k ON k.KateId = a.PodKateId
+ORDER BY a.id;
+
+INSERT INTO SEO (sifra, ArtiklId, TitleTag, Keywords, Description, Tagovi)
+SELECT a.sifra, a.id, a.artikl, lower(k.KateNaziv) || ', ' || lower(m.Naziv),
+       a.artikl || ' po cijeni od ' || printf('%.2f', a.PriceMP) || ' EUR u Demo trgovini.', ''
+FROM Artikli a
+JOIN Kategorije k ON k.KateId = a.PodKateId
+JOIN Manufacture m ON m.id = a.ManufactureId
+ORDER BY a.id;
+
+-- ---------------------------------------------------------------------------
+-- Ribbon commands with their default rights (Idg = help-context number).
+-- Idp: 1 "Parametri programa", 2 "Internet trgovina", 3 "Dodatni alati", 4 "Informacije",
+-- 0 the menus of the quick-access toolbar. Commands that also need an administrator
+-- get no rights by default, the others entry, add and change.
+-- ---------------------------------------------------------------------------
+
+INSERT INTO Menu (Idg, Idp, Naziv, Ulaz, Dodaj, Izmjeni, Obrisi) VALUES
+    (43, 1, 'Podaci o tvrtki', 0, 0, 0, 0),
+    (4, 1, 'Parametri trgovine', 0, 0, 0, 0),
+    (15, 1, 'Prijevod', 1, 1, 1, 0),
+    (1, 1, 'Administracija korisnika', 0, 0, 0, 0),
+    (5, 2, 'Kontrolna ploča', 1, 1, 1, 0),
+    (28, 2, 'Pregled artikla', 1, 1, 1, 0),
+    (29, 2, 'Kategorije', 1, 1, 1, 0),
+    (51, 2, 'Stickers', 1, 1, 1, 0),
+    (30, 2, 'Proizvođači', 1, 1, 1, 0),
+    (55, 2, 'Sekcije', 1, 1, 1, 0),
+    (31, 2, 'Dobavljači', 1, 1, 1, 0),
+    (32, 2, 'Reklame', 1, 1, 1, 0),
+    (18, 2, 'Bonovi', 1, 1, 1, 0),
+    (3, 2, 'Korisnici', 1, 1, 1, 0),
+    (2, 2, 'Narudžbe', 1, 1, 1, 0),
+    (34, 3, 'Uredi ispis', 0, 0, 0, 0),
+    (12, 3, 'FTP Client', 0, 0, 0, 0),
+    (35, 3, 'Redirekcije', 1, 1, 1, 0),
+    (36, 3, 'Web Script', 1, 1, 1, 0),
+    (11, 3, 'Recenzije', 1, 1, 1, 0),
+    (38, 3, 'Datoteke', 1, 1, 1, 0),
+    (9, 3, 'Upiti za proizvod', 1, 1, 1, 0),
+    (50, 3, 'Upiti za ponudu', 1, 1, 1, 0),
+    (40, 3, 'News ticker', 1, 1, 1, 0),
+    (7, 3, 'Rabati', 1, 1, 1, 0),
+    (8, 3, 'MP Popusti', 1, 1, 1, 0),
+    (41, 3, 'Lokacije', 1, 1, 1, 0),
+    (52, 4, 'Informacije o artiklima', 1, 1, 1, 0),
+    (23, 4, 'Parametri', 1, 1, 1, 0),
+    (24, 4, 'Newsletter korisnici', 1, 1, 1, 0),
+    (42, 4, 'Alarm', 1, 1, 1, 0),
+    (25, 4, 'Pregled pretraživanja', 1, 1, 1, 0),
+    (47, 4, 'Promo Landing Page', 1, 1, 1, 0),
+    (48, 4, 'Poklon artikli', 1, 1, 1, 0),
+    (49, 4, 'Galerija', 1, 1, 1, 0),
+    (53, 4, 'Email template', 1, 1, 1, 0),
+    (56, 4, 'AI asistent', 1, 1, 1, 0),
+    (26, 4, 'Kreiranje izvještaja', 1, 1, 1, 0),
+    (45, 0, 'Export artikla', 1, 1, 1, 0),
+    (46, 0, 'Import podataka', 1, 1, 1, 0);

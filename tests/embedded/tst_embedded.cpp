@@ -1,0 +1,683 @@
+#include "db/Connection.h"
+#include "db/Errors.h"
+#include "db/ResultSet.h"
+#include "db/StoredProc.h"
+#include "embedded/EmbeddedShop.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using embedded::splitStatements;
+
+class TstEmbedded : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void splitStatements_data();
+    void splitStatements();
+    void splitStatementsRejects_data();
+    void splitStatementsRejects();
+    void scriptsFollowLoaderRules();
+
+    void schemaCreatesTables_data();
+    void schemaCreatesTables();
+    void schemaRunsInOneTransaction();
+    void columnRules_data();
+    void columnRules();
+    void constraints();
+
+    void demoTableCounts_data();
+    void demoTableCounts();
+    void demoData();
+    void demoMenuCoversEveryCommand();
+
+    void traziMenu_data();
+    void traziMenu();
+    void pSifre();
+
+    void notAvailable_data();
+    void notAvailable();
+
+    void createDemoShopRefusesExistingFile();
+    void createDemoShopBuildsNewFile();
+
+private:
+    // A fresh database file in the temporary folder, open, with the schema (and the demo shop).
+    std::unique_ptr<db::Connection> freshDb(bool withSchema, bool withDemo);
+    std::unique_ptr<db::Connection> openFile(const QString& file);
+    QString newFile();
+    // The shared demo database (built once).
+    db::Connection& demo();
+
+    QTemporaryDir m_dir;
+    int m_counter = 0;
+    std::unique_ptr<db::Connection> m_demo;
+    std::unique_ptr<db::Connection> m_schemaOnly;   // schemaCreatesTables
+    std::unique_ptr<db::Connection> m_rules;        // columnRules
+    std::unique_ptr<db::Connection> m_menu;         // traziMenu
+    QHash<QString, int> m_userIds;                  // traziMenu
+};
+
+void TstEmbedded::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    embedded::registerProcedures();
+}
+
+void TstEmbedded::cleanupTestCase()
+{
+    m_demo.reset();
+    m_schemaOnly.reset();
+    m_rules.reset();
+    m_menu.reset();
+}
+
+QString TstEmbedded::newFile()
+{
+    return m_dir.filePath(QStringLiteral("shop-%1.db").arg(++m_counter));
+}
+
+std::unique_ptr<db::Connection> TstEmbedded::openFile(const QString& file)
+{
+    auto c = std::make_unique<db::Connection>(QStringLiteral("tst-embedded-%1").arg(++m_counter));
+    db::ConnectionParams p;
+    p.backend = db::Backend::Sqlite;
+    p.file = file;
+    p.create = true;
+    c->open(p);
+    return c;
+}
+
+std::unique_ptr<db::Connection> TstEmbedded::freshDb(bool withSchema, bool withDemo)
+{
+    auto c = openFile(newFile());
+    if (withSchema)
+        embedded::createSchema(*c);
+    if (withDemo)
+        embedded::loadDemoData(*c);
+    return c;
+}
+
+db::Connection& TstEmbedded::demo()
+{
+    if (!m_demo)
+        m_demo = freshDb(true, true);
+    return *m_demo;
+}
+
+// ---------------------------------------------------------------------------
+// Statement splitter
+// ---------------------------------------------------------------------------
+
+void TstEmbedded::splitStatements_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("two statements") << QStringLiteral("SELECT 1;\nSELECT 2;\n")
+                                    << QStringList{"SELECT 1", "SELECT 2"};
+    QTest::newRow("multi-line statement") << QStringLiteral("INSERT INTO t (a)\n  VALUES (1);\n")
+                                          << QStringList{"INSERT INTO t (a)\n  VALUES (1)"};
+    QTest::newRow("semicolon in string mid-line")
+        << QStringLiteral("INSERT INTO t VALUES ('a;b', 'c');\nSELECT 2;")
+        << QStringList{"INSERT INTO t VALUES ('a;b', 'c')", "SELECT 2"};
+    QTest::newRow("semicolon at line end inside string")
+        << QStringLiteral("INSERT INTO t VALUES ('first;\nsecond');\n")
+        << QStringList{"INSERT INTO t VALUES ('first;\nsecond')"};
+    QTest::newRow("doubled quote") << QStringLiteral("SELECT 'it''s; fine', 'x';\n")
+                                   << QStringList{"SELECT 'it''s; fine', 'x'"};
+    QTest::newRow("quoted identifier") << QStringLiteral("SELECT \"a;b\", [c;d] FROM t;\n")
+                                       << QStringList{"SELECT \"a;b\", [c;d] FROM t"};
+    QTest::newRow("dashes inside string") << QStringLiteral("SELECT '--not; a comment' AS x;\n")
+                                          << QStringList{"SELECT '--not; a comment' AS x"};
+    QTest::newRow("line comment with semicolon")
+        << QStringLiteral("-- header; not a statement;\nSELECT 1;\n") << QStringList{"SELECT 1"};
+    QTest::newRow("comment inside statement")
+        << QStringLiteral("SELECT a, -- first; column\n       b\nFROM t;\n")
+        << QStringList{"SELECT a, \n       b\nFROM t"};
+    QTest::newRow("comment after terminator")
+        << QStringLiteral("SELECT 1;   -- done; really\nSELECT 2; /* also; done */\n")
+        << QStringList{"SELECT 1", "SELECT 2"};
+    QTest::newRow("block comment over lines")
+        << QStringLiteral("/* one;\n   two;\n*/ SELECT 1;\n") << QStringList{"SELECT 1"};
+    QTest::newRow("block comment reaching next line after terminator")
+        << QStringLiteral("SELECT 1; /* a\nb */ SELECT 2;\n") << QStringList{"SELECT 1", "SELECT 2"};
+    QTest::newRow("last statement without terminator")
+        << QStringLiteral("SELECT 1;\nSELECT 2\n") << QStringList{"SELECT 1", "SELECT 2"};
+    QTest::newRow("CRLF line ends") << QStringLiteral("SELECT 1;\r\nSELECT 2;\r\n")
+                                    << QStringList{"SELECT 1", "SELECT 2"};
+    QTest::newRow("byte order mark") << (QString(QChar(0xFEFF)) + QStringLiteral("SELECT 1;\n"))
+                                     << QStringList{"SELECT 1"};
+    QTest::newRow("only comments and blanks")
+        << QStringLiteral("\n-- nothing;\n/* here; */\n   \n") << QStringList{};
+    QTest::newRow("empty statements dropped") << QStringLiteral(";\n  ;\nSELECT 1;\n")
+                                              << QStringList{"SELECT 1"};
+}
+
+void TstEmbedded::splitStatements()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QCOMPARE(::splitStatements(text), expected);
+}
+
+void TstEmbedded::splitStatementsRejects_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two statements on one line") << QStringLiteral("SELECT 1; SELECT 2;\n");
+    QTest::newRow("statement after terminator and comment")
+        << QStringLiteral("SELECT 1; /* c */ SELECT 2;\n");
+    QTest::newRow("unclosed string") << QStringLiteral("SELECT 'abc;\nSELECT 2;\n");
+    QTest::newRow("unclosed identifier") << QStringLiteral("SELECT \"abc FROM t;\n");
+    QTest::newRow("unclosed block comment") << QStringLiteral("SELECT 1;\n/* never closed;\n");
+}
+
+void TstEmbedded::splitStatementsRejects()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, ::splitStatements(text));
+}
+
+// The shipped scripts: readable, splittable, tables only in the schema, no user in the demo.
+void TstEmbedded::scriptsFollowLoaderRules()
+{
+    demo();   // makes sure the resources are registered
+    for (const QString& path : {QStringLiteral(":/embedded/schema.sql"), QStringLiteral(":/embedded/demo.sql")}) {
+        QFile f(path);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+        const QStringList statements = ::splitStatements(QString::fromUtf8(f.readAll()));
+        QVERIFY2(!statements.isEmpty(), qPrintable(path));
+        for (const QString& s : statements) {
+            const QString head = s.simplified().left(20).toUpper();
+            if (path.endsWith(QLatin1String("schema.sql")))
+                QVERIFY2(head.startsWith(QLatin1String("CREATE ")), qPrintable(s.left(60)));
+            else
+                QVERIFY2(!head.startsWith(QLatin1String("CREATE")), qPrintable(s.left(60)));
+            QVERIFY2(!s.contains(QLatin1String("dbo.")), qPrintable(s.left(60)));
+            QVERIFY2(!s.contains(QLatin1String("NOLOCK"), Qt::CaseInsensitive), qPrintable(s.left(60)));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Schema
+// ---------------------------------------------------------------------------
+
+void TstEmbedded::schemaCreatesTables_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+
+    QTest::newRow("Users") << "Users"
+                           << QStringList{"Id", "Naziv", "PuniNaziv", "Lozinka", "Neprestaje", "Datumprestanka",
+                                          "Mjenjalozinku", "Datum", "DatumIzm", "Admin", "Active"};
+    QTest::newRow("UserMenu") << "UserMenu"
+                              << QStringList{"Id", "Idg", "Idp", "Naziv", "Ulaz", "Dodaj", "Izmjeni", "Obrisi", "UserId"};
+    QTest::newRow("Menu") << "Menu" << QStringList{"Id", "Idg", "Idp", "Naziv", "Ulaz", "Dodaj", "Izmjeni", "Obrisi"};
+    QTest::newRow("Brzina") << "Brzina"
+                            << QStringList{"id", "baza", "artikli", "kategorije", "sifre", "korisnici", "Comp",
+                                           "CompUser", "ProgVer"};
+    QTest::newRow("Parametri")
+        << "Parametri"
+        << QStringList{"id", "WebUrl", "PathRoot", "PathAdminRoot", "PDV", "BonKod", "DebugMode", "ProvjeriPoruke",
+                       "DashAutoRefresh", "DashRefreshInterval", "UpozoriSkladiste", "BrisiFTPSlike", "GoogleTranslate",
+                       "GoogleTranslateApi", "GPT", "Skladiste", "ProductListOrderBy", "AiChat", "ModulPoll",
+                       "ModulTags", "Cookie", "WebScriptOrderFooter", "LocalDB", "TehSpecDragDrop", "Eprel"};
+    QTest::newRow("Lang") << "Lang"
+                          << QStringList{"id", "Name", "TwoLetterISOCode", "ThreeLetterISOCode", "Active",
+                                         "GlavniJezik", "Language"};
+    QTest::newRow("Artikli")
+        << "Artikli"
+        << QStringList{"id", "sifra", "sifra1", "artikl", "Nabavna", "Marza", "IznosMarze", "Porez", "PriceMP",
+                       "OldMP", "MarzaVP", "IznosMarzeVP", "PriceVP", "OldVP", "Kartice", "Redovna", "KateId",
+                       "PodKateId", "Skladiste", "MinKolicina", "VrstaArtikla", "Varijanta", "VrijemeIsporuke",
+                       "ManufactureId", "Dodao", "Obnovio", "Status", "ImportNew", "Shipping", "RabatVrsta",
+                       "Akcija", "Izdvajamo", "Rasprodaja", "SKU", "Supplier", "Modul", "VrstaProdaje", "Mjera",
+                       "PakKolMjera", "PretvorbaMjere", "PakVrsta", "PratiSkladiste", "DModified", "DInsert",
+                       "ImaVarijantu", "Parent", "EprelCode"};
+    QTest::newRow("Kategorije") << "Kategorije"
+                                << QStringList{"KateId", "PodkateId", "KateNaziv", "KateLevel", "SEOName",
+                                               "FilterSuggest", "Active", "DispOrd", "SEOTitle", "SEOKeywords",
+                                               "KatePopust", "BojaCateStr", "BojaCateProgram"};
+    QTest::newRow("KateLevel") << "KateLevel"
+                               << QStringList{"Id", "Active", "DispOrd", "BojaStr", "BojaProgram", "BojaFontStr",
+                                              "BojaFontProgram"};
+    QTest::newRow("Manufacture") << "Manufacture"
+                                 << QStringList{"id", "Sifra", "Naziv", "SEOName", "Active", "Otvori", "Opcija1",
+                                                "Opcija2", "Opcija3", "GlavnaId"};
+    QTest::newRow("CustomProc") << "CustomProc"
+                                << QStringList{"id", "Naziv", "Procedura", "Active", "Grupa", "FrPrint", "Program",
+                                               "Param"};
+    QTest::newRow("Tvrtka") << "Tvrtka"
+                            << QStringList{"Naziv", "Posta", "Mjesto", "Adresa", "Maticni", "ziroracun", "Tel", "GSM",
+                                           "Fax", "email", "Ime", "Drzava", "Napomena", "Email1", "Email5",
+                                           "IspisNapomena", "IspisFooter", "Logo", "IBAN"};
+    QTest::newRow("SocialNetworks") << "SocialNetworks" << QStringList{"Id", "Naziv", "Icon", "Url", "Active"};
+    QTest::newRow("BlockedIps") << "BlockedIps" << QStringList{"Id", "IpAddresses"};
+    QTest::newRow("Cache") << "Cache" << QStringList{};
+    QTest::newRow("Opisi") << "Opisi" << QStringList{"id", "sifra", "opis", "ostalo"};
+    QTest::newRow("SEO") << "SEO"
+                         << QStringList{"id", "sifra", "ArtiklId", "TitleTag", "Keywords", "Description", "Tagovi"};
+    QTest::newRow("Slike") << "Slike" << QStringList{"sifra", "Slika"};
+    QTest::newRow("VrstaArtikla") << "VrstaArtikla" << QStringList{"id", "Vrsta"};
+    QTest::newRow("VrstaProdaje") << "VrstaProdaje" << QStringList{"id", "Vrsta", "Popust", "TrgovinaId"};
+    QTest::newRow("VrstaPakiranja") << "VrstaPakiranja" << QStringList{"id", "Vrsta", "TrgovinaId"};
+    QTest::newRow("Mjera") << "Mjera" << QStringList{"id", "Mjera", "KomadnaProdaja", "TrgovinaId"};
+    QTest::newRow("SkladisteVrsta") << "SkladisteVrsta" << QStringList{"Id", "Naziv"};
+    QTest::newRow("Moduli") << "Moduli" << QStringList{"Id", "Naziv"};
+    QTest::newRow("Supplier") << "Supplier" << QStringList{"id", "Naziv", "Country", "Modul", "VrijemeIsporuke"};
+    QTest::newRow("VrijemeIsporuke") << "VrijemeIsporuke" << QStringList{"id", "Naziv", "DanaOd", "DanaDo", "Active"};
+    QTest::newRow("Country") << "Country" << QStringList{"CountryID", "Name", "TwoLetterISOCode", "Active"};
+    QTest::newRow("Cen_Users") << "Cen_Users" << QStringList{};
+    QTest::newRow("ArtikliTemplate") << "ArtikliTemplate" << QStringList{"id"};
+    QTest::newRow("ArtikliDownload") << "ArtikliDownload"
+                                     << QStringList{"id", "sifra", "datum", "velicina", "CompletUrl", "datoteka",
+                                                    "Naziv", "ArtiklId", "TehSpecId", "TehSpecItemId", "Oznaka",
+                                                    "Opcija1"};
+    QTest::newRow("ParamMail") << "ParamMail"
+                               << QStringList{"MailHost", "MailUser", "MailPass", "MailPort", "MailFromName",
+                                              "MailOrder", "MailAddress", "EnableSsl", "MailContact", "MailUpit",
+                                              "MailPovratRobe", "Spam_Email", "Spam_Domain", "Spam_Extension"};
+    QTest::newRow("ParamSlike") << "ParamSlike"
+                                << QStringList{"id", "Naziv", "Webp", "WatermarkColor", "WatermarkColorProgram"};
+    QTest::newRow("Eprel") << "Eprel" << QStringList{"Server", "Username", "Password", "Database"};
+}
+
+void TstEmbedded::schemaCreatesTables()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+
+    if (!m_schemaOnly)
+        m_schemaOnly = freshDb(true, false);
+
+    const db::ResultSet info = m_schemaOnly->query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    QVERIFY2(!info.isEmpty(), qPrintable(table + QStringLiteral(" is missing")));
+    QSet<QString> have;
+    for (int r = 0; r < info.size(); ++r)
+        have.insert(info.value(r, 0).toString().toLower());
+    for (const QString& col : columns)
+        QVERIFY2(have.contains(col.toLower()), qPrintable(table + QLatin1Char('.') + col));
+}
+
+// A failing schema leaves nothing half-created.
+void TstEmbedded::schemaRunsInOneTransaction()
+{
+    auto c = freshDb(false, false);
+    c->execute(QStringLiteral("CREATE TABLE Cache (x INTEGER)"));   // clashes with a table of the schema
+    QVERIFY_THROWS_EXCEPTION(db::DbError, embedded::createSchema(*c));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('Users', 'Artikli', 'Parametri')"))
+                 .toInt(),
+             0);
+    QVERIFY(!c->inTransaction());
+    // The connection still works and the schema can be created once the clash is gone.
+    c->execute(QStringLiteral("DROP TABLE Cache"));
+    embedded::createSchema(*c);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Users")).toInt(), 0);
+}
+
+// Which comparisons ignore case: codes and names do, the login name and password do not.
+void TstEmbedded::columnRules_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("login name exact") << "SELECT count(*) FROM Users WHERE Naziv = 'Admin'" << 1;
+    QTest::newRow("login name case differs") << "SELECT count(*) FROM Users WHERE Naziv = 'admin'" << 0;
+    QTest::newRow("password case differs") << "SELECT count(*) FROM Users WHERE Lozinka = 'tajna'" << 0;
+    QTest::newRow("article code") << "SELECT count(*) FROM Artikli WHERE sifra = 'a00001'" << 1;
+    QTest::newRow("article code in IN") << "SELECT count(*) FROM Artikli WHERE sifra IN ('a00001', 'A00002')" << 2;
+    QTest::newRow("category web name") << "SELECT count(*) FROM Kategorije WHERE SEOName = 'MONITORI'" << 1;
+    QTest::newRow("manufacturer web name") << "SELECT count(*) FROM Manufacture WHERE SEOName = 'Adria-Tech'" << 1;
+    QTest::newRow("category name") << "SELECT count(*) FROM Kategorije WHERE KateNaziv = 'mobiteli i tableti'" << 1;
+    QTest::newRow("manufacturer name") << "SELECT count(*) FROM Manufacture WHERE Naziv = 'NORDLYS'" << 1;
+    QTest::newRow("language code") << "SELECT count(*) FROM Lang WHERE TwoLetterISOCode = 'HR'" << 1;
+}
+
+void TstEmbedded::columnRules()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, expected);
+
+    if (!m_rules) {
+        m_rules = freshDb(true, true);
+        m_rules->execute(QStringLiteral("INSERT INTO Users (Naziv, PuniNaziv, Lozinka, Admin, Active) VALUES (?, ?, ?, 1, 1)"),
+                   {QStringLiteral("Admin"), QStringLiteral("Administrator"), QStringLiteral("Tajna")});
+    }
+    QCOMPARE(m_rules->scalar(sql).toInt(), expected);
+}
+
+void TstEmbedded::constraints()
+{
+    auto c = freshDb(true, false);
+
+    // The password column takes a 50-character value unchanged.
+    const QString longSecret = QString(QLatin1Char('x')).repeated(25) + QStringLiteral("ČćŽžŠšĐđYy") +
+                               QString(QLatin1Char('z')).repeated(15);
+    QCOMPARE(longSecret.size(), 50);
+    c->execute(QStringLiteral("INSERT INTO Users (Naziv, Lozinka) VALUES ('ana', ?)"), {longSecret});
+    QCOMPARE(c->scalar(QStringLiteral("SELECT Lozinka FROM Users WHERE Naziv = 'ana'")).toString(), longSecret);
+
+    // Login names are unique exactly: another letter case is another user.
+    c->execute(QStringLiteral("INSERT INTO Users (Naziv) VALUES ('Ana')"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, c->execute(QStringLiteral("INSERT INTO Users (Naziv) VALUES ('ana')")));
+
+    // Article codes are unique whatever their letter case.
+    c->execute(QStringLiteral("INSERT INTO Artikli (sifra) VALUES ('X-1')"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, c->execute(QStringLiteral("INSERT INTO Artikli (sifra) VALUES ('x-1')")));
+
+    // A new article without the flag is not a variant, so the list's "Varijanta = 0" shows it.
+    QCOMPARE(c->scalar(QStringLiteral("SELECT Varijanta FROM Artikli WHERE sifra = 'X-1'")).toInt(), 0);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT ManufactureId FROM Artikli WHERE sifra = 'X-1'")).toInt(), 0);
+    QVERIFY(!c->scalar(QStringLiteral("SELECT DInsert FROM Artikli WHERE sifra = 'X-1'")).toString().isEmpty());
+
+    // Blocked addresses hold at most 1000 characters.
+    c->execute(QStringLiteral("INSERT INTO BlockedIps (IpAddresses) VALUES (?)"), {QString(1000, QLatin1Char('1'))});
+    QVERIFY_THROWS_EXCEPTION(db::DbError, c->execute(QStringLiteral("INSERT INTO BlockedIps (IpAddresses) VALUES (?)"),
+                                                     {QString(1001, QLatin1Char('1'))}));
+
+    // Dictionary rows listed with "TrgovinaId = 0" include new rows that do not set it.
+    c->execute(QStringLiteral("INSERT INTO Mjera (Mjera) VALUES ('kom')"));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Mjera WHERE TrgovinaId = 0")).toInt(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Demo shop
+// ---------------------------------------------------------------------------
+
+void TstEmbedded::demoTableCounts_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("minRows");
+    QTest::addColumn<int>("maxRows");
+
+    QTest::newRow("no back-office user") << "Users" << 0 << 0;
+    QTest::newRow("no user rights") << "UserMenu" << 0 << 0;
+    QTest::newRow("one parameter row") << "Parametri" << 1 << 1;
+    QTest::newRow("one company row") << "Tvrtka" << 1 << 1;
+    QTest::newRow("two languages") << "Lang" << 2 << 2;
+    QTest::newRow("manufacturers") << "Manufacture" << 10 << 14;
+    QTest::newRow("articles") << "Artikli" << 200 << 500;
+    QTest::newRow("descriptions") << "Opisi" << 200 << 500;
+    QTest::newRow("article kinds") << "VrstaArtikla" << 3 << 10;
+    QTest::newRow("sale kinds") << "VrstaProdaje" << 3 << 10;
+    QTest::newRow("units") << "Mjera" << 1 << 10;
+    QTest::newRow("delivery times") << "VrijemeIsporuke" << 1 << 10;
+    QTest::newRow("departments") << "KateLevel" << 1 << 10;
+}
+
+void TstEmbedded::demoTableCounts()
+{
+    QFETCH(QString, table);
+    QFETCH(int, minRows);
+    QFETCH(int, maxRows);
+    const int n = demo().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+    QVERIFY2(n >= minRows && n <= maxRows, qPrintable(QStringLiteral("%1 rows").arg(n)));
+}
+
+void TstEmbedded::demoData()
+{
+    db::Connection& c = demo();
+
+    const db::ResultSet p = c.query(QStringLiteral("SELECT WebUrl, PathRoot, PDV, BonKod, DebugMode FROM Parametri"));
+    QCOMPARE(p.value(0, "WebUrl").toString(), QStringLiteral("https://demo.example"));
+    QCOMPARE(p.value(0, "PathRoot").toString(), QStringLiteral("/"));
+    QCOMPARE(p.value(0, "PDV").toDouble(), 25.0);
+    QCOMPARE(p.value(0, "BonKod").toInt(), 8);
+    QCOMPARE(p.value(0, "DebugMode").toInt(), 0);
+
+    // Exactly one main language, Croatian.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(TwoLetterISOCode) FROM Lang WHERE GlavniJezik = 1")).toString(),
+             QStringLiteral("hr"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Lang WHERE TwoLetterISOCode = 'en' AND Active = 1")).toInt(), 1);
+
+    // Category tree: about eight tops at root 0, each with 3 or 4 subcategories; web names are slugs.
+    const int tops = c.scalar(QStringLiteral("SELECT count(*) FROM Kategorije WHERE PodkateId = 0")).toInt();
+    QVERIFY(tops >= 7 && tops <= 9);
+    QCOMPARE(c.scalar(QStringLiteral(
+                          "SELECT count(*) FROM Kategorije t WHERE t.PodkateId = 0 AND "
+                          "(SELECT count(*) FROM Kategorije s WHERE s.PodkateId = t.KateId) NOT BETWEEN 3 AND 4"))
+                 .toInt(),
+             0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Kategorije s LEFT JOIN Kategorije t ON t.KateId = s.PodkateId "
+                                     "WHERE s.PodkateId <> 0 AND (t.KateId IS NULL OR t.PodkateId <> 0)"))
+                 .toInt(),
+             0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Kategorije WHERE SEOName IS NULL OR SEOName GLOB '*[^a-z0-9-]*'"))
+                 .toInt(),
+             0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(DISTINCT lower(SEOName)) FROM Kategorije")).toInt(),
+             c.scalar(QStringLiteral("SELECT count(*) FROM Kategorije")).toInt());
+
+    // Articles: codes, state, place in the tree, manufacturer and prices.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Artikli WHERE NOT (sifra GLOB 'A[0-9][0-9][0-9][0-9][0-9]') "
+                                     "OR sifra1 <> sifra OR Status <> 0 OR Varijanta <> 0"))
+                 .toInt(),
+             0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Artikli a LEFT JOIN Kategorije s ON s.KateId = a.PodKateId "
+                                     "WHERE s.KateId IS NULL OR s.PodkateId <> a.KateId"))
+                 .toInt(),
+             0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Artikli a LEFT JOIN Manufacture m ON m.id = a.ManufactureId "
+                                     "WHERE m.id IS NULL"))
+                 .toInt(),
+             0);
+    QCOMPARE(c.scalar(QStringLiteral(
+                          "SELECT count(*) FROM Artikli WHERE Nabavna <= 0 OR Porez <> 25 "
+                          "OR abs(PriceMP - round(Nabavna * (1 + Marza / 100.0) * (1 + Porez / 100.0), 2)) > 0.0001 "
+                          "OR abs(PriceVP - round(Nabavna * (1 + MarzaVP / 100.0), 2)) > 0.0001 "
+                          "OR abs(PriceMP * 100 - round(PriceMP * 100)) > 0.0001"))
+                 .toInt(),
+             0);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(DISTINCT artikl) FROM Artikli")).toInt(),
+             c.scalar(QStringLiteral("SELECT count(*) FROM Artikli")).toInt());
+
+    // Croatian text survives the trip through the resource and the loader.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT KateNaziv FROM Kategorije WHERE SEOName = 'racunala-i-oprema'")).toString(),
+             QStringLiteral("Računala i oprema"));
+}
+
+// One Menu row per ribbon command with a help-context number, plus the export and import menus.
+void TstEmbedded::demoMenuCoversEveryCommand()
+{
+    const QList<int> expected{1,  2,  3,  4,  5,  7,  8,  9,  11, 12, 15, 18, 23, 24, 25, 26, 28, 29, 30, 31,
+                              32, 34, 35, 36, 38, 40, 41, 42, 43, 45, 46, 47, 48, 49, 50, 51, 52, 53, 55, 56};
+    const db::ResultSet rs = demo().query(QStringLiteral("SELECT Idg, Naziv, Ulaz FROM Menu ORDER BY Idg"));
+    QList<int> have;
+    for (int r = 0; r < rs.size(); ++r) {
+        have << rs.value(r, "Idg").toInt();
+        QVERIFY(!rs.value(r, "Naziv").toString().trimmed().isEmpty());
+    }
+    QCOMPARE(have, expected);
+    // A new user may open the article list unless an administrator says otherwise.
+    QCOMPARE(demo().scalar(QStringLiteral("SELECT Ulaz FROM Menu WHERE Idg = 28")).toInt(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Procedures
+// ---------------------------------------------------------------------------
+
+void TstEmbedded::traziMenu_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("idg");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("rights");   // Ulaz, Dodaj, Izmjeni, Obrisi of the first row
+
+    QTest::newRow("all rights") << "ana" << 28 << 1 << QList<int>{1, 1, 1, 1};
+    QTest::newRow("enter only") << "ana" << 29 << 1 << QList<int>{1, 0, 0, 0};
+    QTest::newRow("null rights read as none") << "ana" << 5 << 1 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("several rows: first counts") << "ana" << 30 << 2 << QList<int>{1, 1, 0, 0};
+    QTest::newRow("no row for command") << "ana" << 43 << 0 << QList<int>{};
+    QTest::newRow("row of another user") << "marko" << 29 << 0 << QList<int>{};
+    QTest::newRow("row without rights") << "marko" << 28 << 1 << QList<int>{0, 0, 0, 0};
+    QTest::newRow("unknown user") << "nobody" << 28 << 0 << QList<int>{};
+}
+
+void TstEmbedded::traziMenu()
+{
+    QFETCH(QString, user);
+    QFETCH(int, idg);
+    QFETCH(int, rows);
+    QFETCH(QList<int>, rights);
+
+    auto& ids = m_userIds;
+    if (!m_menu) {
+        m_menu = freshDb(true, false);
+        db::Connection* c = m_menu.get();
+        for (const QString& name : {QStringLiteral("ana"), QStringLiteral("marko")}) {
+            c->execute(QStringLiteral("INSERT INTO Users (Naziv, Active) VALUES (?, 1)"), {name});
+            ids.insert(name, c->scalar(QStringLiteral("SELECT Id FROM Users WHERE Naziv = ?"), {name}).toInt());
+        }
+        ids.insert(QStringLiteral("nobody"), 999);
+        const QString ins = QStringLiteral(
+            "INSERT INTO UserMenu (Idg, Naziv, Ulaz, Dodaj, Izmjeni, Obrisi, UserId) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        const int ana = ids.value(QStringLiteral("ana"));
+        const int marko = ids.value(QStringLiteral("marko"));
+        c->execute(ins, {28, QStringLiteral("Pregled artikla"), 1, 1, 1, 1, ana});
+        c->execute(ins, {29, QStringLiteral("Kategorije"), 1, 0, 0, 0, ana});
+        c->execute(ins, {30, QStringLiteral("Proizvođači"), 1, 1, 0, 0, ana});
+        c->execute(ins, {30, QStringLiteral("Proizvođači"), 0, 0, 0, 0, ana});
+        c->execute(ins, {28, QStringLiteral("Pregled artikla"), 0, 0, 0, 0, marko});
+        c->execute(QStringLiteral("INSERT INTO UserMenu (Idg, Naziv, UserId) VALUES (5, 'Kontrolna ploča', ?)"), {ana});
+        c->execute(QStringLiteral("UPDATE UserMenu SET Ulaz = NULL, Dodaj = NULL, Izmjeni = NULL, Obrisi = NULL "
+                                  "WHERE Idg = 5"));
+    }
+
+    db::StoredProc proc(*m_menu, QStringLiteral("TraziMenu"));
+    proc.in(QStringLiteral("Idg"), idg).in(QStringLiteral("UserId"), ids.value(user));
+    const db::ResultSet rs = proc.rows();
+
+    QCOMPARE(rs.size(), rows);
+    for (const char* col : {"Idg", "Ulaz", "Dodaj", "Izmjeni", "Obrisi"})
+        QVERIFY2(rs.columns.contains(QLatin1String(col)), col);
+    if (rows > 0) {
+        QCOMPARE(rs.value(0, "Idg").toInt(), idg);
+        const QList<int> got{rs.value(0, "Ulaz").toInt(), rs.value(0, "Dodaj").toInt(), rs.value(0, "Izmjeni").toInt(),
+                             rs.value(0, "Obrisi").toInt()};
+        QCOMPARE(got, rights);
+        QVERIFY(!rs.value(0, "Ulaz").isNull());
+    }
+}
+
+void TstEmbedded::pSifre()
+{
+    auto c = freshDb(true, true);
+    c->execute(QStringLiteral("INSERT INTO Artikli (sifra, sifra1, Parent, artikl, Varijanta) "
+                              "VALUES ('A00001-CRV', 'A00001-CRV', 'A00001', 'Varijanta crvena', 1)"));
+
+    const db::ResultSet rs = db::StoredProc(*c, QStringLiteral("PSifre")).rows();
+    QVERIFY(rs.columns.contains(QStringLiteral("sifra")));
+
+    QStringList got;
+    for (int r = 0; r < rs.size(); ++r)
+        got << rs.value(r, "sifra").toString();
+    QStringList expected;
+    const db::ResultSet all = c->query(QStringLiteral("SELECT sifra FROM Artikli"));
+    for (int r = 0; r < all.size(); ++r)
+        expected << all.value(r, 0).toString();
+    got.sort();
+    expected.sort();
+    QCOMPARE(got, expected);
+    QVERIFY(got.contains(QStringLiteral("A00001-CRV")));
+    QVERIFY(got.size() > 200);
+}
+
+void TstEmbedded::notAvailable_data()
+{
+    QTest::addColumn<QStringList>("inOut");    // names declared in/out
+    QTest::addColumn<QStringList>("inputs");   // names declared as inputs only
+    QTest::addColumn<QString>("channel");      // the in/out value set, or "throw"
+
+    QTest::newRow("MsgText declared") << QStringList{"MsgText"} << QStringList{"Id"} << "MsgText";
+    QTest::newRow("MsgError declared") << QStringList{"MsgError"} << QStringList{} << "MsgError";
+    QTest::newRow("both: MsgText wins") << QStringList{"MsgError", "MsgText"} << QStringList{} << "MsgText";
+    QTest::newRow("name case ignored") << QStringList{"msgtext"} << QStringList{} << "MsgText";
+    QTest::newRow("neither declared") << QStringList{} << QStringList{"Naziv"} << "throw";
+    QTest::newRow("MsgText only as input") << QStringList{} << QStringList{"MsgText"} << "throw";
+}
+
+void TstEmbedded::notAvailable()
+{
+    QFETCH(QStringList, inOut);
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, channel);
+
+    db::ProcArgs args;
+    for (const QString& n : inputs)
+        args.setIn(n, QStringLiteral("ulaz"));
+    for (const QString& n : inOut)
+        args.setInOut(n, QVariant());
+
+    const QString proc = QStringLiteral("A_Shop_Fixing");
+    if (channel == QLatin1String("throw")) {
+        try {
+            embedded::notAvailable(args, proc);
+            QFAIL("no error raised");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.kind(), db::DbError::Kind::Unavailable);
+            QVERIFY(e.message().contains(proc));
+            QVERIFY(e.message().contains(QStringLiteral("ugrađenoj bazi")));
+        }
+        return;
+    }
+
+    embedded::notAvailable(args, proc);
+    const QString text = args.out(channel).toString();
+    QVERIFY(text.contains(proc));
+    QVERIFY(text.contains(QStringLiteral("nije dostupna")));
+    for (const QString& other : {QStringLiteral("MsgText"), QStringLiteral("MsgError")}) {
+        if (other.compare(channel, Qt::CaseInsensitive) != 0 && args.hasOut(other))
+            QVERIFY2(args.out(other).isNull(), qPrintable(other));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// New demo shop file
+// ---------------------------------------------------------------------------
+
+void TstEmbedded::createDemoShopRefusesExistingFile()
+{
+    const QString file = newFile();
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    try {
+        embedded::createDemoShop(file);
+        QFAIL("an existing file was accepted");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.kind(), db::DbError::Kind::CannotOpen);
+    }
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("keep me"));
+}
+
+void TstEmbedded::createDemoShopBuildsNewFile()
+{
+    const QString file = newFile();
+    QVERIFY(!QFile::exists(file));
+    embedded::createDemoShop(file);
+    QVERIFY(QFile::exists(file));
+
+    auto c = openFile(file);
+    QVERIFY(c->scalar(QStringLiteral("SELECT count(*) FROM Artikli")).toInt() > 200);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Parametri")).toInt(), 1);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Users")).toInt(), 0);
+
+    // A second run on the same file is refused and leaves the shop as it was.
+    QVERIFY_THROWS_EXCEPTION(db::DbError, embedded::createDemoShop(file));
+    QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Parametri")).toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(TstEmbedded)
+#include "tst_embedded.moc"
