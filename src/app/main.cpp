@@ -1,6 +1,16 @@
+#include "shell/Glavna.h"
+#include "shell/Settings.h"
+
 #include <QApplication>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("WebShop QEL Pro +"));
+    QApplication::setOrganizationName(QLatin1String(shell::kOrganisation));
+    QApplication::setApplicationVersion(QStringLiteral(QEL_VERSION));
+
+    shell::TFGlavna glavna;
+    glavna.show();
+    return app.exec();
 }

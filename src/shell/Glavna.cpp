@@ -1,0 +1,526 @@
+#include "shell/Glavna.h"
+
+#include "common/System.h"
+#include "db/Errors.h"
+#include "shell/Settings.h"
+#include "shell/StatusIndicator.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+const char* const kCaption = "WebShop QEL Pro + MX Edition";
+constexpr int kDesignedWidth = 1289;
+constexpr int kDesignedHeight = 679;
+constexpr int kPanelHeight = 149;
+
+// FTP conversation lines: white background, what we sent ("->>  ...") in maroon, the
+// server's replies in black, two pixels from the left edge.
+class FtpLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        painter->save();
+        painter->fillRect(option.rect, Qt::white);
+        painter->setFont(option.font);
+        painter->setPen(text.indexOf(QLatin1String(">>")) >= 1 ? QColor(0x80, 0x00, 0x00) : QColor(Qt::black));
+        painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+TFGlavna::TFGlavna(QWidget* parent) : QMainWindow(parent), GrafBoja(0xE3, 0xEF, 0xFF)
+{
+    NazivPrograma = common::NazivProgramaSVerzijom(QString::fromLatin1(kCaption));
+    setWindowTitle(NazivPrograma);
+
+    cxSplitter1 = new QSplitter(Qt::Vertical, this);
+    cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
+    cxSplitter1->addWidget(buildWorkspace());
+    cxSplitter1->addWidget(buildBottomPanel());
+    cxSplitter1->setStretchFactor(0, 1);
+    cxSplitter1->setStretchFactor(1, 0);
+    cxSplitter1->setCollapsible(0, false);
+    cxSplitter1->setCollapsible(1, true);
+    cxSplitter1->setChildrenCollapsible(true);
+    cxSplitter1->setHandleWidth(6);
+    cxSplitter1->setStyleSheet(QStringLiteral("QSplitter#cxSplitter1::handle { background: #c9d6e8; }"));
+    // The debug panel starts collapsed; its handle stays so the user can pull it up.
+    cxSplitter1->setSizes({kDesignedHeight, 0});
+    setCentralWidget(cxSplitter1);
+
+    buildStatusBar();
+    restorePlacement();
+}
+
+TFGlavna::~TFGlavna()
+{
+    // Forms go first, while the window they may talk to is still whole.
+    closeAllTabs();
+}
+
+// --- layout -----------------------------------------------------------------------------
+
+QWidget* TFGlavna::buildWorkspace()
+{
+    // GPage sits in a holder so that hiding it leaves an empty workspace instead of handing
+    // the whole height to the bottom panel.
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("Workspace"));
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    GPage = new QTabWidget(holder);
+    GPage->setObjectName(QStringLiteral("GPage"));
+    GPage->setTabsClosable(true);
+    GPage->setMovable(true);
+    GPage->setDocumentMode(true);
+    GPage->setUsesScrollButtons(true);
+    GPage->setVisible(false);
+    layout->addWidget(GPage);
+
+    // Button listing the open tabs to go to one.
+    auto* list = new QToolButton(GPage);
+    list->setObjectName(QStringLiteral("GPageTabList"));
+    list->setAutoRaise(true);
+    list->setArrowType(Qt::DownArrow);
+    list->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(list);
+    list->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        for (int i = 0; i < GPage->count(); ++i) {
+            QAction* a = menu->addAction(GPage->tabText(i));
+            a->setCheckable(true);
+            a->setChecked(i == GPage->currentIndex());
+            QPointer<QWidget> page = GPage->widget(i);
+            connect(a, &QAction::triggered, this, [this, page] {
+                if (page)
+                    GPage->setCurrentWidget(page);
+            });
+        }
+    });
+    GPage->setCornerWidget(list, Qt::TopRightCorner);
+
+    connect(GPage, &QTabWidget::tabCloseRequested, this, &TFGlavna::closeTab);
+    connect(GPage, &QTabWidget::currentChanged, this, &TFGlavna::onPageChanged);
+    return holder;
+}
+
+QWidget* TFGlavna::buildBottomPanel()
+{
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->resize(kDesignedWidth, kPanelHeight);
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+
+    cxPageControl1 = new QTabWidget(Panel1);
+    cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+    panelLayout->addWidget(cxPageControl1);
+
+    // Page 0: FTP conversation and debug log.
+    auto* debugPage = new QWidget;
+    auto* debugLayout = new QVBoxLayout(debugPage);
+    debugLayout->setContentsMargins(2, 2, 2, 2);
+    auto* group = new QGroupBox(QStringLiteral("  FTP Status \\ Debug window"), debugPage);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(2, 2, 2, 2);
+    debugLayout->addWidget(group);
+
+    m_logSplitter = new QSplitter(Qt::Horizontal, group);
+    groupLayout->addWidget(m_logSplitter);
+
+    cxStatus = new QListWidget(m_logSplitter);
+    cxStatus->setObjectName(QStringLiteral("cxStatus"));
+    cxStatus->setItemDelegate(new FtpLineDelegate(cxStatus));
+    cxStatus->setUniformItemSizes(true);
+    QPalette statusPalette = cxStatus->palette();
+    statusPalette.setColor(QPalette::Base, Qt::white);
+    cxStatus->setPalette(statusPalette);
+
+    cxLog = new QPlainTextEdit(m_logSplitter);
+    cxLog->setObjectName(QStringLiteral("cxLog"));
+    cxLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cxLog->setMaximumBlockCount(kLogLines);
+    cxLog->installEventFilter(this);
+
+    m_logSplitter->addWidget(cxStatus);
+    m_logSplitter->addWidget(cxLog);
+    m_logSplitter->installEventFilter(this);
+    cxPageControl1->addTab(debugPage, QStringLiteral("  Debug window  "));
+
+    // Page 1: load-timing chart.
+    cxPageControl1->addTab(buildSpeedChart(), QStringLiteral("  Connection speed chart  "));
+
+    // Page 2 and 3: import memos.
+    ImportLines = new QPlainTextEdit;
+    ImportLines->setObjectName(QStringLiteral("ImportLines"));
+    cxPageControl1->addTab(ImportLines, QStringLiteral("  Informacije o uvozu artikla  "));
+    ErrorLines = new QPlainTextEdit;
+    ErrorLines->setObjectName(QStringLiteral("ErrorLines"));
+    cxPageControl1->addTab(ErrorLines, QStringLiteral("  Greške  "));
+
+    connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0)
+            cxLog->setFocus();
+    });
+    return Panel1;
+}
+
+QWidget* TFGlavna::buildSpeedChart()
+{
+    m_chart = new QChart;
+    m_chart->setBackgroundBrush(GrafBoja);
+    m_chart->legend()->setAlignment(Qt::AlignRight);
+
+    m_speedSeries = new QBarSeries;
+    for (const char* name : {"Baza", "Artikli", "Kategorije", "Šifre", "Korisnici"})
+        m_speedSeries->append(new QBarSet(QString::fromUtf8(name)));
+    m_chart->addSeries(m_speedSeries);
+
+    m_speedAxisX = new QBarCategoryAxis;
+    m_speedAxisY = new QValueAxis;
+    m_speedAxisY->setRange(0, 1);
+    m_speedAxisY->setLabelFormat(QStringLiteral("%g"));
+    m_chart->addAxis(m_speedAxisX, Qt::AlignBottom);
+    m_chart->addAxis(m_speedAxisY, Qt::AlignLeft);
+    m_speedSeries->attachAxis(m_speedAxisX);
+    m_speedSeries->attachAxis(m_speedAxisY);
+
+    auto* view = new QChartView(m_chart);
+    view->setObjectName(QStringLiteral("SpeedChart"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setBackgroundBrush(GrafBoja);
+    return view;
+}
+
+void TFGlavna::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+
+    auto* text = new QLabel(QStringLiteral(" "));
+    text->setObjectName(QStringLiteral("StatusText"));
+    text->setMinimumWidth(1);
+    bar->addPermanentWidget(text, 1);
+    m_panels.append(text);
+
+    for (int panel = data::Panel::Internet; panel <= data::Panel::Articles; ++panel) {
+        auto* lamp = new StatusIndicator;
+        bar->addPermanentWidget(lamp);
+        m_panels.append(lamp);
+    }
+
+    ProgressBar = new QProgressBar;
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setFixedWidth(200);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(0);
+    ProgressBar->setStyleSheet(QStringLiteral(
+        "QProgressBar { border: 1px solid #9a9a9a; background: white; max-height: 14px; }"
+        "QProgressBar::chunk { background-color: #10b010; width: 6px; margin: 1px; }"));
+    bar->addPermanentWidget(ProgressBar);
+    m_panels.append(ProgressBar);
+
+    auto* language = new QLabel;
+    language->setObjectName(QStringLiteral("StatusLanguage"));
+    language->setMinimumWidth(40);
+    language->setAlignment(Qt::AlignCenter);
+    bar->addPermanentWidget(language);
+    m_panels.append(language);
+
+    // Keyboard state. Qt has no portable way to read Caps Lock, Num Lock or Scroll Lock,
+    // and there is no program-wide insert mode, so the panel stays empty.
+    auto* keyboard = new QLabel;
+    keyboard->setObjectName(QStringLiteral("StatusKeyboard"));
+    keyboard->setMinimumWidth(40);
+    bar->addPermanentWidget(keyboard);
+    m_panels.append(keyboard);
+}
+
+// --- workspace tabs ---------------------------------------------------------------------
+
+bool TFGlavna::FormaVecOtvorena(const QString& name)
+{
+    ImeTaba = name;
+    for (int i = GPage->count() - 1; i >= 0; --i) {
+        if (GPage->widget(i)->objectName() == ImeTaba) {
+            GPage->setCurrentIndex(i);
+            throw db::Abort();
+        }
+    }
+    return false;
+}
+
+void TFGlavna::OtvoriFormuUTabu(QWidget* form)
+{
+    GPage->setVisible(true);
+
+    auto* page = new QWidget;
+    page->setObjectName(ImeTaba);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    form->setParent(page);   // also turns a top-level form into a child
+    layout->addWidget(form);
+    form->setVisible(true);
+
+    // A form that deletes itself takes its tab along.
+    QPointer<QWidget> guard(page);
+    connect(form, &QObject::destroyed, this, [this, guard] {
+        if (guard && GPage->indexOf(guard) >= 0)
+            guard->deleteLater();
+    });
+
+    const int index = GPage->addTab(page, form->windowTitle());
+    GPage->setCurrentIndex(index);
+
+    common::OslobodiMemoriju();
+}
+
+void TFGlavna::closeTab(int index)
+{
+    QWidget* page = GPage->widget(index);
+    if (!page)
+        return;
+    GPage->removeTab(index);
+    delete page;
+}
+
+void TFGlavna::onPageChanged(int index)
+{
+    if (GPage->count() == 0) {
+        GPage->setVisible(false);
+        return;
+    }
+    if (index >= 0 && GPage->widget(index)->objectName().compare(QLatin1String("FOnline"), Qt::CaseInsensitive) == 0)
+        FormaKategorije = 0;
+}
+
+void TFGlavna::closeAllTabs()
+{
+    for (int i = GPage->count() - 1; i >= 0; --i)
+        closeTab(i);
+}
+
+// --- bottom panel -----------------------------------------------------------------------
+
+void TFGlavna::FTPStatus(const QString& line)
+{
+    cxStatus->addItem(line);
+    const int last = cxStatus->count() - 1;
+    cxStatus->setCurrentRow(last);
+    cxStatus->scrollToItem(cxStatus->item(last));
+}
+
+void TFGlavna::setSpeedRows(const QList<QList<double>>& rows)
+{
+    QList<QList<double>> sorted;
+    for (const QList<double>& row : rows)
+        if (!row.isEmpty())
+            sorted.append(row);
+    // The rows come newest first; the chart runs left to right by id.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QList<double>& a, const QList<double>& b) { return a.first() < b.first(); });
+
+    const QList<QBarSet*> sets = m_speedSeries->barSets();
+    for (QBarSet* set : sets)
+        set->remove(0, set->count());
+
+    QStringList ids;
+    double top = 0;
+    for (const QList<double>& row : sorted) {
+        ids.append(QString::number(row.first(), 'f', 0));
+        for (int s = 0; s < sets.size(); ++s) {
+            const double value = s + 1 < row.size() ? row.at(s + 1) : 0.0;   // missing value: 0
+            sets.at(s)->append(value);
+            top = std::max(top, value);
+        }
+    }
+    m_speedAxisX->clear();
+    m_speedAxisX->append(ids);
+    m_speedAxisY->setRange(0, top > 0 ? top * 1.1 : 1.0);
+    m_speedAxisY->applyNiceNumbers();
+}
+
+// --- status bar -------------------------------------------------------------------------
+
+QWidget* TFGlavna::statusPanel(int panel) const
+{
+    return panel >= 0 && panel < m_panels.size() ? m_panels.at(panel) : nullptr;
+}
+
+QString TFGlavna::statusText() const
+{
+    return static_cast<QLabel*>(m_panels.at(data::Panel::Text))->text();
+}
+
+data::Indicator TFGlavna::indicator(int panel) const
+{
+    if (panel < data::Panel::Internet || panel > data::Panel::Articles)
+        return data::Indicator::Off;
+    return static_cast<StatusIndicator*>(m_panels.at(panel))->state();
+}
+
+void TFGlavna::setWorkingLanguage(const QString& code)
+{
+    static_cast<QLabel*>(m_panels.at(data::Panel::Language))->setText(code);
+}
+
+void TFGlavna::progress(int position, int maximum)
+{
+    // A zero range would turn the bar into a busy indicator.
+    const int top = std::max(1, maximum);
+    ProgressBar->setRange(0, top);
+    ProgressBar->setValue(std::clamp(position, 0, top));
+}
+
+void TFGlavna::clearProgress()
+{
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(0);
+    setStatusText(QString());
+}
+
+// --- commands ---------------------------------------------------------------------------
+
+void TFGlavna::registerCommand(const QString& name, QAction* action)
+{
+    m_commands.insert(name, action);
+}
+
+// --- data::Host -------------------------------------------------------------------------
+
+void TFGlavna::appendLog(const QString& line)
+{
+    cxLog->appendPlainText(line);
+}
+
+void TFGlavna::appendErrorLine(const QString& line)
+{
+    ErrorLines->appendPlainText(line);
+}
+
+void TFGlavna::setStatusText(const QString& text)
+{
+    static_cast<QLabel*>(m_panels.at(data::Panel::Text))->setText(text);
+}
+
+void TFGlavna::setIndicator(int panel, data::Indicator state)
+{
+    if (panel >= data::Panel::Internet && panel <= data::Panel::Articles)
+        static_cast<StatusIndicator*>(m_panels.at(panel))->setState(state);
+}
+
+void TFGlavna::setCommandEnabled(const QString& command, bool enabled)
+{
+    if (QAction* action = m_commands.value(command))
+        action->setEnabled(enabled);
+}
+
+void TFGlavna::closeFtpClientSession()
+{
+    // Nothing to do until the FTP client form exists.
+}
+
+void TFGlavna::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+bool TFGlavna::hasRight(int helpContext)
+{
+    // TODO: the login step supplies the user's rights.
+    return false;
+}
+
+// --- events and placement ---------------------------------------------------------------
+
+bool TFGlavna::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == cxLog && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_X && mods == Qt::ControlModifier) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();   // ours, not an application shortcut's
+                return false;
+            }
+            cxLog->clear();
+            return true;
+        }
+    } else if (watched == m_logSplitter && event->type() == QEvent::Resize) {
+        // The FTP list takes half of the bottom panel's width.
+        const int total = m_logSplitter->width() - m_logSplitter->handleWidth();
+        const int half = std::min(total, qRound(Panel1->width() / 2.0));
+        m_logSplitter->setSizes({half, total - half});
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFGlavna::closeEvent(QCloseEvent* event)
+{
+    savePlacement();
+    QMainWindow::closeEvent(event);
+}
+
+void TFGlavna::restorePlacement()
+{
+    resize(kDesignedWidth, kDesignedHeight);
+    const QScreen* s = screen();
+    move(s ? s->availableGeometry().topLeft() : QPoint(0, 0));
+
+    QSettings settings = placementSettings();
+    settings.beginGroup(QLatin1String(kSettingsGroup));
+    const QByteArray geometry = settings.value(QStringLiteral("Geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray state = settings.value(QStringLiteral("ToolbarState")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state);
+}
+
+void TFGlavna::savePlacement() const
+{
+    QSettings settings = placementSettings();
+    settings.beginGroup(QLatin1String(kSettingsGroup));
+    settings.setValue(QStringLiteral("Geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("ToolbarState"), saveState());
+}
+
+}  // namespace shell
