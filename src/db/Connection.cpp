@@ -280,10 +280,10 @@ void Connection::bindAll(Stmt& st, const QVariantMap& params)
     for (auto it = params.begin(); it != params.end(); ++it) st.bind(it.key(), it.value());
 }
 
-int Connection::execute(const QString& sql, const QVariantList& params)
+int Connection::execute(const QString& sql, const QVariantList& params, LossStage stage)
 {
     int n = 0;
-    guard(LossStage::Execute, isReadOnlySql(sql), [&] { n = executeRaw(sql, params); });
+    guard(stage, isReadOnlySql(sql), [&] { n = executeRaw(sql, params); });
     return n;
 }
 
@@ -318,9 +318,14 @@ static ResultSet collect(Stmt& st)
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params)
 {
+    return query(sql, params, isReadOnlySql(sql) ? LossStage::Open : LossStage::Execute);
+}
+
+ResultSet Connection::query(const QString& sql, const QVariantList& params, LossStage stage)
+{
     const bool ro = isReadOnlySql(sql);
     ResultSet rs;
-    guard(ro ? LossStage::Open : LossStage::Execute, ro, [&] {
+    guard(stage, ro, [&] {
         trace(TraceKind::Execute, sql);
         if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(sql, params));
         Lease st(m_driver.get(), *m_cache, sql);

@@ -64,9 +64,10 @@ public:
     Backend backend() const { return m_params.backend; }
 
     // Statements. Positional "?" or named ":name" placeholders.
-    int execute(const QString& sql, const QVariantList& params = {});
+    int execute(const QString& sql, const QVariantList& params = {}, LossStage stage = LossStage::Execute);
     int execute(const QString& sql, const QVariantMap& params);
     ResultSet query(const QString& sql, const QVariantList& params = {});
+    ResultSet query(const QString& sql, const QVariantList& params, LossStage stage);
     ResultSet query(const QString& sql, const QVariantMap& params);
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 

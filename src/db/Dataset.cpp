@@ -698,11 +698,11 @@ void Dataset::post()
         if (!inserting) {
             if (!cols.isEmpty()) {
                 values << m_original.value(col(m_key));
-                m_conn->execute(d.update(tbl, cols, m_key), values);   // no row touched is not an error
+                m_conn->execute(d.update(tbl, cols, m_key), values, LossStage::ApplyUpdates);   // no row touched is not an error
             }
         } else {
             const bool returnsKey = !m_key.isEmpty() && m_tableColumns.contains(m_key, Qt::CaseInsensitive);
-            const ResultSet rs = m_conn->query(d.insertReturning(tbl, cols, returnsKey ? m_key : QString()), values);
+            const ResultSet rs = m_conn->query(d.insertReturning(tbl, cols, returnsKey ? m_key : QString()), values, LossStage::ApplyUpdates);
             if (returnsKey && !rs.isEmpty() && hasField(m_key)) m_buffer[col(m_key)] = rs.value(0, 0);
         }
     } catch (const DbError& e) {
@@ -777,7 +777,7 @@ void Dataset::remove()
     const QString tbl = targetTable();
     if (tbl.isEmpty() || m_key.isEmpty()) throw DbError(QStringLiteral("%1: zapis se ne može obrisati.").arg(m_name));
     try {
-        m_conn->execute(m_conn->dialect().deleteRow(tbl, m_key), {m_rows.at(idx).value(col(m_key))});
+        m_conn->execute(m_conn->dialect().deleteRow(tbl, m_key), {m_rows.at(idx).value(col(m_key))}, LossStage::ApplyUpdates);
     } catch (const DbError& e) {
         for (auto& h : m_deleteErrors) h(*this, e);
         throw;
