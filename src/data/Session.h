@@ -28,6 +28,7 @@ struct Session {
     int MijenjamMPCijenu = 0, MijenjamVPCijenu = 0;
     QString GlavniJezik, IzborJezika, IzborJezikaNaziv, PrijevodValue;
     int PromjeneNaKategorijama = 0;
+    int DebugMode = 0;   // the shop parameter, as last read
     // web addresses derived from the shop parameters
     QString SWebVelike, SWebMale, SWebImages, SWebGallery, NewsWebVelike, NewsWebMale, SBanner, PromoBanner, PromoBg;
 

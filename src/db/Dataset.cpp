@@ -679,7 +679,7 @@ void Dataset::post()
     if (m_key.isEmpty() && m_state == State::Edit) throw DbError(QStringLiteral("%1: nema ključnog polja.").arg(m_name));
     const Dialect& d = m_conn->dialect();
     if (m_tableColumns.isEmpty()) {
-        const ResultSet rs = m_conn->query(d.tableColumns(), {tbl});
+        const ResultSet rs = m_conn->query(d.tableColumns(), {tbl}, LossStage::ApplyUpdates);
         for (const Row& r : rs.rows) m_tableColumns << r.value(0).toString();
     }
     const int idx = rowIndex();

@@ -49,7 +49,7 @@ public:
     int tagValue() const { return m_tag; }
     const QString& keyField() const { return m_key; }
     Connection* connection() const { return m_conn; }
-    Dataset* masterDataset() const { return m_master; }
+    Dataset* masterDataset() const { return m_master.data(); }
     const QList<Link>& links() const { return m_links; }
     QString sourceSql() const { return m_sql; }
     QString updateTableName() const { return m_updateTable; }
@@ -163,7 +163,7 @@ private:
     bool m_readOnly = false;
     QStringList m_calcFields;
     QVariantMap m_params;
-    Dataset* m_master = nullptr;
+    QPointer<Dataset> m_master;
     QList<Link> m_links;
     bool m_linkByParams = false;
     QList<QVariant> m_lastLink;

@@ -1,0 +1,206 @@
+#include "data/Data.h"
+
+#include "common/System.h"
+#include "data/Host.h"
+#include "data/Session.h"
+
+namespace data {
+
+using db::Dataset;
+using Ev = db::Dataset::Event;
+
+TFData::TFData(Host& host, Session& session, QObject* parent)
+    : DataModule(parent),
+      Baza(QStringLiteral("Baza")),
+      MyBatch(Baza),
+      UpdateScript(Baza),
+      Monitor(Baza, host, [&session] { return session.DebugMode == 1; }),
+      m_host(host),
+      m_session(session)
+{
+    declare();
+    wireConnection();
+    wireEvents();
+}
+
+TFData::~TFData()
+{
+    // Datasets go before the connection they are attached to.
+    qDeleteAll(findChildren<Dataset*>(Qt::FindDirectChildrenOnly));
+}
+
+void TFData::declare()
+{
+    // Tag 0: opened at login and with the article list.
+    Kategorije = &add(Baza, u"Kategorije"_qs).sql(u"SELECT * FROM Kategorije ORDER BY PodkateId, DispOrd, KateNaziv"_qs).key(u"KateId"_qs).tag(0);
+    Manufacture = &add(Baza, u"Manufacture"_qs).sql(u"SELECT * FROM Manufacture ORDER BY Naziv"_qs).key(u"id"_qs).tag(0);
+    PrikazKate = &add(Baza, u"PrikazKate"_qs)
+                      .sql(u"SELECT KateId, KateNaziv, PodkateId, KateLevel FROM Kategorije WHERE PodkateId = 0 ORDER BY KateNaziv"_qs)
+                      .key(u"KateId"_qs).tag(0).readOnly();
+    Artikli = &add(Baza, u"Artikli"_qs).sql(u"SELECT * FROM Artikli"_qs).key(u"Id"_qs).tag(0);
+    Users = &add(Baza, u"Users"_qs).table(u"Users"_qs).key(u"Id"_qs).orderBy(u"Naziv"_qs).tag(0);
+    UserMenu = &add(Baza, u"UserMenu"_qs).table(u"UserMenu"_qs).key(u"Id"_qs).orderBy(u"Naziv"_qs).tag(0)
+                    .master(Users, {{u"Id"_qs, u"UserId"_qs}});
+    KategorijeLista = &add(Baza, u"KategorijeLista"_qs)
+                           .sql(u"SELECT KateId, KateNaziv, PodkateId, KateLevel, Active FROM Kategorije ORDER BY KateNaziv"_qs)
+                           .key(u"KateId"_qs).tag(0).readOnly();
+
+    // Tag 44: the article-code list.
+    Sifre = &add(Baza, u"Sifre"_qs).procedure(u"PSifre"_qs).tag(44).readOnly();
+
+    // Tag 75: opened by the forms that need them.
+    Moduli = &add(Baza, u"Moduli"_qs).table(u"Moduli"_qs).key(u"Id"_qs).tag(75);
+    Supplier = &add(Baza, u"Supplier"_qs).sql(u"SELECT * FROM Supplier ORDER BY Naziv"_qs).key(u"Id"_qs).tag(75);
+    KateLevel = &add(Baza, u"KateLevel"_qs).sql(u"SELECT * FROM KateLevel ORDER BY DispOrd"_qs).key(u"Id"_qs).tag(75);
+    Menu = &add(Baza, u"Menu"_qs).table(u"Menu"_qs).key(u"Id"_qs).orderBy(u"Idg"_qs).tag(75);
+
+    // Tag 777: lists and dictionaries, opened by their forms.
+    Tvrtka = &add(Baza, u"Tvrtka"_qs).sql(u"SELECT * FROM Tvrtka"_qs).key(u"Id"_qs).tag(777);
+    VrstaPoreza = &add(Baza, u"VrstaPoreza"_qs).sql(u"SELECT * FROM VrstaPoreza ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
+    VrstaArtikla = &add(Baza, u"VrstaArtikla"_qs).sql(u"SELECT * FROM VrstaArtikla ORDER BY id"_qs).key(u"id"_qs).tag(777);
+    VrstaProdaje = &add(Baza, u"VrstaProdaje"_qs).sql(u"SELECT * FROM VrstaProdaje ORDER BY id"_qs).key(u"id"_qs).tag(777);
+    VrstaPakiranja = &add(Baza, u"VrstaPakiranja"_qs).sql(u"SELECT * FROM VrstaPakiranja ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
+    Mjera = &add(Baza, u"Mjera"_qs).sql(u"SELECT * FROM Mjera ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
+    Country = &add(Baza, u"Country"_qs).sql(u"SELECT * FROM Country ORDER BY Name"_qs).key(u"CountryID"_qs).tag(777);
+    CustomProc = &add(Baza, u"CustomProc"_qs).sql(u"SELECT * FROM CustomProc ORDER BY Naziv"_qs).key(u"id"_qs).tag(777);
+    ParamMail = &add(Baza, u"ParamMail"_qs).table(u"ParamMail"_qs).key(u"Id"_qs).tag(777);
+    ParamSlike = &add(Baza, u"ParamSlike"_qs).table(u"ParamSlike"_qs).key(u"Id"_qs).tag(777);
+    VrijemeIsporuke = &add(Baza, u"VrijemeIsporuke"_qs).table(u"VrijemeIsporuke"_qs).key(u"Id"_qs).tag(777);
+    SkladisteVrsta = &add(Baza, u"SkladisteVrsta"_qs).table(u"SkladisteVrsta"_qs).key(u"Id"_qs).tag(777);
+
+    // Tag 99: opened by the code that needs them.
+    Parametri = &add(Baza, u"Parametri"_qs).sql(u"SELECT * FROM Parametri"_qs).key(u"id"_qs);
+    Slike = &add(Baza, u"Slike"_qs).sql(u"SELECT * FROM Slike"_qs).key(u"Id"_qs);
+    Opisi = &add(Baza, u"Opisi"_qs).sql(u"SELECT * FROM Opisi"_qs).key(u"id"_qs).master(Artikli, {{u"sifra1"_qs, u"sifra"_qs}});
+    SEO = &add(Baza, u"SEO"_qs).sql(u"SELECT * FROM SEO"_qs).key(u"id"_qs).master(Artikli, {{u"sifra1"_qs, u"sifra"_qs}});
+    Brzina = &add(Baza, u"Brzina"_qs).key(u"id"_qs).readOnly();
+    ArtikliDown = &add(Baza, u"ArtikliDown"_qs).sql(u"SELECT * FROM ArtikliDownload"_qs).key(u"id"_qs)
+                       .master(Artikli, {{u"sifra"_qs, u"sifra"_qs}});
+    ArtikliTemplate = &add(Baza, u"ArtikliTemplate"_qs).sql(u"SELECT * FROM ArtikliTemplate"_qs).updateTable(u"ArtikliTemplate"_qs).key(u"id"_qs);
+    TraziMenu = &add(Baza, u"TraziMenu"_qs).procedure(u"TraziMenu"_qs).param(u"Idg"_qs, 0).param(u"UserId"_qs, 0).readOnly();
+    CustomProcedura = &add(Baza, u"CustomProcedura"_qs).procedure(u"A_CustomProc"_qs).readOnly();
+    BlockedIp = &add(Baza, u"BlockedIp"_qs).sql(u"SELECT * FROM BlockedIps"_qs).key(u"Id"_qs);
+    Eprel = &add(Baza, u"Eprel"_qs).sql(u"SELECT * FROM Eprel"_qs).key(u"Id"_qs);
+}
+
+QString TFData::uzrokPrekida(db::LossStage stage)
+{
+    switch (stage) {
+    case db::LossStage::Unknown: return QStringLiteral("zbog razloga koji nije poznat");
+    case db::LossStage::Execute: return QStringLiteral("tijekom SQL izvršenja");
+    case db::LossStage::Open: return QStringLiteral("tijekom otvaranja upita");
+    case db::LossStage::ApplyUpdates: return QStringLiteral("tijekom ažuriranja podataka");
+    case db::LossStage::ServiceInfo: return QStringLiteral("tijekom zahtjeva servisne informacije");
+    case db::LossStage::Transaction: return QStringLiteral("tijekom transakcije");
+    case db::LossStage::ApplySettings: return QStringLiteral("tijekom ažuriranja veze");
+    case db::LossStage::Connect: return QStringLiteral("tijekom uspostavljanja veze");
+    case db::LossStage::Refresh: return QString();
+    }
+    return QStringLiteral("zbog razloga koji nije poznat");
+}
+
+void TFData::spojiBazu(db::ConnectionParams params)
+{
+    params.appName = u"QEL Pro+ "_qs + common::NazivRacunala();
+    Baza.open(params);
+}
+
+QVector<db::Script::Failure> TFData::izvrsiUpdateScript()
+{
+    return UpdateScript.execute([this](const db::Script::Failure& f) { m_host.appendErrorLine(f.message); });
+}
+
+void TFData::wireConnection()
+{
+    connect(&Baza, &db::Connection::beforeConnect, this, [this] { m_session.stamp(u"BPBaza"_qs); });
+    connect(&Baza, &db::Connection::afterConnect, this, [this] {
+        m_session.stamp(u"BBaza"_qs);
+        m_host.setIndicator(Panel::Database, Indicator::Green);
+        m_host.setCommandEnabled(u"ExportOstalih"_qs, true);
+        m_host.setCommandEnabled(u"BNadogradnja"_qs, true);
+    });
+    connect(&Baza, &db::Connection::error, this, [this](const QString& message) {
+        m_host.setStatusText(QString());
+        m_host.appendLog(u"BazaError: "_qs + message);
+    });
+    connect(&Baza, &db::Connection::connectionLost, this,
+            [this](db::LossStage stage) { m_host.appendLog(u"Veza izgubljena - "_qs + uzrokPrekida(stage)); });
+    connect(&Baza, &db::Connection::afterDisconnect, this, [this] { afterDisconnect(); });
+}
+
+void TFData::afterDisconnect()
+{
+    m_host.setIndicator(Panel::Database, Indicator::Off);
+    m_host.setIndicator(Panel::CodeList, Indicator::Off);
+    m_host.closeFtpClientSession();
+    for (Dataset* d : Baza.datasets()) {
+        m_host.processEvents();
+        d->close();
+    }
+    m_host.closeAllTabs();
+    if (Baza.isOpen()) Baza.close();
+    m_session.resetModuleFlags();
+    for (const char* c : {"GAuction", "BBonovi", "BPoklonKartice", "GPitanjaKorisnika", "GVodeni", "GSql"})
+        m_host.setCommandEnabled(QString::fromLatin1(c), false);
+    m_host.setStatusText(u" "_qs);
+}
+
+void TFData::wireEvents()
+{
+    // Articles: timing, indicator, menus that depend on rights, the article counter.
+    Artikli->on(Ev::BeforeOpen, [this](Dataset&) { m_session.stamp(u"BPArtikli"_qs); });
+    Artikli->on(Ev::AfterOpen, [this](Dataset&) {
+        m_session.stamp(u"BArtikli"_qs);
+        m_host.setIndicator(Panel::Articles, Indicator::Green);
+        const bool exp = m_host.hasRight(PravoExport);
+        m_host.setCommandEnabled(u"GumbExporti"_qs, exp);
+        m_host.setCommandEnabled(u"GumbCjenik"_qs, exp);
+        m_host.setCommandEnabled(u"GumbImporti"_qs, m_host.hasRight(PravoImport));
+        for (const char* c : {"GSlikeUrl", "IspisNeaktivnih", "IspisNemaSkladista"})
+            m_host.setCommandEnabled(QString::fromLatin1(c), true);
+        m_session.ZbrojArtikala = 1;
+    });
+    Artikli->on(Ev::AfterClose, [this](Dataset&) { m_host.setIndicator(Panel::Articles, Indicator::Off); });
+    Artikli->on(Ev::AfterInsert, [this](Dataset&) { ++m_session.ZbrojArtikala; });
+    Artikli->on(Ev::AfterDelete, [this](Dataset&) { --m_session.ZbrojArtikala; });
+
+    // Categories.
+    Kategorije->on(Ev::BeforeOpen, [this](Dataset&) { m_session.stamp(u"BPKategorije"_qs); });
+    Kategorije->on(Ev::AfterOpen, [this](Dataset&) {
+        m_session.stamp(u"BKategorije"_qs);
+        m_host.setCommandEnabled(u"GExportKategorijaXLS"_qs, true);
+        m_host.setCommandEnabled(u"GImportKategorijaXLS"_qs, true);
+    });
+    Kategorije->on(Ev::AfterPost, [this](Dataset&) { m_session.PromjeneNaKategorijama = 1; });
+    Kategorije->on(Ev::AfterDelete, [this](Dataset&) { m_session.PromjeneNaKategorijama = 1; });
+
+    // Article-code list.
+    Sifre->on(Ev::BeforeOpen, [this](Dataset&) { m_session.stamp(u"BPSifre"_qs); });
+    Sifre->on(Ev::AfterOpen, [this](Dataset&) {
+        m_session.stamp(u"BSifre"_qs);
+        m_host.setIndicator(Panel::CodeList, Indicator::Yellow);
+        ++m_session.UcitaneSveTabele;
+        if (onSifreUcitane) onSifreUcitane();
+    });
+
+    // Users: their menu rights follow a saved user.
+    Users->on(Ev::AfterPost, [this](Dataset&) {
+        if (UserMenu->isOpen()) UserMenu->refresh();
+    });
+
+    // The load-timing chart reads the last eight records.
+    Brzina->on(Ev::BeforeOpen, [](Dataset& d) {
+        d.sql(d.connection()->dialect().selectTop(8, u"* FROM Brzina ORDER BY id DESC"_qs));
+    });
+
+    // Shop parameters: the trace follows the debug switch.
+    auto readDebugMode = [this](Dataset& d) {
+        m_session.DebugMode = (!d.isEmpty() && d.hasField(u"DebugMode"_qs)) ? d.value(u"DebugMode"_qs).toInt() : 0;
+        if (m_session.DebugMode == 1 && !Monitor.isActive()) Monitor.setActive(true);
+    };
+    Parametri->on(Ev::AfterOpen, readDebugMode);
+    Parametri->on(Ev::AfterPost, readDebugMode);
+    Parametri->on(Ev::AfterRefresh, readDebugMode);
+}
+
+}  // namespace data

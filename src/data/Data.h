@@ -1,0 +1,95 @@
+#pragma once
+#include "data/DataModule.h"
+#include "data/Monitor.h"
+#include "db/Batch.h"
+#include "db/Connection.h"
+
+#include <functional>
+
+namespace data {
+
+class Host;
+struct Session;
+
+// Help-context numbers of the rights that enable the export and import menus.
+constexpr int PravoExport = 45;
+constexpr int PravoImport = 46;
+
+// The main data module: the shop connection `Baza`, the shared command and script runner,
+// the SQL trace and most shared datasets.
+class TFData : public DataModule {
+    Q_OBJECT
+public:
+    TFData(Host& host, Session& session, QObject* parent = nullptr);
+    ~TFData() override;
+
+    db::Connection Baza;
+    db::Batch MyBatch;
+    db::Script UpdateScript;
+    SqlMonitor Monitor;
+
+    // Connects `Baza` (the application name carries the computer name).
+    void spojiBazu(db::ConnectionParams params);
+    // Runs `UpdateScript`; each failing statement's message goes to the import error memo.
+    QVector<db::Script::Failure> izvrsiUpdateScript();
+    // The text a lost connection is logged with.
+    static QString uzrokPrekida(db::LossStage stage);
+
+    // Called after the article-code list has loaded (the load-timing record hangs here).
+    std::function<void()> onSifreUcitane;
+
+    // Public state other modules read and write.
+    int FParentValue = 0;       // parent of the next new category
+    int FKategorijeLevel = 0;   // department of the next new category
+    int NarudzbaPrije = 0;      // highest order number before and after a dashboard refresh
+    int NarudzbaPoslije = 0;
+
+    // Shared datasets.
+    db::Dataset* Artikli;
+    db::Dataset* Kategorije;
+    db::Dataset* Manufacture;
+    db::Dataset* PrikazKate;
+    db::Dataset* PrikazPodkate;
+    db::Dataset* KategorijeLista;
+    db::Dataset* Users;
+    db::Dataset* UserMenu;
+    db::Dataset* Menu;
+    db::Dataset* TraziMenu;
+    db::Dataset* Sifre;
+    db::Dataset* Parametri;
+    db::Dataset* Brzina;
+    db::Dataset* Opisi;
+    db::Dataset* SEO;
+    db::Dataset* Slike;
+    db::Dataset* ArtikliDown;
+    db::Dataset* ArtikliTemplate;
+    db::Dataset* KateLevel;
+    db::Dataset* Supplier;
+    db::Dataset* Moduli;
+    db::Dataset* VrstaArtikla;
+    db::Dataset* VrstaProdaje;
+    db::Dataset* VrstaPakiranja;
+    db::Dataset* VrstaPoreza;
+    db::Dataset* Mjera;
+    db::Dataset* SkladisteVrsta;
+    db::Dataset* VrijemeIsporuke;
+    db::Dataset* Country;
+    db::Dataset* Tvrtka;
+    db::Dataset* ParamMail;
+    db::Dataset* ParamSlike;
+    db::Dataset* CustomProc;
+    db::Dataset* CustomProcedura;
+    db::Dataset* BlockedIp;
+    db::Dataset* Eprel;
+
+private:
+    void declare();
+    void wireConnection();
+    void wireEvents();
+    void afterDisconnect();
+
+    Host& m_host;
+    Session& m_session;
+};
+
+}  // namespace data
