@@ -1,7 +1,11 @@
+#include "db/Errors.h"
 #include "shell/Glavna.h"
 #include "shell/Settings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
 
 int main(int argc, char** argv)
 {
@@ -12,5 +16,14 @@ int main(int argc, char** argv)
 
     shell::TFGlavna glavna;
     glavna.show();
+
+    // Until profiles and login exist, the program works on the embedded demo shop.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    try {
+        glavna.otvoriUgradenuTrgovinu(folder + QStringLiteral("/demo-trgovina.db"));
+    } catch (const db::DbError& e) {
+        QMessageBox::warning(&glavna, glavna.windowTitle(), e.message());
+    }
     return app.exec();
 }

@@ -1,7 +1,12 @@
 #include "shell/Glavna.h"
 
 #include "common/System.h"
+#include "data/Data.h"
+#include "data/Data2.h"
+#include "data/Data3.h"
+#include "data/Data4.h"
 #include "db/Errors.h"
+#include "embedded/EmbeddedShop.h"
 #include "shell/Settings.h"
 #include "shell/StatusIndicator.h"
 
@@ -13,6 +18,7 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -85,12 +91,41 @@ TFGlavna::TFGlavna(QWidget* parent) : QMainWindow(parent), GrafBoja(0xE3, 0xEF, 
 
     buildStatusBar();
     restorePlacement();
+    FData3 = new data::TFData3;
 }
 
 TFGlavna::~TFGlavna()
 {
     // Forms go first, while the window they may talk to is still whole.
     closeAllTabs();
+    delete FData2;
+    delete FData;
+    delete FData4;
+    delete FData3;
+}
+
+void TFGlavna::kreirajDataModule()
+{
+    if (FData) return;
+    FData = new data::TFData(*this, m_session);
+    FData2 = new data::TFData2(*FData, m_session);
+    FData4 = new data::TFData4(*this);
+}
+
+void TFGlavna::otvoriUgradenuTrgovinu(const QString& file)
+{
+    embedded::registerProcedures();
+    if (!QFileInfo::exists(file)) {
+        setStatusText(QStringLiteral("Kreiram demo trgovinu. Molim pričekajte trenutak!"));
+        embedded::createDemoShop(file);
+    }
+    kreirajDataModule();
+    db::ConnectionParams p;
+    p.backend = db::Backend::Sqlite;
+    p.file = file;
+    FData->spojiBazu(p);
+    FData4->spoji(p);
+    setStatusText(QStringLiteral(" "));
 }
 
 // --- layout -----------------------------------------------------------------------------

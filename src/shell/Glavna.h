@@ -21,6 +21,13 @@ class QBarSeries;
 class QBarCategoryAxis;
 class QValueAxis;
 
+namespace data {
+class TFData;
+class TFData2;
+class TFData3;
+class TFData4;
+}
+
 namespace shell {
 
 class StatusIndicator;
@@ -38,6 +45,15 @@ public:
     const data::Session& session() const { return m_session; }
 
     QString NazivPrograma;   // window caption with version and computer name
+
+    // --- data modules: TFData3 lives from the start, the others from the first database command.
+    data::TFData* FData = nullptr;
+    data::TFData2* FData2 = nullptr;
+    data::TFData3* FData3 = nullptr;
+    data::TFData4* FData4 = nullptr;
+    void kreirajDataModule();
+    // Connects to the embedded shop in `file`; a missing file becomes a new demo shop first.
+    void otvoriUgradenuTrgovinu(const QString& file);
     QColor GrafBoja;         // chart background
 
     // Dialog-mode fields: the caller sets them before it opens a shared dialog.
