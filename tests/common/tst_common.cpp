@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "common/Colors.h"
+#include "common/Lozinka.h"
 #include "common/Paths.h"
 #include "common/System.h"
 #include "common/Text.h"
@@ -32,6 +33,9 @@ class TstCommon : public QObject {
     Q_OBJECT
 
 private slots:
+    void passwordHashes_data();
+    void passwordHashes();
+    void passwordHashFormat();
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
@@ -413,6 +417,46 @@ private slots:
         QVERIFY(QFileInfo(name).exists());
     }
 };
+
+void TstCommon::passwordHashes_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("plain");
+    const QString hash = common::hashLozinke(QStringLiteral("Tajna-123"));
+    QTest::newRow("hash, right") << hash << "Tajna-123" << true << false;
+    QTest::newRow("hash, other case") << hash << "tajna-123" << false << false;
+    QTest::newRow("hash, empty") << hash << "" << false << false;
+    QTest::newRow("hash typed as the password") << hash << hash << false << false;
+    QTest::newRow("plain, right") << "stara" << "stara" << true << true;
+    QTest::newRow("plain, other case") << "stara" << "Stara" << false << false;
+    QTest::newRow("plain, longer") << "stara" << "stara1" << false << false;
+    QTest::newRow("nothing stored") << "" << "" << false << false;
+    QTest::newRow("unicode") << common::hashLozinke(QStringLiteral("Šifra Čćž")) << "Šifra Čćž" << true << false;
+}
+
+void TstCommon::passwordHashes()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(bool, plain);
+    bool wasPlain = !plain;
+    QCOMPARE(common::provjeriLozinku(typed, stored, &wasPlain), accepted);
+    QCOMPARE(wasPlain, plain);
+}
+
+void TstCommon::passwordHashFormat()
+{
+    const QString a = common::hashLozinke(QStringLiteral("x"));
+    const QString b = common::hashLozinke(QStringLiteral("x"));
+    QVERIFY(a.size() <= 50);
+    QVERIFY(common::jeHashLozinke(a));
+    QVERIFY(a != b);   // salted
+    QVERIFY(!common::jeHashLozinke(QStringLiteral("$A1$kratko")));
+    QVERIFY(!common::jeHashLozinke(QStringLiteral("lozinka")));
+}
 
 QTEST_MAIN(TstCommon)
 #include "tst_common.moc"
