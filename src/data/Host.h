@@ -26,6 +26,10 @@ public:
     virtual void closeFtpClientSession() = 0;                 // FTP client form's session, if open
     virtual void processEvents() = 0;                         // let the window repaint
     virtual bool hasRight(int helpContext) = 0;               // rights check for enabling menus
+    // The ribbon's database commands: enabled after the shop parameters are read at login,
+    // disabled when the database closes ("Log Info" shown only to administrators).
+    virtual void setDatabaseCommandsEnabled(bool enabled, bool administrator) = 0;
+    virtual void setWorkingLanguage(const QString& code) = 0; // status panel 8
 };
 
 }  // namespace data

@@ -504,6 +504,13 @@ bool TFGlavna::hasRight(int helpContext)
     return false;
 }
 
+void TFGlavna::setDatabaseCommandsEnabled(bool enabled, bool administrator)
+{
+    // TODO(ribbon): the ribbon's database commands
+    Q_UNUSED(enabled);
+    Q_UNUSED(administrator);
+}
+
 // --- events and placement ---------------------------------------------------------------
 
 bool TFGlavna::eventFilter(QObject* watched, QEvent* event)

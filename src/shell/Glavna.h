@@ -118,7 +118,7 @@ public:
     QWidget* statusPanel(int panel) const;        // data::Panel::Text ... Keyboard
     QString statusText() const;
     data::Indicator indicator(int panel) const;
-    void setWorkingLanguage(const QString& code);  // panel 8
+    void setWorkingLanguage(const QString& code) override;  // panel 8
 
     void progress(int position, int maximum);
     void clearProgress();                          // empties the bar and the status text
@@ -137,6 +137,7 @@ public:
     void closeFtpClientSession() override;
     void processEvents() override;
     bool hasRight(int helpContext) override;
+    void setDatabaseCommandsEnabled(bool enabled, bool administrator) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

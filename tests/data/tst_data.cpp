@@ -29,6 +29,10 @@ public:
     void closeFtpClientSession() override { ++ftpClosed; }
     void processEvents() override { ++eventsProcessed; }
     bool hasRight(int helpContext) override { return rights.contains(helpContext); }
+    int databaseCommands = -1;
+    QString language;
+    void setDatabaseCommandsEnabled(bool enabled, bool) override { databaseCommands = enabled; }
+    void setWorkingLanguage(const QString& code) override { language = code; }
 };
 
 // A demo shop in a temporary file with the data modules connected to it.

@@ -1,0 +1,59 @@
+#pragma once
+#include "db/Connection.h"
+
+#include <QSettings>
+#include <functional>
+
+namespace data {
+class Host;
+class TFData;
+class TFData2;
+class TFData4;
+struct Session;
+}
+
+namespace shell {
+
+class Dialogs;
+
+// Rights of one command (1 = allowed).
+struct Prava {
+    int Ulaz = 0, Dodaj = 0, Izmjeni = 0, Obrisi = 0;
+};
+
+// The routines that turn an open connection into a working session: the login, the rights
+// check, closing and refreshing the database, and the load-timing record.
+class Prijava {
+public:
+    Prijava(data::TFData& d, data::TFData2& d2, data::TFData4& d4, data::Session& s, data::Host& host, Dialogs& dialogs,
+            QSettings& qelConf);
+
+    // Connects `Baza` with the profile's parameters when it is closed, checks the user, opens
+    // the shared datasets and those of the session's KojiTag. False (database closed, message
+    // shown) when the user is refused or the connection fails.
+    bool SpojiSeNaBazu(const db::ConnectionParams& params, const QString& korisnik, const QString& lozinka);
+    // The rights of a command for a user; also left in the session's VUlaz ... VObrisi.
+    Prava ProvjeriPravo(int helpContext, int userId);
+    // "Nemate pravo pristupa! Kontaktirajte administratora." then a silent abort.
+    [[noreturn]] void NemaPrava();
+    // Closes everything and leaves the program as before login. Never reports errors.
+    void ZatvaranjeBaze();
+    // "Zatvori bazu": asks first; true when the database was closed.
+    bool ZatvoriBazu();
+    void OsvjeziSveTabele();
+    void ZapisiBrzinu();
+
+    // Work of other parts done while the database closes (FTP sessions, notification thread).
+    std::function<void()> prijeZatvaranja;
+
+private:
+    data::TFData& m_d;
+    data::TFData2& m_d2;
+    data::TFData4& m_d4;
+    data::Session& m_s;
+    data::Host& m_host;
+    Dialogs& m_dialogs;
+    QSettings& m_conf;
+};
+
+}  // namespace shell
