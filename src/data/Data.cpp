@@ -135,7 +135,12 @@ void TFData::afterDisconnect()
     m_host.closeFtpClientSession();
     for (Dataset* d : Baza.datasets()) {
         m_host.processEvents();
-        d->close();
+        // A closing master makes an open detail read again, which fails on the closed link;
+        // the detail is closed in its own turn.
+        try {
+            d->close();
+        } catch (const db::DbError&) {
+        }
     }
     m_host.closeAllTabs();
     if (Baza.isOpen()) Baza.close();
@@ -192,15 +197,7 @@ void TFData::wireEvents()
     Brzina->on(Ev::BeforeOpen, [](Dataset& d) {
         d.sql(d.connection()->dialect().selectTop(8, u"* FROM Brzina ORDER BY id DESC"_qs));
     });
-
-    // Shop parameters: the trace follows the debug switch.
-    auto readDebugMode = [this](Dataset& d) {
-        m_session.DebugMode = (!d.isEmpty() && d.hasField(u"DebugMode"_qs)) ? d.value(u"DebugMode"_qs).toInt() : 0;
-        if (m_session.DebugMode == 1 && !Monitor.isActive()) Monitor.setActive(true);
-    };
-    Parametri->on(Ev::AfterOpen, readDebugMode);
-    Parametri->on(Ev::AfterPost, readDebugMode);
-    Parametri->on(Ev::AfterRefresh, readDebugMode);
+    // The shop parameters' rules (debug switch included) are hung by wireParametri (Parametri.cpp).
 }
 
 }  // namespace data

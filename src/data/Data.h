@@ -34,6 +34,8 @@ public:
     QVector<db::Script::Failure> izvrsiUpdateScript();
     // The text a lost connection is logged with.
     static QString uzrokPrekida(db::LossStage stage);
+    // The main window, as the data modules see it.
+    Host& host() const { return m_host; }
 
     // Called after the article-code list has loaded (the load-timing record hangs here).
     std::function<void()> onSifreUcitane;

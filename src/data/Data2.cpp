@@ -1,11 +1,10 @@
 #include "data/Data2.h"
 
 #include "data/Data.h"
+#include "data/Parametri.h"
 #include "data/Session.h"
 
 namespace data {
-
-using Ev = db::Dataset::Event;
 
 TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(parent), m_session(session)
 {
@@ -15,16 +14,14 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
                  .sql(u"SELECT l.*, (SELECT COUNT(*) FROM Lang) AS LangZbroj FROM Lang l ORDER BY l.GlavniJezik DESC, l.Name"_qs)
                  .key(u"id"_qs)
                  .tag(0);
-    Jezik->on(Ev::AfterOpen, [](db::Dataset& d) {
-        d.setFilter(u"Active = 1"_qs);
-        d.setFiltered(true);
-    });
     GlavniJezik = &add(baza, u"GlavniJezik"_qs)
                        .sql(u"SELECT id, Name, TwoLetterISOCode, ThreeLetterISOCode, Active, GlavniJezik FROM Lang WHERE GlavniJezik = 1"_qs)
                        .key(u"id"_qs)
                        .tag(0)
                        .readOnly();
     SocialNetworks = &add(baza, u"SocialNetworks"_qs).table(u"SocialNetworks"_qs).key(u"Id"_qs);
+
+    wireParametri(data, *this, session, data.host());
 }
 
 }  // namespace data

@@ -242,6 +242,8 @@ void registerProcedures()
                                    [](db::Connection& c, db::ProcArgs&, db::ResultSet& result) {
             result = c.query(QStringLiteral("SELECT sifra FROM Artikli ORDER BY sifra"));
         });
+
+        registerShellProcedures();
     });
 }
 

@@ -30,6 +30,14 @@ void createDemoShop(const QString& file);
 
 // Registers the embedded procedures (TraziMenu, PSifre) in db::ProcedureRegistry.
 void registerProcedures();
+// Registers the procedures the shell's commands call (A_CustomProc, A_Shop_Fixing,
+// A_Search_Index_Postavi); called by registerProcedures().
+void registerShellProcedures();
+
+// Adds the back-office administrator `naziv` with the password hash `lozinkaHash`
+// (common::hashLozinke) and every right of every ribbon command of `Menu`, in one transaction.
+// Throws db::DbError when the name is empty or taken or the text is not a password hash.
+void dodajAdministratora(db::Connection& c, const QString& naziv, const QString& lozinkaHash);
 
 // Answers for a procedure that has no embedded implementation, through the procedure's
 // own error channel: sets MsgText when the caller declared it in/out, else MsgError when

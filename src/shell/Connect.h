@@ -23,6 +23,8 @@ public:
     void setKreirajDemo(KreirajDemo fn, const QString& demoFile) { m_kreirajDemo = std::move(fn); m_demoFile = demoFile; }
     // Opened by the FTP client form: the button reads "Spoji se" and `spojiFtp` opens its session.
     void setFtpSpajanje(std::function<void(const Profil&)> spojiFtp);
+    // The online check made before connecting to SQL Server; common::ImaInterneta by default.
+    void setImaInterneta(std::function<bool()> fn);
 
     bool Execute();                 // modal; true when closed with OK
     Profil trenutni() const;        // the profile as the fields show it
@@ -35,6 +37,9 @@ private:
     KreirajDemo m_kreirajDemo;
     QString m_demoFile;
     std::function<void(const Profil&)> m_spojiFtp;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace shell

@@ -1,0 +1,346 @@
+#include "shell/Prijava.h"
+
+#include "common/Lozinka.h"
+#include "common/System.h"
+#include "data/Data.h"
+#include "data/Data2.h"
+#include "data/Data4.h"
+#include "data/Host.h"
+#include "data/Session.h"
+#include "db/Batch.h"
+#include "db/Dataset.h"
+#include "db/Errors.h"
+#include "shell/Dialogs.h"
+
+#include <exception>
+
+namespace shell {
+
+namespace {
+
+const QString kKorisnikNePostoji = QStringLiteral("Korisnik ne postoji!");
+const QString kPogresno = QStringLiteral("Upisali ste pogrešno korisničko ime i/ili lozinku!");
+const QString kNemaPrava = QStringLiteral("Nemate pravo pristupa! Kontaktirajte administratora.");
+const QString kSpajam = QStringLiteral("Spajam se na bazu. Molim pričekajte trenutak!");
+const QString kPrikupljam = QStringLiteral("Prikupljam podatke za prikaz. Molim pričekajte trenutak!");
+const QString kZatvaram = QStringLiteral(" Zatvaram bazu. Molim pričekajte trenutak!");
+
+constexpr int kPacketSize = 32767;
+constexpr int kMinPacketSize = 512;
+
+// The SQL-wait cursor from construction until zavrsi() or the end of the scope.
+class Cekanje {
+public:
+    explicit Cekanje(Dialogs& d) : m_d(d) { m_d.cekanje(true); }
+    ~Cekanje() { zavrsi(); }
+    void zavrsi()
+    {
+        if (!m_on) return;
+        m_on = false;
+        m_d.cekanje(false);
+    }
+    Cekanje(const Cekanje&) = delete;
+    Cekanje& operator=(const Cekanje&) = delete;
+
+private:
+    Dialogs& m_d;
+    bool m_on = true;
+};
+
+// Runs fn and swallows whatever it throws.
+template <typename Fn>
+void tiho(Fn&& fn) noexcept
+{
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+Prijava::Prijava(data::TFData& d, data::TFData2& d2, data::TFData4& d4, data::Session& s, data::Host& host,
+                 Dialogs& dialogs, QSettings& qelConf)
+    : m_d(d), m_d2(d2), m_d4(d4), m_s(s), m_host(host), m_dialogs(dialogs), m_conf(qelConf)
+{
+    // The load-timing record follows the article-code list.
+    m_d.onSifreUcitane = [this] { ZapisiBrzinu(); };
+    // Whoever closes `Baza`, the next login checks the password again.
+    m_odspojeno = QObject::connect(&m_d.Baza, &db::Connection::afterDisconnect, [this] { m_prijavljen = false; });
+}
+
+Prijava::~Prijava()
+{
+    QObject::disconnect(m_odspojeno);
+    m_d.onSifreUcitane = nullptr;
+}
+
+db::ConnectionParams Prijava::primijeniPostavke(db::ConnectionParams params, QSettings& qelConf)
+{
+    if (params.backend != db::Backend::SqlServer) return params;
+    // "LocalFailover" and "MultipleActiveResultSets" have no FreeTDS equivalent: a failover
+    // partner is not offered by the driver, and the engine never keeps two result sets open
+    // on one connection (each read is fetched whole).
+    params.encrypt = qelConf.value(QStringLiteral("Database/Encrypt"), false).toBool();
+    bool ok = false;
+    const int size = qelConf.value(QStringLiteral("Database/PacketSize"), kPacketSize).toInt(&ok);
+    params.packetSize = ok ? qBound(kMinPacketSize, size, kPacketSize) : kPacketSize;
+    return params;
+}
+
+Prijava::Okruzenje Prijava::trenutnoOkruzenje()
+{
+    return {common::NazivRacunala(), common::NazivKorisnikaWindows(), common::VerzijaPrograma()};
+}
+
+// ------------------------------------------------------------------------------ login
+
+bool Prijava::SpojiSeNaBazu(const db::ConnectionParams& params, const QString& korisnik, const QString& lozinka)
+{
+    m_s.UcitaneSveTabele = 0;
+    m_d.MyBatch.clear();
+    Cekanje cekanje(m_dialogs);
+    m_host.setStatusText(kSpajam);
+
+    const bool nastavak = m_prijavljen && m_d.Baza.isOpen() && lozinka.isEmpty()
+                          && (korisnik.isEmpty() || korisnik == m_s.UserNaziv);
+    try {
+        if (!m_d.Baza.isOpen()) {
+            m_prijavljen = false;
+            m_d.spojiBazu(primijeniPostavke(params, m_conf));
+        }
+
+        // The user: only this one user's row is read.
+        const QString odbijen = nastavak ? provjeriNastavak() : provjeriKorisnika(korisnik, lozinka);
+        if (!odbijen.isEmpty()) {
+            cekanje.zavrsi();
+            m_dialogs.upozorenje(odbijen);
+            zatvoriVeze();
+            return false;
+        }
+
+        // The second connection, with the parameters `Baza` was opened with.
+        if (!m_d4.ADOConn.isOpen()) m_d4.spoji(m_d.Baza.params());
+        m_prijavljen = true;
+
+        if (m_s.FlagSifra == 1) m_d.Sifre->open();
+
+        // Shared datasets of every module. (`KorisniciRole` of TFData2 comes first once it exists.)
+        for (db::Dataset* d : {m_d.UserMenu, m_d.Menu, m_d.Parametri, m_d2.GlavniJezik, m_d2.Jezik}) d->open();
+
+        // The module's own datasets, in the connection's order; those already open stay as they are.
+        m_host.setStatusText(kPrikupljam);
+        for (db::Dataset* d : m_d.Baza.datasets()) {
+            if (d->tagValue() != m_s.KojiTag || d->isOpen()) continue;
+            m_host.processEvents();
+            d->open();
+        }
+        // (The server-mode article source is activated here once the article list exists.)
+    } catch (const db::DbError& e) {
+        cekanje.zavrsi();
+        m_dialogs.upozorenje(e.message());
+        zatvoriVeze();
+        return false;
+    } catch (const db::Abort&) {
+        cekanje.zavrsi();
+        zatvoriVeze();
+        return false;
+    } catch (const std::exception& e) {   // the password check itself failed (out of memory)
+        cekanje.zavrsi();
+        m_dialogs.upozorenje(QString::fromUtf8(e.what()));
+        zatvoriVeze();
+        return false;
+    }
+
+    cekanje.zavrsi();
+    m_host.setStatusText(QStringLiteral(" "));
+    ++m_s.UcitaneSveTabele;
+    return true;
+}
+
+QString Prijava::provjeriKorisnika(const QString& korisnik, const QString& lozinka)
+{
+    const db::ResultSet rs = m_d.Baza.query(
+        QStringLiteral("SELECT Id, Naziv, Lozinka, Admin, Active FROM Users WHERE Naziv = ?"), {korisnik});
+    // SQL Server compares names without regard to case (and trailing blanks): the name must be
+    // the stored one exactly.
+    int row = -1;
+    for (int i = 0; i < rs.size() && row < 0; ++i)
+        if (rs.value(i, QStringLiteral("Naziv")).toString() == korisnik) row = i;
+    if (row < 0) return kKorisnikNePostoji;
+
+    const QString stored = rs.value(row, QStringLiteral("Lozinka")).toString();
+    bool bioObican = false;
+    const bool lozinkaOk = common::provjeriLozinku(lozinka, stored, &bioObican);
+    if (!lozinkaOk || rs.value(row, QStringLiteral("Active")).toInt() != 1) return kPogresno;
+
+    const QVariant id = rs.value(row, QStringLiteral("Id"));
+    if (bioObican) {
+        // A password from before hashing is replaced by its hash now. A failure leaves it for the
+        // next login (the connection has logged the error).
+        try {
+            m_d.Baza.execute(QStringLiteral("UPDATE Users SET Lozinka = ? WHERE Id = ?"), {common::hashLozinke(lozinka), id});
+        } catch (const std::exception&) {
+        }
+    }
+    m_s.Iduser = id.toInt();
+    m_s.UserNaziv = rs.value(row, QStringLiteral("Naziv")).toString();
+    m_s.UserAdmin = rs.value(row, QStringLiteral("Admin")).toInt();
+    return {};
+}
+
+QString Prijava::provjeriNastavak()
+{
+    const db::ResultSet rs =
+        m_d.Baza.query(QStringLiteral("SELECT Id, Naziv, Admin, Active FROM Users WHERE Id = ?"), {m_s.Iduser});
+    if (rs.isEmpty()) return kKorisnikNePostoji;
+    if (rs.value(0, QStringLiteral("Active")).toInt() != 1) return kPogresno;
+    m_s.UserNaziv = rs.value(0, QStringLiteral("Naziv")).toString();
+    m_s.UserAdmin = rs.value(0, QStringLiteral("Admin")).toInt();
+    return {};
+}
+
+void Prijava::zatvoriVeze()
+{
+    m_prijavljen = false;
+    tiho([this] { m_d4.ADOConn.close(); });
+    tiho([this] { m_d.Baza.close(); });
+}
+
+// ------------------------------------------------------------------------------ rights
+
+Prava Prijava::ProvjeriPravo(int helpContext, int userId)
+{
+    // No stale rights survive a failed check.
+    m_s.VUlaz = m_s.VDodaj = m_s.VIzmjeni = m_s.VObrisi = 0;
+    db::Dataset* t = m_d.TraziMenu;
+    t->close();
+    t->setParam(QStringLiteral("Idg"), helpContext);
+    t->setParam(QStringLiteral("UserId"), userId);
+    t->open();
+    Prava p;
+    if (!t->isEmpty()) {
+        t->first();
+        p.Ulaz = t->value(QStringLiteral("Ulaz")).toInt();
+        p.Dodaj = t->value(QStringLiteral("Dodaj")).toInt();
+        p.Izmjeni = t->value(QStringLiteral("Izmjeni")).toInt();
+        p.Obrisi = t->value(QStringLiteral("Obrisi")).toInt();
+    }
+    m_s.VUlaz = p.Ulaz;
+    m_s.VDodaj = p.Dodaj;
+    m_s.VIzmjeni = p.Izmjeni;
+    m_s.VObrisi = p.Obrisi;
+    return p;
+}
+
+void Prijava::NemaPrava()
+{
+    m_dialogs.upozorenje(kNemaPrava);
+    throw db::Abort();
+}
+
+// ------------------------------------------------------------------------------ closing
+
+void Prijava::ZatvaranjeBaze()
+{
+    tiho([this] { m_dialogs.cekanje(true); });
+    tiho([this] { m_host.setStatusText(kZatvaram); });
+    // FTP sessions and the notification thread.
+    if (prijeZatvaranja) tiho(prijeZatvaranja);
+
+    for (db::Dataset* d : m_d.Baza.datasets()) {
+        tiho([&] {
+            m_host.processEvents();
+            d->close();
+        });
+    }
+    tiho([this] { m_host.closeAllTabs(); });
+    tiho([this] { m_d.Kategorije->close(); });
+    tiho([this] { m_d.KateLevel->close(); });
+    // (The order and customer lists get their parameters reset here once they exist.)
+
+    tiho([this] { m_dialogs.cekanje(false); });
+    m_s.KojiTag = 0;
+    m_s.resetModuleFlags();
+    m_s.FlagSifra = 0;
+
+    tiho([this] { m_host.setDatabaseCommandsEnabled(false, false); });
+    for (const char* c : {"GumbExporti", "GumbImporti", "GSlikeUrl", "ExportOstalih"})
+        tiho([&] { m_host.setCommandEnabled(QString::fromLatin1(c), false); });
+    tiho([this] { m_host.setStatusText(QStringLiteral(" ")); });
+    zatvoriVeze();
+}
+
+bool Prijava::ZatvoriBazu()
+{
+    bool zatvoreno = false;
+    if (m_d.Baza.isOpen() && m_dialogs.pitanje(QStringLiteral("Želite li zatvoriti bazu?"))) {
+        ZatvaranjeBaze();
+        zatvoreno = true;
+    }
+    m_dialogs.cekanje(false);
+    return zatvoreno;
+}
+
+// ------------------------------------------------------------------------------ refresh
+
+void Prijava::OsvjeziSveTabele()
+{
+    m_s.UcitaneSveTabele = 0;
+    m_d.MyBatch.clear();
+    Cekanje cekanje(m_dialogs);
+    m_host.setStatusText(kSpajam);
+    try {
+        // Reconnects a database that was connected before; never one that was not.
+        const db::ConnectionParams& p = m_d.Baza.params();
+        if (!m_d.Baza.isOpen() && !(p.file.isEmpty() && p.server.isEmpty())) m_d.Baza.open(p);
+        m_host.setStatusText(kPrikupljam);
+        for (db::Dataset* d : m_d.Baza.datasets()) {
+            if (!d->isOpen()) continue;
+            m_host.processEvents();
+            d->refresh();
+        }
+    } catch (const db::DbError& e) {
+        cekanje.zavrsi();
+        m_host.setStatusText(QString());
+        m_dialogs.upozorenje(e.message());
+        return;
+    }
+    m_host.setStatusText(QString());
+}
+
+// ------------------------------------------------------------------------------ load timing
+
+void Prijava::ZapisiBrzinu()
+{
+    if (m_s.DebugMode != 1 || m_s.UcitaneSveTabele != 2) return;
+    m_d.Monitor.setActive(false);
+
+    auto trajanje = [this](const char* pocetak, const char* kraj, const char* zapis) {
+        const qint64 ms = m_s.tick(QLatin1String(kraj)) - m_s.tick(QLatin1String(pocetak));
+        m_s.Ticks[QLatin1String(zapis)] = ms;
+        return ms;
+    };
+    const qint64 baza = trajanje("BPBaza", "BBaza", "BGBaza");
+    const qint64 artikli = trajanje("BPArtikli", "BArtikli", "BGArtikli");
+    const qint64 kategorije = trajanje("BPKategorije", "BKategorije", "BGKategorije");
+    const qint64 sifre = trajanje("BPSifre", "BSifre", "BGSifre");
+    const qint64 korisnici = trajanje("BPKorisnici", "BKorisnici", "BGKorisnici");
+    const Okruzenje o = okruzenje ? okruzenje() : trenutnoOkruzenje();
+
+    try {
+        m_d.MyBatch.clear();
+        m_d.MyBatch.add(QStringLiteral("INSERT INTO Brzina (baza, artikli, kategorije, sifre, korisnici, Comp, CompUser, ProgVer) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {baza, artikli, kategorije, sifre, korisnici, o.racunalo, o.korisnik, o.verzija});
+        m_d.MyBatch.execute();
+        m_d.Brzina->close();
+        m_d.Brzina->open();
+    } catch (const db::DbError&) {
+        // The record is a diagnostic: its failure is in the log and stops nothing.
+        m_d.MyBatch.clear();
+    }
+    if (m_s.DebugMode == 1) m_d.Monitor.setActive(true);
+}
+
+}  // namespace shell
