@@ -1,29 +1,30 @@
-#include "db/Errors.h"
 #include "shell/Glavna.h"
 #include "shell/Settings.h"
+#include "shell/Start.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("WebShop QEL Pro +"));
     QApplication::setOrganizationName(QLatin1String(shell::kOrganisation));
+    QApplication::setApplicationDisplayName(QLatin1String(shell::kNaslovAplikacije));
     QApplication::setApplicationVersion(QStringLiteral(QEL_VERSION));
 
-    shell::TFGlavna glavna;
-    glavna.show();
-
-    // Until profiles and login exist, the program works on the embedded demo shop.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
-    try {
-        glavna.otvoriUgradenuTrgovinu(folder + QStringLiteral("/demo-trgovina.db"));
-    } catch (const db::DbError& e) {
-        QMessageBox::warning(&glavna, glavna.windowTitle(), e.message());
+    // One instance per user: a second start tells the user, asks the first to come to the
+    // front and ends before any form exists.
+    shell::JednaInstanca instanca;
+    if (!instanca.prva()) {
+        QMessageBox::information(nullptr, QLatin1String(shell::kNaslovAplikacije), shell::porukaVecAktivna(),
+                                 QMessageBox::Ok);
+        instanca.zatraziPodizanje();
+        return 0;
     }
+
+    // The program starts with the ribbon; the first database command shows the connect dialog.
+    shell::TFGlavna glavna;
+    QObject::connect(&instanca, &shell::JednaInstanca::podizanje, &glavna, [&glavna] { shell::podigniProzor(&glavna); });
+    glavna.show();
     return app.exec();
 }

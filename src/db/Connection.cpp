@@ -309,8 +309,9 @@ static ResultSet collect(Stmt& st)
     for (int i = 0; i < n; ++i) names << st.columnName(i);
     rs.columns.setNames(names);
     while (st.next()) {
-        Row r(n);
-        for (int i = 0; i < n; ++i) r[i] = st.value(i);
+        Row r;
+        r.reserve(n);
+        for (int i = 0; i < n; ++i) r.append(st.value(i));
         rs.rows.append(std::move(r));
     }
     return rs;
@@ -372,8 +373,9 @@ void Connection::read(const QString& sql, const QVariantMap& params, const std::
         for (int i = 0; i < n; ++i) names << st->columnName(i);
         columns(Columns(names));
         while (st->next()) {
-            Row r(n);
-            for (int i = 0; i < n; ++i) r[i] = st->value(i);
+            Row r;
+            r.reserve(n);
+            for (int i = 0; i < n; ++i) r.append(st->value(i));
             row(std::move(r));
         }
         if (tracing()) trace(TraceKind::Fetch, sql);

@@ -3,6 +3,8 @@
 #include "db/StoredProc.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
 
 namespace db {
 
@@ -149,8 +151,37 @@ bool Dataset::isCalcField(const QString& f) const { return m_calcFields.contains
 
 int Dataset::col(const QString& field) const
 {
+    const QChar* at = field.constData();
+    const qsizetype n = field.size();
+    constexpr int memoSize = int(std::tuple_size_v<decltype(m_columnMemo)>);
+    static_assert((memoSize & (memoSize - 1)) == 0);
+    ColumnMemo* slot = nullptr;
+    // Fields are mostly read in the same order row after row: start after the last one found
+    // (or at the first entry when that one is unused).
+    const int start = m_columnMemo[size_t(m_columnMemoHint)].where ? m_columnMemoHint : 0;
+    for (int k = 0; k < memoSize; ++k) {
+        const int i = (start + k) & (memoSize - 1);
+        ColumnMemo& m = m_columnMemo[size_t(i)];
+        if (m.where != at) continue;
+        if (m.length == n && std::equal(m.text, m.text + n, reinterpret_cast<const char16_t*>(at))) {
+            m_columnMemoHint = (i + 1) & (memoSize - 1);
+            return m.column;
+        }
+        slot = &m;   // the same place holds other text now
+        break;
+    }
     const int c = m_columns.indexOf(field);
     if (c < 0) throw DbError(QStringLiteral("%1: polje '%2' ne postoji.").arg(m_name, field));
+    if (n <= qsizetype(std::size(m_columnMemo[0].text))) {
+        if (!slot) {
+            slot = &m_columnMemo[size_t(m_columnMemoNext)];
+            m_columnMemoNext = (m_columnMemoNext + 1) % int(m_columnMemo.size());
+        }
+        slot->where = at;
+        slot->length = int(n);
+        slot->column = c;
+        std::memcpy(slot->text, at, size_t(n) * sizeof(QChar));
+    }
     return c;
 }
 
@@ -278,6 +309,7 @@ void Dataset::readRows(const QString& sqlText, const QVariantMap& params, bool r
                 QStringList names = cols.names();
                 names += m_calcFields;
                 m_columns.setNames(names);
+                forgetColumnMemo();
                 width = m_columns.count();
             } else {
                 width = m_columns.count();
@@ -315,6 +347,7 @@ void Dataset::load(bool keepPosition)
         QStringList names = rs.columns.names();
         names += m_calcFields;
         m_columns.setNames(names);
+        forgetColumnMemo();
         rows = std::move(rs.rows);
         if (!m_calcFields.isEmpty())
             for (Row& r : rows) r.resize(m_columns.count());
@@ -398,9 +431,11 @@ void Dataset::open()
     load(false);
     setState(State::Browse);
     emit modelReset();
+    // The handlers after opening already see the first row.
+    m_cur = m_view.isEmpty() ? -1 : 0;
+    m_bof = m_eof = m_view.isEmpty();
     fire(Event::AfterOpen);
-    m_cur = -1;
-    setCurrent(m_view.isEmpty() ? -1 : 0, true);
+    setCurrent(m_cur, true);
 }
 
 void Dataset::close()
@@ -434,7 +469,8 @@ void Dataset::refresh()
             if (sameValue(m_rows.at(m_view.at(i)).value(kc), key)) { target = i; break; }
     }
     if (target < 0 && !m_view.isEmpty()) target = qBound(0, oldCur, int(m_view.size()) - 1);
-    m_cur = -1;
+    m_cur = target;
+    m_bof = m_eof = m_view.isEmpty();
     fire(Event::AfterRefresh);
     setCurrent(target, true);
 }
@@ -804,7 +840,15 @@ void Dataset::masterMoved()
         if (same) return;
     }
     if (isEditing()) post();
-    load(false);
+    if (!m_master || !m_master->isOpen() || !m_conn || !m_conn->isOpen()) {
+        // Nothing to follow (or nothing to read with): the detail is empty.
+        m_rows.clear();
+        m_view.clear();
+        m_insertRow = -1;
+        m_lastLink = link;
+    } else {
+        load(false);
+    }
     emit modelReset();
     m_cur = -1;
     setCurrent(m_view.isEmpty() ? -1 : 0, true);

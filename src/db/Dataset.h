@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -150,6 +151,7 @@ private:
     void requireWritable() const;
     QString targetTable() const;
     int col(const QString& field) const;
+    void forgetColumnMemo() { m_columnMemo.fill({}); m_columnMemoNext = m_columnMemoHint = 0; }
     Row* rowFor(int rowIdx);
     const Row* rowFor(int rowIdx) const;
     Row* m_calcRow = nullptr;   // the row calculated fields are being computed for
@@ -170,6 +172,18 @@ private:
     QList<QPointer<Dataset>> m_details;
 
     Columns m_columns;
+    // Columns of recently asked field names, found by where the name's text lives and checked
+    // against a copy of it, so that a name written as a literal is found again without hashing.
+    // Emptied when the columns change.
+    struct ColumnMemo {
+        const QChar* where = nullptr;
+        int length = -1;
+        int column = -1;
+        char16_t text[24];
+    };
+    mutable std::array<ColumnMemo, 32> m_columnMemo{};
+    mutable int m_columnMemoNext = 0;   // the entry a new name replaces
+    mutable int m_columnMemoHint = 0;   // where the search starts: after the last name found
     QVector<Row> m_rows;
     QVector<int> m_view;   // rows passing the filter, in order
     int m_cur = -1;

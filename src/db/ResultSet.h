@@ -18,7 +18,7 @@ public:
     void append(const QString& name);
     const QStringList& names() const { return m_names; }
     int count() const { return int(m_names.size()); }
-    int indexOf(const QString& name) const { return m_index.value(name.toLower(), -1); }
+    int indexOf(const QString& name) const;
     bool contains(const QString& name) const { return indexOf(name) >= 0; }
     const QString& name(int i) const { return m_names.at(i); }
 

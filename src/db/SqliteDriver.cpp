@@ -244,18 +244,20 @@ public:
 
     QVariant value(int i) const override
     {
-        switch (sqlite3_column_type(m_st, i)) {
+        // One call into the statement per value; the value is read on this thread right away.
+        sqlite3_value* v = sqlite3_column_value(m_st, i);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(m_st, i)));
+            return QVariant(qint64(sqlite3_value_int64(v)));
         case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_st, i));
+            return QVariant(sqlite3_value_double(v));
         case SQLITE_TEXT: {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(m_st, i)));
+            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return QVariant(QString::fromUtf8(t, sqlite3_value_bytes(v)));
         }
         case SQLITE_BLOB: {
-            const auto* b = static_cast<const char*>(sqlite3_column_blob(m_st, i));
-            return QVariant(QByteArray(b, sqlite3_column_bytes(m_st, i)));
+            const auto* b = static_cast<const char*>(sqlite3_value_blob(v));
+            return QVariant(QByteArray(b, sqlite3_value_bytes(v)));
         }
         default:
             return {};

@@ -1,16 +1,23 @@
 #include "shell/Glavna.h"
 
+#include "common/Lozinka.h"
+#include "common/Secrets.h"
 #include "common/System.h"
 #include "data/Data.h"
 #include "data/Data2.h"
 #include "data/Data3.h"
 #include "data/Data4.h"
+#include "db/Dataset.h"
 #include "db/Errors.h"
 #include "embedded/EmbeddedShop.h"
+#include "shell/Connect.h"
+#include "shell/Ribbon.h"
 #include "shell/Settings.h"
+#include "shell/Start.h"
 #include "shell/StatusIndicator.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -18,12 +25,16 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -35,8 +46,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -71,8 +82,17 @@ public:
 
 TFGlavna::TFGlavna(QWidget* parent) : QMainWindow(parent), GrafBoja(0xE3, 0xEF, 0xFF)
 {
+    m_session.resetModuleFlags();
+    aplikacija = programskaMapa();
     NazivPrograma = common::NazivProgramaSVerzijom(QString::fromLatin1(kCaption));
     setWindowTitle(NazivPrograma);
+    procitajPostavke();
+
+    m_ribbon = new Ribbon(m_naredbe, this);
+    setMenuWidget(m_ribbon);
+    for (const QString& stavka : m_ribbon->stavke())
+        registerCommand(stavka, m_ribbon->akcija(stavka));
+    connect(m_ribbon, &Ribbon::pokreni, this, [this](const QString& stavka) { izvrsiNaredbu(stavka); });
 
     cxSplitter1 = new QSplitter(Qt::Vertical, this);
     cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
@@ -92,12 +112,14 @@ TFGlavna::TFGlavna(QWidget* parent) : QMainWindow(parent), GrafBoja(0xE3, 0xEF, 
     buildStatusBar();
     restorePlacement();
     FData3 = new data::TFData3;
+    postaviAlate();
 }
 
 TFGlavna::~TFGlavna()
 {
     // Forms go first, while the window they may talk to is still whole.
     closeAllTabs();
+    m_prijava.reset();
     delete FData2;
     delete FData;
     delete FData4;
@@ -110,22 +132,32 @@ void TFGlavna::kreirajDataModule()
     FData = new data::TFData(*this, m_session);
     FData2 = new data::TFData2(*FData, m_session);
     FData4 = new data::TFData4(*this);
+    m_prijava = std::make_unique<Prijava>(*FData, *FData2, *FData4, m_session, *this, *this, *QelConfig);
+    // The passwords of a connection live only as long as it does.
+    connect(&FData->Baza, &db::Connection::afterDisconnect, this, [this] { zaboraviLozinke(); });
 }
 
-void TFGlavna::otvoriUgradenuTrgovinu(const QString& file)
+void TFGlavna::procitajPostavke()
 {
-    embedded::registerProcedures();
-    if (!QFileInfo::exists(file)) {
-        setStatusText(QStringLiteral("Kreiram demo trgovinu. Molim pričekajte trenutak!"));
-        embedded::createDemoShop(file);
-    }
-    kreirajDataModule();
-    db::ConnectionParams p;
-    p.backend = db::Backend::Sqlite;
-    p.file = file;
-    FData->spojiBazu(p);
-    FData4->spoji(p);
-    setStatusText(QStringLiteral(" "));
+    // The two settings files; a missing file reads as empty.
+    QelIni = std::make_unique<QSettings>(aplikacija + QStringLiteral("QEL.ini"), QSettings::IniFormat);
+    RepLogo = QelIni->value(QStringLiteral("Tvrtka/Logo")).toString();
+    QelConfig = std::make_unique<QSettings>(aplikacija + QStringLiteral("QELConf.ini"), QSettings::IniFormat);
+
+    // Interface language: the captions are Croatian in the code, so the language file is only
+    // remembered; the LCID chooses the locale and Qt's own translations.
+    JezikDatoteka = aplikacija + QelIni->value(QStringLiteral("Lang/Language"), QStringLiteral("Croatian.ini")).toString();
+    LCID = lcidIzTeksta(QelIni->value(QStringLiteral("Lang/LCID"), QStringLiteral("1050")).toString());
+    postaviJezikSucelja(LCID);
+
+    // Local working folders live in the user's data folder, not next to the program.
+    LokalnaMapa = lokalnaMapa();
+    LokalneVelike = LokalnaMapa + QStringLiteral("slike/velike/");
+    LokalneMale = LokalnaMapa + QStringLiteral("slike/male/");
+    LokalneImages = LokalnaMapa + QStringLiteral("images/");
+    kreirajRadneMape(LokalnaMapa);
+
+    mHelpFile = QFileInfo(aplikacija + QStringLiteral("QelPro.chm")).absoluteFilePath();
 }
 
 // --- layout -----------------------------------------------------------------------------
@@ -484,7 +516,10 @@ void TFGlavna::setIndicator(int panel, data::Indicator state)
 
 void TFGlavna::setCommandEnabled(const QString& command, bool enabled)
 {
-    if (QAction* action = m_commands.value(command))
+    // Ribbon commands stay disabled while their screen does not exist.
+    if (m_ribbon && m_ribbon->akcija(command) == m_commands.value(command) && m_ribbon->akcija(command))
+        m_ribbon->omoguci(command, enabled);
+    else if (QAction* action = m_commands.value(command))
         action->setEnabled(enabled);
 }
 
@@ -500,15 +535,367 @@ void TFGlavna::processEvents()
 
 bool TFGlavna::hasRight(int helpContext)
 {
-    // TODO: the login step supplies the user's rights.
-    return false;
+    if (!prijavljen())
+        return false;
+    // Only answers: the rights of the command checked last stay as they were.
+    const int u = m_session.VUlaz, d = m_session.VDodaj, i = m_session.VIzmjeni, o = m_session.VObrisi;
+    bool allowed = false;
+    try {
+        allowed = m_prijava->ProvjeriPravo(helpContext, m_session.Iduser).Ulaz == 1;
+    } catch (const db::DbError&) {
+        allowed = false;   // rights that cannot be read are not given
+    }
+    m_session.VUlaz = u;
+    m_session.VDodaj = d;
+    m_session.VIzmjeni = i;
+    m_session.VObrisi = o;
+    return allowed;
 }
 
 void TFGlavna::setDatabaseCommandsEnabled(bool enabled, bool administrator)
 {
-    // TODO(ribbon): the ribbon's database commands
-    Q_UNUSED(enabled);
-    Q_UNUSED(administrator);
+    m_ribbon->naredbeBaze(enabled, administrator);
+}
+
+// --- ribbon commands and the module prologue ---------------------------------------------
+
+namespace {
+
+const QString kArtikli = QStringLiteral("GArtikli");
+const QString kGpt = QStringLiteral("BGPT");
+
+// A command that sets FlagSifra resets it at its end, however it ends.
+struct FlagSifraVraca {
+    data::Session& s;
+    bool postavljen;
+    ~FlagSifraVraca()
+    {
+        if (postavljen)
+            s.FlagSifra = 0;
+    }
+};
+
+bool imaPrava(const TrazenaPrava& trazi, const Prava& p, int admin)
+{
+    return (!trazi.ulaz || p.Ulaz == 1) && (!trazi.izmjeni || p.Izmjeni == 1) && (!trazi.admin || admin == 1);
+}
+
+}  // namespace
+
+bool TFGlavna::postaviFormu(const QString& stavka, FormaFactory forma)
+{
+    if (!m_naredbe.postaviFormu(stavka, std::move(forma)))
+        return false;
+    m_ribbon->osvjezi(stavka);
+    return true;
+}
+
+bool TFGlavna::postaviAkciju(const QString& stavka, AkcijaFn akcija)
+{
+    if (!m_naredbe.postaviAkciju(stavka, std::move(akcija)))
+        return false;
+    m_ribbon->osvjezi(stavka);
+    return true;
+}
+
+void TFGlavna::izvrsiNaredbu(const QString& stavka)
+{
+    if (const Naredba* n = m_naredbe.nadji(stavka))
+        izvrsiNaredbu(*n);
+}
+
+void TFGlavna::izvrsiNaredbu(const Naredba& naredba)
+{
+    // While a command connects or logs in, the window keeps repainting: a second click must
+    // not start another login in the middle of it.
+    if (m_uPrologu)
+        return;
+    const Naredba n = naredba;   // the table may change while the command runs
+    try {
+        pokreni(n);
+    } catch (const db::Abort&) {
+        // Ended without a message: the user has been told already.
+    } catch (const db::DbError& e) {
+        upozorenje(e.message());
+    } catch (const std::exception& e) {
+        upozorenje(QString::fromLocal8Bit(e.what()));
+    }
+    m_uPrologu = false;
+}
+
+void TFGlavna::pokreni(const Naredba& n)
+{
+    switch (n.tok) {
+    case Tok::Izbornik:
+        return;
+    case Tok::ZatvoriBazu:
+        if (m_prijava)
+            m_prijava->ZatvoriBazu();
+        return;
+    default:
+        break;
+    }
+    if (!m_naredbe.dostupna(n.stavka)) {
+        obavijest(Ribbon::nijeDostupno());
+        return;
+    }
+
+    if (n.tok == Tok::BezProvjere) {
+        PravaNaredbe = Prava{1, 1, 1, 1};
+        izvedi(n);
+        return;
+    }
+    if (n.tok == Tok::SamoPrava) {
+        // Works on the open session only.
+        if (!prijavljen())
+            return;
+        provjeriPrava(n);
+        izvedi(n);
+        return;
+    }
+
+    // The module prologue.
+    m_uPrologu = true;
+    if (n.tag)
+        m_session.KojiTag = *n.tag;
+    FlagSifraVraca flagSifra{m_session, n.flagSifra};
+    if (n.flagSifra)
+        m_session.FlagSifra = 1;
+
+    kreirajDataModule();
+    m_spojenUDijalogu = false;
+    if (!FData->Baza.isOpen())
+        PrikaziSpajanje();
+    if (!FData->Baza.isOpen())
+        return;
+
+    // The connect dialog has just logged in with this command's tag; no second login.
+    if (!m_spojenUDijalogu) {
+        if (n.prijavaUvijek) {
+            if (!prijavi())
+                return;
+        } else if (m_session.flag(m_session.KojiTag) == 0) {
+            const int tag = m_session.KojiTag;
+            m_session.Flags[tag] = 1;
+            if (!prijavi()) {
+                m_session.Flags[tag] = 0;
+                return;
+            }
+        }
+    }
+    provjeriPrava(n);
+    m_uPrologu = false;
+    izvedi(n);
+}
+
+void TFGlavna::provjeriPrava(const Naredba& n)
+{
+    // A command without a rights row is governed by its administrator requirement alone.
+    Prava p{1, 1, 1, 1};
+    if (n.pomoc >= 0)
+        p = m_prijava->ProvjeriPravo(n.pomoc, m_session.Iduser);
+    if (!imaPrava(n.prava, p, m_session.UserAdmin)) {
+        m_uPrologu = false;
+        if (n.stavka == kArtikli)
+            m_prijava->ZatvaranjeBaze();
+        m_prijava->NemaPrava();
+    }
+    PravaNaredbe = p;
+}
+
+void TFGlavna::izvedi(const Naredba& n)
+{
+    if (!n.tab.isEmpty())
+        FormaVecOtvorena(n.tab);   // shows an open tab and ends the command
+    if (n.formaKategorije)
+        FormaKategorije = *n.formaKategorije;
+
+    if (!n.forma) {
+        n.akcija(*this);
+        return;
+    }
+    QWidget* form = n.forma(*this);
+    if (!form)
+        return;
+    if (n.tab.isEmpty()) {
+        prikaziModalno(form);
+        return;
+    }
+    ImeTaba = n.tab;
+    OtvoriFormuUTabu(form);
+
+    if (n.stavka == kArtikli) {
+        FormaOnline = 1;
+        const db::Dataset* par = FData ? FData->Parametri : nullptr;
+        const bool gpt = par && par->isOpen() && par->hasField(QStringLiteral("GPT"))
+                         && par->value(QStringLiteral("GPT")).toInt() == 1;
+        if (gpt && m_session.UserAdmin == 1) {
+            m_ribbon->omoguci(kGpt, true);
+            m_ribbon->prikazi(kGpt, true);
+        }
+    }
+}
+
+void TFGlavna::prikaziModalno(QWidget* form)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(form)) {
+        QPointer<QDialog> guard(dialog);
+        if (!dialog->parentWidget())
+            dialog->setParent(this, dialog->windowFlags() | Qt::Dialog);
+        dialog->exec();
+        delete guard.data();   // freed when it closes
+        return;
+    }
+    // A plain widget is shown in a dialog of its own and goes with it.
+    QDialog box(this);
+    box.setWindowTitle(form->windowTitle());
+    auto* layout = new QVBoxLayout(&box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+    form->show();
+    box.exec();
+}
+
+bool TFGlavna::prijavi()
+{
+    // The user logged in on the open database: no password is kept, none is passed.
+    emit prijavaPokrenuta(m_session.KojiTag);
+    return m_prijava->SpojiSeNaBazu(FData->Baza.params(), QString(), QString());
+}
+
+// --- connecting -------------------------------------------------------------------------
+
+QString TFGlavna::demoDatoteka()
+{
+    return lokalnaMapa() + QStringLiteral("demo-trgovina.db");
+}
+
+common::SecretStore& TFGlavna::secretStore()
+{
+    if (m_secretStore)
+        return *m_secretStore;
+    if (!m_keychain)
+        m_keychain = std::make_unique<common::KeychainStore>();
+    return *m_keychain;
+}
+
+bool TFGlavna::PrikaziSpajanje()
+{
+    kreirajDataModule();
+    // The profiles live where the old registry key was, next to the window placement.
+    QSettings registry(placementFilePath(), QSettings::IniFormat);
+    registry.beginGroup(QLatin1String(kSettingsGroup));
+    ConnectionProfiles profiles(registry, secretStore());
+
+    TFConnect dialog(profiles, this);
+    dialog.setSpoji([this](const Profil& p, const QString& korisnik, const QString& lozinka) {
+        return spojiProfil(p, korisnik, lozinka);
+    });
+    dialog.setKreirajDemo(
+        [](const QString& file, const QString& admin, const QString& lozinka, QString* greska) {
+            try {
+                embedded::createDemoShop(file);
+            } catch (const db::DbError& e) {
+                if (greska)
+                    *greska = e.message();
+                return false;
+            }
+            try {
+                static int brojac = 0;
+                db::Connection c(QStringLiteral("demo-administrator-%1").arg(++brojac));
+                db::ConnectionParams p;
+                p.backend = db::Backend::Sqlite;
+                p.file = file;
+                c.open(p);
+                embedded::dodajAdministratora(c, admin, common::hashLozinke(lozinka));
+                c.close();
+            } catch (const db::DbError& e) {
+                // A shop nobody can log in to is no use: the next try starts afresh.
+                QFile::remove(file);
+                if (greska)
+                    *greska = e.message();
+                return false;
+            }
+            return true;
+        },
+        demoDatoteka());
+    return dialog.Execute();
+}
+
+bool TFGlavna::spojiProfil(const Profil& p, const QString& korisnik, const QString& lozinka)
+{
+    db::ConnectionParams params;
+    params.backend = p.baza;
+    if (p.baza == db::Backend::Sqlite) {
+        embedded::registerProcedures();
+        params.file = p.datoteka;
+    } else {
+        params.server = p.host;
+        params.database = p.database;
+        params.user = p.user;
+        params.password = p.pwd;
+    }
+    m_profil = p;
+    m_profil.lozinka.clear();
+    m_session.NazivKonekcije = p.naziv.trimmed();
+    m_session.UserNaziv = korisnik;
+
+    emit prijavaPokrenuta(m_session.KojiTag);
+    const bool ok = m_prijava->SpojiSeNaBazu(params, korisnik, lozinka);
+    if (ok) {
+        m_session.Flags[m_session.KojiTag] = 1;
+        m_spojenUDijalogu = true;
+    } else {
+        zaboraviLozinke();
+    }
+    return ok;
+}
+
+void TFGlavna::zaboraviLozinke()
+{
+    m_profil.pwd.clear();
+    m_profil.fpwd.clear();
+    m_profil.lozinka.clear();
+}
+
+void TFGlavna::ZatvaranjeBaze()
+{
+    if (m_prijava)
+        m_prijava->ZatvaranjeBaze();
+}
+
+bool TFGlavna::prijavljen() const
+{
+    return m_prijava && FData && FData->Baza.isOpen() && m_session.Iduser > 0;
+}
+
+// --- Dialogs ----------------------------------------------------------------------------
+
+void TFGlavna::upozorenje(const QString& text)
+{
+    QMessageBox::warning(this, QStringLiteral("Upozorenje"), text, QMessageBox::Close);
+}
+
+void TFGlavna::obavijest(const QString& text)
+{
+    QMessageBox::information(this, QStringLiteral("Informacija"), text);
+}
+
+bool TFGlavna::pitanje(const QString& text)
+{
+    return QMessageBox::question(this, QStringLiteral("Potvrda"), text, QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void TFGlavna::cekanje(bool on)
+{
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++m_cekanje;
+    } else if (m_cekanje > 0) {
+        QApplication::restoreOverrideCursor();
+        --m_cekanje;
+    }
 }
 
 // --- events and placement ---------------------------------------------------------------
@@ -538,6 +925,7 @@ bool TFGlavna::eventFilter(QObject* watched, QEvent* event)
 void TFGlavna::closeEvent(QCloseEvent* event)
 {
     savePlacement();
+    ZatvaranjeBaze();
     QMainWindow::closeEvent(event);
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 #include "data/Host.h"
 #include "data/Session.h"
+#include "shell/Dialogs.h"
+#include "shell/Naredbe.h"
+#include "shell/Prijava.h"
+#include "shell/Profiles.h"
 
 #include <QColor>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QSettings>
 #include <QString>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -28,13 +34,19 @@ class TFData3;
 class TFData4;
 }
 
+namespace common {
+class SecretStore;
+}
+
 namespace shell {
 
+class Ribbon;
 class StatusIndicator;
 
-// The main window: workspace tabs, the bottom debug panel, the status bar, and the state
-// that forms share through it.
-class TFGlavna : public QMainWindow, public data::Host {
+// The main window: the ribbon and its commands, workspace tabs, the bottom debug panel, the
+// status bar, and the state that forms share through it. It shows the messages of the session
+// routines (Dialogs) and owns the login (Prijava) once the data modules exist.
+class TFGlavna : public QMainWindow, public data::Host, public Dialogs {
     Q_OBJECT
 public:
     explicit TFGlavna(QWidget* parent = nullptr);
@@ -46,15 +58,60 @@ public:
 
     QString NazivPrograma;   // window caption with version and computer name
 
+    // --- settings and folders, set at creation ---------------------------------------------
+    QString aplikacija;                     // program data folder ("QEL.ini", "QELConf.ini"), ends in "/"
+    std::unique_ptr<QSettings> QelIni;      // "QEL.ini"
+    std::unique_ptr<QSettings> QelConfig;   // "QELConf.ini"
+    QString RepLogo;                        // [Tvrtka] "Logo"
+    QString JezikDatoteka;                  // [Lang] "Language" in the program folder
+    int LCID = 1050;                        // [Lang] "LCID"
+    QString LokalnaMapa;                    // user's data folder, ends in "/"
+    QString LokalneVelike, LokalneMale, LokalneImages;
+    QString mHelpFile;                      // "QelPro.chm" in the program folder
+
     // --- data modules: TFData3 lives from the start, the others from the first database command.
     data::TFData* FData = nullptr;
     data::TFData2* FData2 = nullptr;
     data::TFData3* FData3 = nullptr;
     data::TFData4* FData4 = nullptr;
+    // Creates TFData, TFData2, TFData4 and the login when they do not exist yet.
     void kreirajDataModule();
-    // Connects to the embedded shop in `file`; a missing file becomes a new demo shop first.
-    void otvoriUgradenuTrgovinu(const QString& file);
+    Prijava* prijava() const { return m_prijava.get(); }
     QColor GrafBoja;         // chart background
+
+    // --- ribbon and commands ---------------------------------------------------------------
+    Ribbon* ribbon() const { return m_ribbon; }
+    const Naredbe& naredbe() const { return m_naredbe; }
+    // Plugs a screen (or a work without a form) into a command and enables it when wanted.
+    bool postaviFormu(const QString& stavka, FormaFactory forma);
+    bool postaviAkciju(const QString& stavka, AkcijaFn akcija);
+    // Runs a command: the module prologue (connect, log in once per tag, rights), then its form
+    // in a tab or modally. A silent abort ends it quietly; a database error is shown.
+    void izvrsiNaredbu(const QString& stavka);
+    void izvrsiNaredbu(const Naredba& naredba);
+    // Rights of the command being run, for the form it creates.
+    Prava PravaNaredbe;
+
+    // --- connecting and login --------------------------------------------------------------
+    // The connect dialog; afterwards look at Baza, not at the result.
+    bool PrikaziSpajanje();
+    // Closes the database and leaves the program as before login (no data modules: nothing).
+    void ZatvaranjeBaze();
+    bool prijavljen() const;   // Baza open and a user logged in
+    // Where passwords of the profiles are kept; nullptr: the desktop keyring. Not owned.
+    void setSecretStore(common::SecretStore* store) { m_secretStore = store; }
+    common::SecretStore& secretStore();
+    // The embedded demo shop offered to a new user.
+    static QString demoDatoteka();
+    // The profile of the open connection; it holds no back-office password, and its other
+    // passwords are dropped when the database closes.
+    const Profil& AktivniProfil() const { return m_profil; }
+
+    // --- Dialogs ---------------------------------------------------------------------------
+    void upozorenje(const QString& text) override;
+    void obavijest(const QString& text) override;
+    bool pitanje(const QString& text) override;
+    void cekanje(bool on) override;
 
     // Dialog-mode fields: the caller sets them before it opens a shared dialog.
     int FormaKategorije = 0;
@@ -139,11 +196,17 @@ public:
     bool hasRight(int helpContext) override;
     void setDatabaseCommandsEnabled(bool enabled, bool administrator) override;
 
+signals:
+    // The login is about to run for module tag `tag`.
+    void prijavaPokrenuta(int tag);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void postaviAlate();
+    QString webUrl() const;   // the shop's address once the parameters are read
     QWidget* buildWorkspace();
     QWidget* buildBottomPanel();
     QWidget* buildSpeedChart();
@@ -152,8 +215,25 @@ private:
     void closeTab(int index);
     void restorePlacement();
     void savePlacement() const;
+    void procitajPostavke();
+    void pokreni(const Naredba& n);
+    void provjeriPrava(const Naredba& n);
+    void izvedi(const Naredba& n);
+    void prikaziModalno(QWidget* form);
+    bool prijavi();
+    bool spojiProfil(const Profil& p, const QString& korisnik, const QString& lozinka);
+    void zaboraviLozinke();
 
     data::Session m_session;
+    Naredbe m_naredbe;
+    Ribbon* m_ribbon = nullptr;
+    std::unique_ptr<Prijava> m_prijava;
+    common::SecretStore* m_secretStore = nullptr;
+    std::unique_ptr<common::SecretStore> m_keychain;
+    Profil m_profil;   // without the back-office password; the others go when the database closes
+    bool m_spojenUDijalogu = false;   // the connect dialog logged in during this command
+    bool m_uPrologu = false;          // a command is connecting or logging in
+    int m_cekanje = 0;
     QHash<QString, QAction*> m_commands;
     QList<QWidget*> m_panels;              // status bar panels by index
     QSplitter* m_logSplitter = nullptr;    // cxStatus | cxLog

@@ -56,6 +56,8 @@ private slots:
     void filterAndLocate();
     void refreshRecordAndRefresh();
     void eventOrder();
+    void handlersSeeTheCurrentRow();
+    void detailOfAClosedConnection();
     void validationAndChange();
     void silentAbortLeavesRowUnchanged();
     void postErrorKeepsEditAndTranslates();
@@ -299,6 +301,38 @@ void TstDb::eventOrder()
         s.run();
         QCOMPARE(log, s.expected);
     }
+}
+
+void TstDb::handlersSeeTheCurrentRow()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    QStringList seen;
+    ds.on(Dataset::Event::AfterOpen, [&](Dataset& d) { seen << d.value(u"sifra"_qs).toString(); });
+    ds.on(Dataset::Event::AfterRefresh, [&](Dataset& d) { seen << d.value(u"sifra"_qs).toString(); });
+    ds.open();
+    ds.locate(u"sifra"_qs, u"A3"_qs);
+    ds.refresh();
+    QCOMPARE(seen, (QStringList{u"A1"_qs, u"A3"_qs}));
+}
+
+void TstDb::detailOfAClosedConnection()
+{
+    Fixture f;
+    Dataset art(&f.c, u"Artikli"_qs);
+    art.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    Dataset opisi(&f.c, u"Opisi"_qs);
+    opisi.table(u"Opisi"_qs).key(u"id"_qs).master(&art, {{u"sifra"_qs, u"sifra"_qs}});
+    art.open();
+    opisi.open();
+    QCOMPARE(opisi.recordCount(), 2);
+    // Closing everything after the connection is gone reads nothing and throws nothing.
+    f.c.close();
+    art.close();
+    QVERIFY(opisi.isEmpty());
+    opisi.close();
+    QVERIFY(!opisi.isOpen());
 }
 
 void TstDb::validationAndChange()

@@ -1,16 +1,41 @@
+#include "common/Lozinka.h"
+#include "common/Secrets.h"
+#include "data/Data.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
 #include "db/Errors.h"
+#include "embedded/EmbeddedShop.h"
+#include "shell/Connect.h"
 #include "shell/Glavna.h"
+#include "shell/Naredbe.h"
+#include "shell/Ribbon.h"
 #include "shell/Settings.h"
+#include "shell/Start.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,6 +52,8 @@
 #include <QtTest>
 
 using shell::TFGlavna;
+
+Q_DECLARE_METATYPE(shell::Prava)
 
 namespace {
 
@@ -91,6 +118,192 @@ RowInk inkOfRow(QListWidget* list, int row)
     return ink;
 }
 
+
+// --- fixtures of the ribbon and the login ------------------------------------------------
+
+// Chosen by the test: nothing is built into the program.
+const QString kAdminLozinka = QStringLiteral("Probna-lozinka-7");
+const QString kAnaLozinka = QStringLiteral("ana-Zaporka-3");
+const QString kNemaPrava = QStringLiteral("Nemate pravo pristupa! Kontaktirajte administratora.");
+
+// The main window with its messages recorded instead of shown.
+class Glavna : public TFGlavna {
+public:
+    QStringList upozorenja, obavijesti, pitanja;
+    bool odgovor = true;
+    QList<int> prijave;   // module tag of every login run
+
+    Glavna()
+    {
+        setSecretStore(&store);
+        connect(this, &TFGlavna::prijavaPokrenuta, this, [this](int tag) { prijave.append(tag); });
+    }
+    void upozorenje(const QString& t) override { upozorenja << t; }
+    void obavijest(const QString& t) override { obavijesti << t; }
+    bool pitanje(const QString& t) override
+    {
+        pitanja << t;
+        return odgovor;
+    }
+    void cekanje(bool) override {}
+
+    bool bazaOtvorena() const { return FData && FData->Baza.isOpen(); }
+    QStringList tabovi() const
+    {
+        QStringList out;
+        for (int i = 0; i < GPage->count(); ++i)
+            out << GPage->widget(i)->objectName();
+        return out;
+    }
+
+    common::MemorySecretStore store;
+};
+
+// An embedded shop in a temporary file with the administrator "admin" and the user "ana",
+// who has only the rights the test gives her.
+struct Trgovina {
+    QTemporaryDir dir;
+    QString file;
+
+    Trgovina()
+    {
+        file = dir.filePath(QStringLiteral("trgovina.db"));
+        embedded::registerProcedures();
+        embedded::createDemoShop(file);
+        izvrsi([](db::Connection& c) {
+            embedded::dodajAdministratora(c, QStringLiteral("admin"), common::hashLozinke(kAdminLozinka));
+            c.execute(QStringLiteral("INSERT INTO Users (Naziv, Lozinka, Admin, Active) VALUES (?, ?, 0, 1)"),
+                      {QStringLiteral("ana"), common::hashLozinke(kAnaLozinka)});
+        });
+    }
+
+    void izvrsi(const std::function<void(db::Connection&)>& fn) const
+    {
+        static int n = 0;
+        db::Connection c(QStringLiteral("tst-shell-%1").arg(++n));
+        db::ConnectionParams p;
+        p.backend = db::Backend::Sqlite;
+        p.file = file;
+        c.open(p);
+        fn(c);
+        c.close();
+    }
+
+    // Ana's rights row for a help-context number.
+    void pravo(int idg, const shell::Prava& p) const
+    {
+        izvrsi([&](db::Connection& c) {
+            c.execute(QStringLiteral("INSERT INTO UserMenu (Idg, Ulaz, Dodaj, Izmjeni, Obrisi, UserId) "
+                                     "SELECT ?, ?, ?, ?, ?, Id FROM Users WHERE Naziv = 'ana'"),
+                      {idg, p.Ulaz, p.Dodaj, p.Izmjeni, p.Obrisi});
+        });
+    }
+};
+
+// Answers the connect dialog like a user: the shop file, user and password, then
+// "Spoji se na bazu". A dialog still open after that (refused login) is cancelled; the
+// program's own message boxes are closed and their texts kept.
+class Spajanje : public QObject {
+public:
+    QString datoteka, korisnik, lozinka;
+    bool odustani = false;                          // "Odustani" instead
+    std::function<void(shell::TFConnect*)> radnja;  // or this, instead of filling the fields
+    int prikazan = 0;
+    QStringList poruke;
+
+    Spajanje(const QString& file, const QString& user, const QString& password)
+        : datoteka(file), korisnik(user), lozinka(password)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &Spajanje::poll);
+        m_timer.start(5);
+    }
+
+    template <class T>
+    static T* polje(QWidget* dlg, const char* name)
+    {
+        auto* w = dlg->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("connect dialog: no %s", name);
+        return w;
+    }
+
+private:
+    void poll()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            poruke << box->text();
+            QAbstractButton* b = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
+            b->click();
+            return;
+        }
+        auto* dlg = qobject_cast<shell::TFConnect*>(w);
+        if (!dlg)
+            return;
+        if (dlg->property("tstObraden").toBool()) {
+            polje<QPushButton>(dlg, "Godustani")->click();
+            return;
+        }
+        dlg->setProperty("tstObraden", true);
+        ++prikazan;
+        if (odustani) {
+            polje<QPushButton>(dlg, "Godustani")->click();
+            return;
+        }
+        if (radnja) {
+            radnja(dlg);
+            return;
+        }
+        polje<QComboBox>(dlg, "ComboBox1")->setEditText(QStringLiteral("Test trgovina"));
+        auto* vrsta = polje<QComboBox>(dlg, "cBaza");
+        vrsta->setCurrentIndex(vrsta->findData(QStringLiteral("sqlite")));
+        polje<QLineEdit>(dlg, "cDatoteka")->setText(datoteka);
+        polje<QLineEdit>(dlg, "cxKorisnik")->setText(korisnik);
+        polje<QLineEdit>(dlg, "cxLozinka")->setText(lozinka);
+        polje<QPushButton>(dlg, "cxSpoji")->click();
+    }
+
+    QTimer m_timer;
+};
+
+// A plain form for a tab command; counts how often it was made.
+shell::FormaFactory probnaForma(const QString& naslov, int* napravljeno)
+{
+    return [naslov, napravljeno](TFGlavna&) -> QWidget* {
+        ++*napravljeno;
+        auto* f = new QWidget;
+        f->setWindowTitle(naslov);
+        return f;
+    };
+}
+
+// A modal form that closes itself once shown.
+shell::FormaFactory probniDijalog(int* napravljeno)
+{
+    return [napravljeno](TFGlavna&) -> QWidget* {
+        ++*napravljeno;
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    };
+}
+
+// Clicks a ribbon command's button the way a user does.
+void klikni(TFGlavna& w, const QString& stavka)
+{
+    QAction* a = w.ribbon()->akcija(stavka);
+    QVERIFY2(a, qPrintable(stavka));
+    for (int i = 0; i < w.ribbon()->kartice()->count(); ++i) {
+        if (QWidget* button = w.ribbon()->traka(i)->widgetForAction(a)) {
+            w.ribbon()->kartice()->setCurrentIndex(i);
+            QVERIFY2(button->isEnabled(), qPrintable(stavka + QStringLiteral(" is disabled")));
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable(stavka + QStringLiteral(" has no button")));
+}
+
 }  // namespace
 
 class TstShell : public QObject {
@@ -123,6 +336,27 @@ private slots:
     void placementWithoutStoredValuesIsTheDesignedOne();
     void placementRoundTrip_data();
     void placementRoundTrip();
+
+    void ribbonTabsGroupsAndQuickAccess();
+    void everyRibbonCommandHasItsOwnRightsRow();
+    void commandEnabling_data();
+    void commandEnabling();
+    void quickAccessMenusFollowTheirCommands();
+    void firstCommandConnectsAndOpensTabsOnce();
+    void newUserIsOfferedTheDemoShop();
+    void rightsOfCommands_data();
+    void rightsOfCommands();
+    void rightsAreCheckedAgainForAnOpenTab();
+    void oneLoginPerModuleTag();
+    void aiAssistantFollowsPregledArtikla_data();
+    void aiAssistantFollowsPregledArtikla();
+    void articleMenusFollowTheUsersRights_data();
+    void articleMenusFollowTheUsersRights();
+    void commandsThatEndEarly();
+
+    void singleInstance();
+    void settingsLanguageAndFolders_data();
+    void settingsLanguageAndFolders();
 };
 
 void TstShell::initTestCase()
@@ -135,7 +369,9 @@ void TstShell::initTestCase()
 
 void TstShell::init()
 {
-    QFile::remove(shell::placementFilePath());
+    QFile::remove(shell::placementFilePath());   // also the connection profiles
+    QFile::remove(TFGlavna::demoDatoteka());
+    QFile::remove(shell::programskaMapa() + QStringLiteral("QEL.ini"));
 }
 
 void TstShell::openingTheSameTabTwiceShowsTheFirst()
@@ -515,6 +751,743 @@ void TstShell::placementRoundTrip()
         QCOMPARE(w.isMaximized(), maximized);
         QVERIFY(w.close());
     }
+}
+
+// --- ribbon -----------------------------------------------------------------------------
+
+void TstShell::ribbonTabsGroupsAndQuickAccess()
+{
+    TFGlavna w;
+    shell::Ribbon* r = w.ribbon();
+    QCOMPARE(w.menuWidget(), r);
+
+    auto captions = [](const QList<QAction*>& actions) {
+        QStringList out;
+        for (QAction* a : actions)
+            out << a->text();
+        return out;
+    };
+
+    const QStringList tabs = {QStringLiteral("Parametri programa"), QStringLiteral("Internet trgovina"),
+                              QStringLiteral("Dodatni alati"), QStringLiteral("  Informacije  "),
+                              QStringLiteral("O programu")};
+    const QStringList groups = {QStringLiteral("Parametri programa"), QStringLiteral("Online baza"),
+                                QStringLiteral("Alati"), QStringLiteral("Marketing"), QStringLiteral("O programu")};
+    const QList<QStringList> commands = {
+        {QStringLiteral("Podaci o tvrtki"), QStringLiteral("Parametri trgovine"), QStringLiteral("Prijevod"),
+         QStringLiteral("Administracija korisnika")},
+        {QStringLiteral("Kontrolna ploča"), QStringLiteral("Pregled artikla"), QStringLiteral("Kategorije"),
+         QStringLiteral("Stickers"), QStringLiteral("Proizvođači"), QStringLiteral("Sekcije"),
+         QStringLiteral("Dobavljači"), QStringLiteral("Reklame"), QStringLiteral("Bonovi"),
+         QStringLiteral("Korisnici"), QStringLiteral("Narudžbe"), QStringLiteral("Zatvori bazu")},
+        {QStringLiteral("Uredi ispis"), QStringLiteral("FTP Client"), QStringLiteral("Redirekcije"),
+         QStringLiteral("Web Script"), QStringLiteral("Recenzije"), QStringLiteral("Datoteke"),
+         QStringLiteral("Upiti za proizvod"), QStringLiteral("Upiti za ponudu"), QStringLiteral("News ticker"),
+         QStringLiteral("Rabati"), QStringLiteral("MP Popusti"), QStringLiteral("Lokacije")},
+        {QStringLiteral("Informacije o artiklima"), QStringLiteral("Parametri"),
+         QStringLiteral("Newsletter korisnici"), QStringLiteral("Alarm"), QStringLiteral("Pregled pretraživanja"),
+         QStringLiteral("Promo Landing Page"), QStringLiteral("Poklon artikli"), QStringLiteral("Galerija"),
+         QStringLiteral("Email template"), QStringLiteral("AI asistent"), QStringLiteral("Log Info"),
+         QStringLiteral("Kreiranje izvještaja")},
+        {QStringLiteral("Nadogradnja programa"), QStringLiteral("Pomoć")},
+    };
+    QCOMPARE(r->kartice()->count(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i) {
+        QCOMPARE(r->kartice()->tabText(i), tabs.at(i));
+        QToolBar* bar = r->traka(i);
+        QCOMPARE(bar->objectName(), groups.at(i));
+        QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(captions(bar->actions()), commands.at(i));
+        for (QAction* a : bar->actions())
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+    }
+
+    // Quick-access toolbar above the tabs, its menus and their commands.
+    QToolBar* quick = r->brziPristup();
+    QVERIFY(r->layout()->indexOf(quick) >= 0);
+    QVERIFY(r->layout()->indexOf(quick) < r->layout()->indexOf(r->kartice()));
+    QCOMPARE(captions(quick->actions()),
+             (QStringList{QStringLiteral("Export artikla"), QStringLiteral("Import podataka"), QStringLiteral("Ispis"),
+                          QStringLiteral("Alati"), QStringLiteral("Pomoć")}));
+    const QList<QStringList> menus = {
+        {},
+        {QStringLiteral("Dodavanje slika putem URL-a")},
+        {QStringLiteral("Ispis neaktivnih artikala"), QStringLiteral("Ispis artikala kojih nema na skladištu")},
+        {QStringLiteral("Obriši cache komponenti"), QStringLiteral("Obrada podataka"),
+         QStringLiteral("Kreiraj index pretrage")},
+        {QStringLiteral("Pomoć")},
+    };
+    for (int i = 0; i < menus.size(); ++i) {
+        QMenu* menu = quick->actions().at(i)->menu();
+        QVERIFY(menu);
+        QCOMPARE(captions(menu->actions()), menus.at(i));
+    }
+    // The help menu's "Pomoć" is the ribbon's command itself.
+    QCOMPARE(quick->actions().at(4)->menu()->actions().at(0), r->akcija(QStringLiteral("BPomoc")));
+
+    // Every command is registered in the window, so that the data modules can switch it;
+    // "Web Browser" is reachable only as a command, never on a visible tab.
+    for (const shell::Naredba& n : w.naredbe().sve()) {
+        QVERIFY2(w.command(n.stavka), qPrintable(n.stavka));
+        QCOMPARE(w.command(n.stavka), r->akcija(n.stavka));
+    }
+    for (int i = 0; i < r->kartice()->count(); ++i)
+        QVERIFY(!r->traka(i)->actions().contains(r->akcija(QStringLiteral("GWeb"))));
+}
+
+void TstShell::everyRibbonCommandHasItsOwnRightsRow()
+{
+    // The help-context number is the key of the command's rights row: two commands sharing one
+    // would share their rights, and a number missing from the menu catalogue gives nobody,
+    // not even the first administrator, the right to the command.
+    Trgovina shop;
+    QSet<int> catalogue;
+    shop.izvrsi([&](db::Connection& c) {
+        const db::ResultSet rows = c.query(QStringLiteral("SELECT Idg FROM Menu"));
+        for (int i = 0; i < rows.size(); ++i)
+            catalogue.insert(rows.value(i, QStringLiteral("Idg")).toInt());
+    });
+
+    shell::Naredbe table;
+    QHash<int, QString> seen;
+    QSet<QString> tabNames;
+    for (const shell::Naredba& n : table.sve()) {
+        if (n.tok == shell::Tok::Modul) {
+            QVERIFY2(n.pomoc > 0, qPrintable(n.stavka));
+            QVERIFY2(!n.kartica.isEmpty(), qPrintable(n.stavka));
+        }
+        if (!n.tab.isEmpty()) {
+            QVERIFY2(!tabNames.contains(n.tab), qPrintable(n.tab));
+            tabNames.insert(n.tab);
+        }
+        if (n.pomoc < 0)
+            continue;
+        if (n.tok != shell::Tok::Izbornik || n.stavka == QLatin1String("GumbExporti")
+            || n.stavka == QLatin1String("GumbImporti")) {
+            QVERIFY2(catalogue.contains(n.pomoc), qPrintable(n.stavka));
+        }
+        // Only an import menu command may share the import menu's number.
+        if (seen.contains(n.pomoc))
+            QVERIFY2(n.izbornik == seen.value(n.pomoc), qPrintable(n.stavka + QStringLiteral(" / ") + seen.value(n.pomoc)));
+        else
+            seen.insert(n.pomoc, n.stavka);
+    }
+}
+
+void TstShell::commandEnabling_data()
+{
+    // plug: 0 nothing built, 1 a form, 2 a work. Enabled at start, after login, after the
+    // database closed; shown after login.
+    QTest::addColumn<QString>("stavka");
+    QTest::addColumn<int>("plug");
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("login");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("Pregled artikla") << "GArtikli" << 1 << false << true << true << true << true;
+    QTest::newRow("Kategorije not built") << "GKategorije" << 0 << false << false << false << false << true;
+    QTest::newRow("Kontrolna ploča") << "GKontrolna" << 1 << false << false << true << false << true;
+    QTest::newRow("Narudžbe not built") << "dxNarudzbe" << 0 << false << false << false << false << true;
+    QTest::newRow("Podaci o tvrtki (modal)") << "GTvrtka" << 1 << false << false << true << false << true;
+    QTest::newRow("Zatvori bazu") << "GCloseDB" << 0 << false << true << true << true << true;
+    QTest::newRow("Pomoć") << "BPomoc" << 2 << false << true << true << true << true;
+    QTest::newRow("Nadogradnja programa") << "BNadogradnja" << 2 << false << false << true << false << true;
+    QTest::newRow("Log Info for a user") << "BLogInfo" << 1 << false << false << false << false << false;
+    QTest::newRow("Log Info for an administrator") << "BLogInfo" << 1 << true << false << true << false << true;
+    QTest::newRow("AI asistent waits for Pregled artikla") << "BGPT" << 1 << true << false << false << false << false;
+    QTest::newRow("Obriši cache komponenti") << "BObrisiCache" << 2 << false << false << true << false << true;
+    QTest::newRow("Dodavanje slika waits for the articles") << "GSlikeUrl" << 2 << false << false << false << false
+                                                             << true;
+}
+
+void TstShell::commandEnabling()
+{
+    QFETCH(QString, stavka);
+    QFETCH(int, plug);
+    QFETCH(bool, admin);
+    QFETCH(bool, start);
+    QFETCH(bool, login);
+    QFETCH(bool, closed);
+    QFETCH(bool, shown);
+
+    TFGlavna w;
+    QAction* a = w.ribbon()->akcija(stavka);
+    QVERIFY(a);
+    if (plug == 1)
+        QVERIFY(w.postaviFormu(stavka, [](TFGlavna&) { return new QWidget; }));
+    else if (plug == 2)
+        QVERIFY(w.postaviAkciju(stavka, [](TFGlavna&) {}));
+    if (plug == 0 && stavka != QLatin1String("GCloseDB"))
+        QCOMPARE(a->toolTip(), QStringLiteral("Još nije dostupno"));
+    else
+        QVERIFY(a->toolTip() != QStringLiteral("Još nije dostupno"));
+
+    QCOMPARE(a->isEnabled(), start);
+    w.setDatabaseCommandsEnabled(true, admin);
+    QCOMPARE(a->isEnabled(), login);
+    QCOMPARE(a->isVisible(), shown);
+    // The data modules' own switch cannot enable a command that is not built.
+    if (plug == 0) {
+        w.setCommandEnabled(stavka, true);
+        QCOMPARE(a->isEnabled(), stavka == QLatin1String("GCloseDB"));
+    }
+    w.setDatabaseCommandsEnabled(false, false);
+    QCOMPARE(a->isEnabled(), closed);
+    if (stavka == QLatin1String("BLogInfo") || stavka == QLatin1String("BGPT"))
+        QVERIFY(!a->isVisible());
+}
+
+void TstShell::quickAccessMenusFollowTheirCommands()
+{
+    TFGlavna w;
+    QAction* help = w.ribbon()->akcija(QStringLiteral("GumbPomoc"));
+    QAction* import = w.ribbon()->akcija(QStringLiteral("GumbImporti"));
+    QAction* exportMenu = w.ribbon()->akcija(QStringLiteral("GumbExporti"));
+    QAction* slike = w.ribbon()->akcija(QStringLiteral("GSlikeUrl"));
+
+    // A menu whose commands are not built stays disabled, also after login; the tools and
+    // help menus have their commands.
+    w.setDatabaseCommandsEnabled(true, true);
+    w.setCommandEnabled(QStringLiteral("IspisNeaktivnih"), true);
+    QVERIFY(!w.ribbon()->akcija(QStringLiteral("GumbIspis"))->isEnabled());
+    QVERIFY(w.ribbon()->akcija(QStringLiteral("GumbAlati"))->isEnabled());
+    QVERIFY(w.ribbon()->akcija(QStringLiteral("GumbPomoc"))->isEnabled());
+
+    // The help menu is enabled from the start once "Pomoć" can do something, and runs it.
+    w.setDatabaseCommandsEnabled(false, false);
+    int pomoc = 0;
+    w.postaviAkciju(QStringLiteral("BPomoc"), [&pomoc](TFGlavna&) { ++pomoc; });
+    QVERIFY(help->isEnabled());
+    help->menu()->actions().at(0)->trigger();
+    QCOMPARE(pomoc, 1);
+
+    // Import: the menu needs the import right (set by the data modules) and a command in it.
+    w.postaviAkciju(QStringLiteral("GSlikeUrl"), [](TFGlavna&) {});
+    w.setCommandEnabled(QStringLiteral("GumbImporti"), true);
+    QVERIFY(!import->isEnabled());
+    w.setCommandEnabled(QStringLiteral("GSlikeUrl"), true);
+    QVERIFY(slike->isEnabled());
+    QVERIFY(import->isEnabled());
+    w.setCommandEnabled(QStringLiteral("GumbImporti"), false);
+    QVERIFY(!import->isEnabled());
+    w.setCommandEnabled(QStringLiteral("GumbImporti"), true);
+    w.setDatabaseCommandsEnabled(false, false);
+    QVERIFY(!slike->isEnabled());
+    QVERIFY(!import->isEnabled());
+
+    // Export holds no command yet: the right alone does not enable it.
+    w.setCommandEnabled(QStringLiteral("GumbExporti"), true);
+    QVERIFY(!exportMenu->isEnabled());
+    QCOMPARE(exportMenu->toolTip(), QStringLiteral("Još nije dostupno"));
+}
+
+// --- connecting, login, rights ------------------------------------------------------------
+
+void TstShell::firstCommandConnectsAndOpensTabsOnce()
+{
+    Trgovina shop;
+    Glavna w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    int artikli = 0, kontrolna = 0;
+    w.postaviFormu(QStringLiteral("GArtikli"), probnaForma(QStringLiteral("Pregled artikla"), &artikli));
+    w.postaviFormu(QStringLiteral("GKontrolna"), probnaForma(QStringLiteral("Kontrolna ploča"), &kontrolna));
+    QVERIFY(!w.ribbon()->akcija(QStringLiteral("GKontrolna"))->isEnabled());
+    QVERIFY(!w.bazaOtvorena());
+
+    // The first database command shows the connect dialog, which logs in once.
+    Spajanje sp(shop.file, QStringLiteral("admin"), kAdminLozinka);
+    klikni(w, QStringLiteral("GArtikli"));
+    QCOMPARE(sp.prikazan, 1);
+    QCOMPARE(sp.poruke, QStringList());
+    QCOMPARE(w.upozorenja, QStringList());
+    QVERIFY(w.bazaOtvorena());
+    QCOMPARE(w.session().UserNaziv, QStringLiteral("admin"));
+    QCOMPARE(w.session().UserAdmin, 1);
+    QCOMPARE(w.session().NazivKonekcije, QStringLiteral("Test trgovina"));
+    QCOMPARE(w.prijave, QList<int>{0});
+    QCOMPARE(w.session().flag(0), 1);
+    QVERIFY(w.FData->Sifre->isOpen());        // FlagSifra was set for the login...
+    QCOMPARE(w.session().FlagSifra, 0);       // ...and reset at the end of the command
+    QCOMPARE(w.tabovi(), QStringList{QStringLiteral("FOnline")});
+    QCOMPARE(w.GPage->tabText(0), QStringLiteral("Pregled artikla"));
+    QCOMPARE(artikli, 1);
+    QCOMPARE(w.FormaOnline, 1);
+
+    // Reading the shop parameters enabled the database commands; "Log Info" is shown to an administrator.
+    QVERIFY(w.ribbon()->akcija(QStringLiteral("GKontrolna"))->isEnabled());
+    QVERIFY(w.ribbon()->akcija(QStringLiteral("BLogInfo"))->isVisible());
+
+    // The next module: no dialog, one login for its tag, its own tab.
+    klikni(w, QStringLiteral("GKontrolna"));
+    QCOMPARE(sp.prikazan, 1);
+    QCOMPARE(w.prijave, (QList<int>{0, 60}));
+    QCOMPARE(w.tabovi(), (QStringList{QStringLiteral("FOnline"), QStringLiteral("FDashBoard")}));
+    QCOMPARE(w.GPage->currentIndex(), 1);
+
+    // A second click brings the open tab to the front: no new form, tab or login.
+    w.GPage->setCurrentIndex(0);
+    klikni(w, QStringLiteral("GKontrolna"));
+    QCOMPARE(kontrolna, 1);
+    QCOMPARE(w.GPage->count(), 2);
+    QCOMPARE(w.GPage->currentIndex(), 1);
+    QCOMPARE(w.prijave, (QList<int>{0, 60}));
+    QCOMPARE(w.upozorenja, QStringList());
+
+    if (qEnvironmentVariableIsSet("QEL_TEST_SHOT"))
+        w.grab().save(qEnvironmentVariable("QEL_TEST_SHOT"));
+
+    // "Zatvori bazu" asks first; No keeps everything.
+    w.odgovor = false;
+    klikni(w, QStringLiteral("GCloseDB"));
+    QCOMPARE(w.pitanja, QStringList{QStringLiteral("Želite li zatvoriti bazu?")});
+    QVERIFY(w.bazaOtvorena());
+    QCOMPARE(w.GPage->count(), 2);
+
+    // Yes: the program is as before login.
+    w.odgovor = true;
+    klikni(w, QStringLiteral("GCloseDB"));
+    QVERIFY(!w.bazaOtvorena());
+    QCOMPARE(w.GPage->count(), 0);
+    QVERIFY(w.GPage->isHidden());
+    for (int tag : data::Session::ModuleTags)
+        QCOMPARE(w.session().flag(tag), 0);
+    QCOMPARE(w.session().KojiTag, 0);
+    QCOMPARE(w.session().FlagSifra, 0);
+    QVERIFY(!w.ribbon()->akcija(QStringLiteral("GKontrolna"))->isEnabled());
+    QVERIFY(!w.ribbon()->akcija(QStringLiteral("BLogInfo"))->isVisible());
+    QVERIFY(w.ribbon()->akcija(QStringLiteral("GArtikli"))->isEnabled());
+
+    // The next command connects and logs in again.
+    klikni(w, QStringLiteral("GArtikli"));
+    QCOMPARE(sp.prikazan, 2);
+    QCOMPARE(w.prijave, (QList<int>{0, 60, 0}));
+    QCOMPARE(w.tabovi(), QStringList{QStringLiteral("FOnline")});
+
+    // Closing the main window closes the database.
+    QVERIFY(w.close());
+    QVERIFY(!w.bazaOtvorena());
+    QCOMPARE(w.GPage->count(), 0);
+}
+
+void TstShell::newUserIsOfferedTheDemoShop()
+{
+    const QString file = TFGlavna::demoDatoteka();
+    QVERIFY(file.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')));
+    QVERIFY(!QFile::exists(file));
+    const QString lozinka = QStringLiteral("Moja-demo-lozinka-9");
+
+    Glavna w;
+    int artikli = 0;
+    w.postaviFormu(QStringLiteral("GArtikli"), probnaForma(QStringLiteral("Pregled artikla"), &artikli));
+
+    bool ponuden = false;
+    Spajanje sp({}, {}, {});
+    sp.radnja = [&](shell::TFConnect* dlg) {
+        ponuden = Spajanje::polje<QGroupBox>(dlg, "demoPanel")->isVisible();
+        Spajanje::polje<QLineEdit>(dlg, "demoAdmin")->setText(QStringLiteral("vlasnik"));
+        Spajanje::polje<QLineEdit>(dlg, "demoLozinka")->setText(lozinka);
+        Spajanje::polje<QLineEdit>(dlg, "demoLozinka2")->setText(lozinka);
+        Spajanje::polje<QCheckBox>(dlg, "demoZapamti")->setChecked(true);
+        Spajanje::polje<QPushButton>(dlg, "demoKreiraj")->click();
+        Spajanje::polje<QPushButton>(dlg, "cxSpoji")->click();
+    };
+    w.izvrsiNaredbu(QStringLiteral("GArtikli"));
+
+    QVERIFY(ponuden);
+    QCOMPARE(sp.poruke, QStringList());
+    QCOMPARE(w.upozorenja, QStringList());
+    QVERIFY(QFile::exists(file));
+    QVERIFY(w.bazaOtvorena());
+    QCOMPARE(w.session().UserNaziv, QStringLiteral("vlasnik"));
+    QCOMPARE(w.session().UserAdmin, 1);
+    QCOMPARE(w.tabovi(), QStringList{QStringLiteral("FOnline")});
+
+    // The chosen password is stored as a salted hash, and not in the settings file.
+    const QString stored =
+        w.FData->Baza.scalar(QStringLiteral("SELECT Lozinka FROM Users WHERE Naziv = ?"), {QStringLiteral("vlasnik")})
+            .toString();
+    QVERIFY(common::jeHashLozinke(stored));
+    QVERIFY(!stored.contains(lozinka));
+    QFile settings(shell::placementFilePath());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray text = settings.readAll();
+    QVERIFY(text.contains("Demo trgovina"));
+    QVERIFY(!text.contains(lozinka.toUtf8()));
+}
+
+void TstShell::rightsOfCommands_data()
+{
+    QTest::addColumn<QString>("stavka");
+    QTest::addColumn<QString>("korisnik");
+    QTest::addColumn<int>("pomoc");          // ana's rights row for this number; -1: none
+    QTest::addColumn<shell::Prava>("prava");
+    QTest::addColumn<bool>("otvara");
+    QTest::addColumn<bool>("bazaOstaje");
+
+    const shell::Prava ulaz{1, 0, 0, 0};
+    const shell::Prava ulazIzmjena{1, 0, 1, 0};
+    const shell::Prava sve{1, 1, 1, 1};
+    const QString ana = QStringLiteral("ana");
+    const QString admin = QStringLiteral("admin");
+    QTest::newRow("Reklame with the enter right") << "GBanneri" << ana << 32 << ulaz << true << true;
+    QTest::newRow("Kategorije needs the change right") << "GKategorije" << ana << 29 << ulaz << false << true;
+    QTest::newRow("Kategorije with enter and change") << "GKategorije" << ana << 29 << ulazIzmjena << true << true;
+    QTest::newRow("Parametri (marketing) needs the change right") << "GMarParametri" << ana << 23 << ulaz << false << true;
+    QTest::newRow("Korisnici without a rights row") << "dxKorisnici" << ana << -1 << shell::Prava{} << false << true;
+    QTest::newRow("enter right of another command") << "dxKorisnici" << ana << 2 << sve << false << true;
+    QTest::newRow("Parametri trgovine is for administrators") << "GParametri" << ana << 4 << sve << false << true;
+    QTest::newRow("Parametri trgovine for an administrator") << "GParametri" << admin << -1 << shell::Prava{} << true << true;
+    QTest::newRow("Uredi ispis for a user with the enter right") << "GReport" << ana << 34 << ulaz << false << true;
+    QTest::newRow("FTP Client for an administrator") << "BFtp" << admin << -1 << shell::Prava{} << true << true;
+    QTest::newRow("Log Info for a user") << "BLogInfo" << ana << -1 << shell::Prava{} << false << true;
+    QTest::newRow("Log Info for an administrator") << "BLogInfo" << admin << -1 << shell::Prava{} << true << true;
+    QTest::newRow("Obrada podataka for a user") << "BObradaPodataka" << ana << -1 << shell::Prava{} << false << true;
+    QTest::newRow("Pregled artikla refused closes the database") << "GArtikli" << ana << -1 << shell::Prava{} << false
+                                                                 << false;
+    QTest::newRow("Pregled artikla with the enter right") << "GArtikli" << ana << 28 << ulaz << true << true;
+}
+
+void TstShell::rightsOfCommands()
+{
+    QFETCH(QString, stavka);
+    QFETCH(QString, korisnik);
+    QFETCH(int, pomoc);
+    QFETCH(shell::Prava, prava);
+    QFETCH(bool, otvara);
+    QFETCH(bool, bazaOstaje);
+
+    Trgovina shop;
+    if (pomoc >= 0)
+        shop.pravo(pomoc, prava);
+    Glavna w;
+    const shell::Naredba* n = w.naredbe().nadji(stavka);
+    QVERIFY(n);
+    int napravljeno = 0;
+    if (n->tok == shell::Tok::Modul || !n->klasa.isEmpty())
+        w.postaviFormu(stavka, n->tab.isEmpty() ? probniDijalog(&napravljeno)
+                                                : probnaForma(QStringLiteral("Probna forma"), &napravljeno));
+    else
+        w.postaviAkciju(stavka, [&napravljeno](TFGlavna&) { ++napravljeno; });
+
+    // Logged in first (also what the commands without the prologue need).
+    Spajanje sp(shop.file, korisnik, korisnik == QLatin1String("admin") ? kAdminLozinka : kAnaLozinka);
+    w.PrikaziSpajanje();
+    QVERIFY(w.bazaOtvorena());
+    QCOMPARE(w.upozorenja, QStringList());
+
+    w.izvrsiNaredbu(stavka);
+    QCOMPARE(napravljeno, otvara ? 1 : 0);
+    QCOMPARE(w.upozorenja, otvara ? QStringList() : QStringList{kNemaPrava});
+    QCOMPARE(w.bazaOtvorena(), bazaOstaje);
+    QCOMPARE(w.GPage->count(), otvara && !n->tab.isEmpty() ? 1 : 0);
+    if (otvara && korisnik == QLatin1String("ana")) {
+        // The form gets the rights of its own command.
+        QCOMPARE(w.PravaNaredbe.Ulaz, prava.Ulaz);
+        QCOMPARE(w.PravaNaredbe.Izmjeni, prava.Izmjeni);
+        QCOMPARE(w.PravaNaredbe.Dodaj, prava.Dodaj);
+    }
+    QCOMPARE(sp.prikazan, 1);
+}
+
+void TstShell::rightsAreCheckedAgainForAnOpenTab()
+{
+    Trgovina shop;
+    shop.pravo(29, shell::Prava{1, 0, 1, 0});
+    Glavna w;
+    int napravljeno = 0;
+    w.postaviFormu(QStringLiteral("GKategorije"), probnaForma(QStringLiteral("Kategorije"), &napravljeno));
+    Spajanje sp(shop.file, QStringLiteral("ana"), kAnaLozinka);
+    w.izvrsiNaredbu(QStringLiteral("GKategorije"));
+    QCOMPARE(w.tabovi(), QStringList{QStringLiteral("FKategorije")});
+
+    // The administrator takes the right away while the tab is open: the command refuses.
+    shop.izvrsi([](db::Connection& c) {
+        c.execute(QStringLiteral("UPDATE UserMenu SET Izmjeni = 0 WHERE UserId = (SELECT Id FROM Users WHERE Naziv = 'ana')"));
+    });
+    w.izvrsiNaredbu(QStringLiteral("GKategorije"));
+    QCOMPARE(w.upozorenja, QStringList{kNemaPrava});
+    QCOMPARE(napravljeno, 1);
+    QCOMPARE(w.GPage->count(), 1);
+}
+
+void TstShell::oneLoginPerModuleTag()
+{
+    Trgovina shop;
+    Glavna w;
+    w.kreirajDataModule();
+    // One dataset of each module, opened by that module's login.
+    db::Dataset korisnici(&w.FData->Baza, QStringLiteral("TstKorisnici"));
+    korisnici.sql(QStringLiteral("SELECT 1 AS x")).tag(50);
+    db::Dataset narudzbe(&w.FData->Baza, QStringLiteral("TstNarudzbe"));
+    narudzbe.sql(QStringLiteral("SELECT 2 AS x")).tag(55);
+    int n = 0;
+    for (const char* s : {"dxKorisnici", "dxNarudzbe", "GMarNewsletter"})
+        w.postaviFormu(QLatin1String(s), probnaForma(QLatin1String(s), &n));
+
+    Spajanje sp(shop.file, QStringLiteral("admin"), kAdminLozinka);
+    w.izvrsiNaredbu(QStringLiteral("dxKorisnici"));
+    QCOMPARE(w.prijave, QList<int>{50});   // the connect dialog's login, none after it
+    QVERIFY(korisnici.isOpen());
+    QVERIFY(!narudzbe.isOpen());
+
+    w.izvrsiNaredbu(QStringLiteral("dxNarudzbe"));
+    QCOMPARE(w.prijave, (QList<int>{50, 55}));
+    QVERIFY(narudzbe.isOpen());
+
+    // "Newsletter korisnici" logs in on every use, with the tag of the command before it.
+    narudzbe.close();
+    w.izvrsiNaredbu(QStringLiteral("GMarNewsletter"));
+    QCOMPARE(w.prijave, (QList<int>{50, 55, 55}));
+    QVERIFY(narudzbe.isOpen());
+    QCOMPARE(w.session().KojiTag, 55);
+
+    // A module used before: its tab comes to the front, no login.
+    w.izvrsiNaredbu(QStringLiteral("dxKorisnici"));
+    QCOMPARE(w.prijave, (QList<int>{50, 55, 55}));
+    QCOMPARE(w.GPage->currentIndex(), 0);
+
+    korisnici.close();
+    w.izvrsiNaredbu(QStringLiteral("GMarNewsletter"));
+    QCOMPARE(w.prijave, (QList<int>{50, 55, 55, 50}));
+    QVERIFY(korisnici.isOpen());
+    QCOMPARE(w.GPage->count(), 3);
+    QCOMPARE(w.upozorenja, QStringList());
+    QCOMPARE(sp.prikazan, 1);
+}
+
+void TstShell::aiAssistantFollowsPregledArtikla_data()
+{
+    QTest::addColumn<int>("gpt");
+    QTest::addColumn<QString>("korisnik");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("AI on, administrator") << 1 << "admin" << true;
+    QTest::newRow("AI on, user") << 1 << "ana" << false;
+    QTest::newRow("AI off, administrator") << 0 << "admin" << false;
+}
+
+void TstShell::aiAssistantFollowsPregledArtikla()
+{
+    QFETCH(int, gpt);
+    QFETCH(QString, korisnik);
+    QFETCH(bool, shown);
+
+    Trgovina shop;
+    shop.pravo(28, shell::Prava{1, 0, 0, 0});
+    shop.izvrsi([gpt](db::Connection& c) { c.execute(QStringLiteral("UPDATE Parametri SET GPT = ?"), {gpt}); });
+    Glavna w;
+    int n = 0;
+    w.postaviFormu(QStringLiteral("GArtikli"), probnaForma(QStringLiteral("Pregled artikla"), &n));
+    w.postaviFormu(QStringLiteral("BGPT"), probnaForma(QStringLiteral("AI asistent"), &n));
+    QAction* ai = w.ribbon()->akcija(QStringLiteral("BGPT"));
+
+    Spajanje sp(shop.file, korisnik, korisnik == QLatin1String("admin") ? kAdminLozinka : kAnaLozinka);
+    w.izvrsiNaredbu(QStringLiteral("GArtikli"));
+    QCOMPARE(w.tabovi(), QStringList{QStringLiteral("FOnline")});
+    QCOMPARE(ai->isVisible(), shown);
+    QCOMPARE(ai->isEnabled(), shown);
+
+    w.ZatvaranjeBaze();
+    QVERIFY(!ai->isVisible());
+    QVERIFY(!ai->isEnabled());
+}
+
+void TstShell::articleMenusFollowTheUsersRights_data()
+{
+    QTest::addColumn<bool>("importRight");
+    QTest::newRow("import right") << true;
+    QTest::newRow("no import right") << false;
+}
+
+void TstShell::articleMenusFollowTheUsersRights()
+{
+    QFETCH(bool, importRight);
+    Trgovina shop;
+    shop.pravo(17, shell::Prava{1, 1, 1, 1});   // some other command's row
+    if (importRight)
+        shop.pravo(46, shell::Prava{1, 0, 0, 0});
+    Glavna w;
+    w.postaviAkciju(QStringLiteral("GSlikeUrl"), [](TFGlavna&) {});
+    QVERIFY(!w.hasRight(46));   // nobody logged in
+
+    // The login opens the articles, whose opening asks for the import right.
+    Spajanje sp(shop.file, QStringLiteral("ana"), kAnaLozinka);
+    w.PrikaziSpajanje();
+    QVERIFY(w.bazaOtvorena());
+    QVERIFY(w.ribbon()->akcija(QStringLiteral("GSlikeUrl"))->isEnabled());
+    QCOMPARE(w.ribbon()->akcija(QStringLiteral("GumbImporti"))->isEnabled(), importRight);
+
+    // Asking leaves the rights of the command checked last as they were.
+    w.prijava()->ProvjeriPravo(17, w.session().Iduser);
+    QCOMPARE(w.hasRight(46), importRight);
+    QCOMPARE(w.hasRight(45), false);
+    QCOMPARE(w.session().VUlaz, 1);
+    QCOMPARE(w.session().VObrisi, 1);
+}
+
+void TstShell::commandsThatEndEarly()
+{
+    Trgovina shop;
+    Glavna w;
+    int kontrolna = 0;
+    w.postaviFormu(QStringLiteral("GKontrolna"), probnaForma(QStringLiteral("Kontrolna ploča"), &kontrolna));
+
+    // "Odustani" in the connect dialog: the command ends without a word.
+    {
+        Spajanje sp(shop.file, QStringLiteral("admin"), kAdminLozinka);
+        sp.odustani = true;
+        w.izvrsiNaredbu(QStringLiteral("GKontrolna"));
+        QCOMPARE(sp.prikazan, 1);
+        QCOMPARE(kontrolna, 0);
+        QVERIFY(!w.bazaOtvorena());
+        QCOMPARE(w.upozorenja + w.obavijesti + sp.poruke, QStringList());
+    }
+    // A wrong password: the login says so, the dialog stays for another try, the command ends.
+    {
+        Spajanje sp(shop.file, QStringLiteral("admin"), QStringLiteral("pogresna"));
+        w.izvrsiNaredbu(QStringLiteral("GKontrolna"));
+        QCOMPARE(w.upozorenja, QStringList{QStringLiteral("Upisali ste pogrešno korisničko ime i/ili lozinku!")});
+        QCOMPARE(kontrolna, 0);
+        QVERIFY(!w.bazaOtvorena());
+        QCOMPARE(w.GPage->count(), 0);
+        w.upozorenja.clear();
+    }
+    // The entry command without its list still connects and logs in, then says the list is not there.
+    {
+        Spajanje sp(shop.file, QStringLiteral("admin"), kAdminLozinka);
+        w.izvrsiNaredbu(QStringLiteral("GArtikli"));
+        QCOMPARE(sp.prikazan, 1);
+        QVERIFY(w.bazaOtvorena());
+        QCOMPARE(w.obavijesti.size(), 1);
+        QVERIFY(w.obavijesti.first().contains(QStringLiteral("Pregled artikala još nije dostupan")));
+        QCOMPARE(w.upozorenja, QStringList());
+        w.obavijesti.clear();
+        w.ZatvaranjeBaze();
+    }
+    // A command whose screen is not built says so and connects to nothing.
+    {
+        Spajanje sp(shop.file, QStringLiteral("admin"), kAdminLozinka);
+        w.izvrsiNaredbu(QStringLiteral("dxNarudzbe"));
+        QCOMPARE(w.obavijesti, QStringList{QStringLiteral("Još nije dostupno")});
+        QCOMPARE(sp.prikazan, 0);
+        w.obavijesti.clear();
+    }
+    // A database error while the form is made is shown with its message; a silent abort is not.
+    // Either way the command's FlagSifra is reset.
+    Spajanje sp(shop.file, QStringLiteral("admin"), kAdminLozinka);
+    w.postaviFormu(QStringLiteral("GArtikli"), [](TFGlavna&) -> QWidget* {
+        throw db::DbError(QStringLiteral("Tablica Artikli nije dostupna."));
+    });
+    w.izvrsiNaredbu(QStringLiteral("GArtikli"));
+    QVERIFY(w.bazaOtvorena());
+    QCOMPARE(w.upozorenja, QStringList{QStringLiteral("Tablica Artikli nije dostupna.")});
+    QCOMPARE(w.session().FlagSifra, 0);
+
+    w.upozorenja.clear();
+    w.postaviFormu(QStringLiteral("GArtikli"), [](TFGlavna& g) -> QWidget* {
+        g.session().FlagSifra = 1;   // as if the login wanted it again
+        throw db::Abort();
+    });
+    w.izvrsiNaredbu(QStringLiteral("GArtikli"));
+    QCOMPARE(w.upozorenja + w.obavijesti, QStringList());
+    QCOMPARE(w.session().FlagSifra, 0);
+    QCOMPARE(w.GPage->count(), 0);
+    QCOMPARE(sp.prikazan, 1);
+}
+
+// --- program start ------------------------------------------------------------------------
+
+void TstShell::singleInstance()
+{
+    const QString ime = QStringLiteral("QelWebTrgovinaTest%1").arg(QCoreApplication::applicationPid());
+    auto prva = std::make_unique<shell::JednaInstanca>(ime);
+    QVERIFY(prva->prva());
+    QSignalSpy podizanje(prva.get(), &shell::JednaInstanca::podizanje);
+
+    // A second start finds the first and asks it for its window.
+    {
+        shell::JednaInstanca druga(ime);
+        QVERIFY(!druga.prva());
+        QVERIFY(druga.zatraziPodizanje());
+        QTRY_COMPARE(podizanje.count(), 1);
+    }
+    // The first instance's window comes back from the task bar.
+    QWidget prozor;
+    prozor.showMinimized();
+    QTRY_VERIFY(prozor.isMinimized());
+    shell::podigniProzor(&prozor);
+    QVERIFY(!prozor.isMinimized());
+    QVERIFY(prozor.isVisible());
+
+    // When the first instance ends, the next start is a first one again.
+    prva.reset();
+    shell::JednaInstanca treca(ime);
+    QVERIFY(treca.prva());
+    shell::JednaInstanca cetvrta(ime);
+    QVERIFY(!cetvrta.prva());
+}
+
+void TstShell::settingsLanguageAndFolders_data()
+{
+    QTest::addColumn<QByteArray>("ini");   // QEL.ini; empty: no file
+    QTest::addColumn<int>("lcid");
+    QTest::addColumn<QLocale::Language>("jezik");
+    QTest::addColumn<QString>("datoteka");
+    QTest::addColumn<QString>("logo");
+
+    QTest::newRow("no QEL.ini") << QByteArray() << 1050 << QLocale::Croatian << "Croatian.ini" << "";
+    QTest::newRow("LCID and logo") << QByteArray("[Tvrtka]\nLogo=/srv/qel/logo.png\n[Lang]\nLanguage=English.ini\nLCID=1033\n")
+                                   << 1033 << QLocale::English << "English.ini" << "/srv/qel/logo.png";
+    QTest::newRow("LCID that is not a number") << QByteArray("[Lang]\nLCID=hr-HR\n") << 1050 << QLocale::Croatian
+                                               << "Croatian.ini" << "";
+}
+
+void TstShell::settingsLanguageAndFolders()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, lcid);
+    QFETCH(QLocale::Language, jezik);
+    QFETCH(QString, datoteka);
+    QFETCH(QString, logo);
+
+    const QString program = shell::programskaMapa();
+    if (!ini.isEmpty()) {
+        QFile f(program + QStringLiteral("QEL.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    {
+        TFGlavna w;
+        QCOMPARE(w.aplikacija, program);
+        QCOMPARE(w.RepLogo, logo);
+        QCOMPARE(w.LCID, lcid);
+        QCOMPARE(w.JezikDatoteka, program + datoteka);
+        QCOMPARE(QLocale().language(), jezik);
+        QCOMPARE(w.QelIni->fileName(), program + QStringLiteral("QEL.ini"));
+        QCOMPARE(w.QelConfig->fileName(), program + QStringLiteral("QELConf.ini"));
+
+        // Qt's own texts follow the locale when the system has the translation.
+        const QString close = QCoreApplication::translate("QPlatformTheme", "Close");
+        if (jezik == QLocale::Croatian
+            && QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_hr.qm")))
+            QCOMPARE(close, QStringLiteral("Zatvori"));
+        else if (jezik == QLocale::English)
+            QCOMPARE(close, QStringLiteral("Close"));
+
+        // The working folders live in the user's data folder, none in the program's.
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
+        QCOMPARE(w.LokalnaMapa, data);
+        for (const QString& folder : shell::radneMape())
+            QVERIFY2(QFileInfo(data + folder).isDir(), qPrintable(folder));
+        QCOMPARE(w.LokalneVelike, data + QStringLiteral("slike/velike/"));
+        QCOMPARE(w.LokalneMale, data + QStringLiteral("slike/male/"));
+        QCOMPARE(w.LokalneImages, data + QStringLiteral("images/"));
+        QVERIFY(!QFileInfo::exists(program + QStringLiteral("slike")));
+        QVERIFY(!QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/slike")));
+    }
+    shell::postaviJezikSucelja(1050);
 }
 
 int main(int argc, char** argv)
