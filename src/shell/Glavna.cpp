@@ -133,6 +133,19 @@ void TFGlavna::kreirajDataModule()
     FData2 = new data::TFData2(*FData, m_session);
     FData4 = new data::TFData4(*this);
     m_prijava = std::make_unique<Prijava>(*FData, *FData2, *FData4, m_session, *this, *this, *QelConfig);
+    // The load-timing chart shows what the timing dataset holds.
+    auto brzina = [this](db::Dataset& d) {
+        QList<QList<double>> rows;
+        for (int r = 0; r < d.recordCount(); ++r) {
+            QList<double> row{d.valueAt(r, QStringLiteral("id")).toDouble()};
+            for (const char* c : {"baza", "artikli", "kategorije", "sifre", "korisnici"})
+                row << d.valueAt(r, QString::fromLatin1(c)).toDouble();
+            rows << row;
+        }
+        setSpeedRows(rows);
+    };
+    FData->Brzina->on(db::Dataset::Event::AfterOpen, brzina);
+    FData->Brzina->on(db::Dataset::Event::AfterRefresh, brzina);
     // The passwords of a connection live only as long as it does.
     connect(&FData->Baza, &db::Connection::afterDisconnect, this, [this] { zaboraviLozinke(); });
 }

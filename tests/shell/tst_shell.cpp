@@ -653,6 +653,22 @@ void TstShell::speedChartShowsRowsById()
     w.setSpeedRows({});
     QVERIFY(axis->categories().isEmpty());
     QCOMPARE(sets.at(0)->count(), 0);
+
+    // The chart follows the timing dataset: the last eight records.
+    Trgovina shop;
+    shop.izvrsi([](db::Connection& c) {
+        for (int i = 1; i <= 9; ++i)
+            c.execute(QStringLiteral("INSERT INTO Brzina (baza, artikli, kategorije, sifre, korisnici) VALUES (?, 2, 3, 4, 5)"), {i * 10});
+    });
+    w.kreirajDataModule();
+    db::ConnectionParams p;
+    p.file = shop.file;
+    w.FData->spojiBazu(p);
+    w.FData->Brzina->open();
+    QCOMPARE(axis->categories().size(), 8);
+    QCOMPARE(axis->categories().first(), QStringLiteral("2"));
+    QCOMPARE(sets.at(0)->at(7), 90.0);
+    QCOMPARE(sets.at(4)->at(0), 5.0);
 }
 
 void TstShell::hostCallsReachTheStatusBarAndCommands()
