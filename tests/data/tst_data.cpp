@@ -6,34 +6,13 @@
 #include "data/Session.h"
 #include "db/Dataset.h"
 #include "embedded/EmbeddedShop.h"
+#include "support/FakeHost.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace data;
 
-// Records what the data modules ask of the main window.
-class FakeHost : public Host {
-public:
-    QStringList log, errorLines, statusTexts;
-    QMap<int, Indicator> indicators;
-    QMap<QString, bool> commands;
-    int tabsClosed = 0, ftpClosed = 0, eventsProcessed = 0;
-    QSet<int> rights;
-    void appendLog(const QString& line) override { log << line; }
-    void appendErrorLine(const QString& line) override { errorLines << line; }
-    void setStatusText(const QString& text) override { statusTexts << text; }
-    void setIndicator(int panel, Indicator state) override { indicators[panel] = state; }
-    void setCommandEnabled(const QString& command, bool enabled) override { commands[command] = enabled; }
-    void closeAllTabs() override { ++tabsClosed; }
-    void closeFtpClientSession() override { ++ftpClosed; }
-    void processEvents() override { ++eventsProcessed; }
-    bool hasRight(int helpContext) override { return rights.contains(helpContext); }
-    int databaseCommands = -1;
-    QString language;
-    void setDatabaseCommandsEnabled(bool enabled, bool) override { databaseCommands = enabled; }
-    void setWorkingLanguage(const QString& code) override { language = code; }
-};
 
 // A demo shop in a temporary file with the data modules connected to it.
 struct Shop {

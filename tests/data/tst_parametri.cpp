@@ -7,34 +7,14 @@
 #include "embedded/EmbeddedShop.h"
 
 #include <QTemporaryDir>
+#include "support/FakeHost.h"
+
 #include <QtTest>
 
 using namespace data;
 
 namespace {
 
-class FakeHost : public Host {
-public:
-    QStringList log;
-    int dbCommands = -1;   // -1 never set
-    bool dbAdmin = false;
-    QStringList languages;   // every working language shown, in order
-    void appendLog(const QString& line) override { log << line; }
-    void appendErrorLine(const QString&) override {}
-    void setStatusText(const QString&) override {}
-    void setIndicator(int, Indicator) override {}
-    void setCommandEnabled(const QString&, bool) override {}
-    void closeAllTabs() override {}
-    void closeFtpClientSession() override {}
-    void processEvents() override {}
-    bool hasRight(int) override { return false; }
-    void setDatabaseCommandsEnabled(bool enabled, bool administrator) override
-    {
-        dbCommands = enabled;
-        dbAdmin = administrator;
-    }
-    void setWorkingLanguage(const QString& code) override { languages << code; }
-};
 
 struct Shop {
     Shop()

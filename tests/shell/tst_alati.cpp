@@ -21,6 +21,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include "support/FakeHost.h"
+
 #include <QtTest>
 
 using namespace shell;
@@ -42,21 +44,6 @@ public:
     void cekanje(bool) override {}
 };
 
-class FakeHost : public data::Host {
-public:
-    QStringList statusTexts;
-    void appendLog(const QString&) override {}
-    void appendErrorLine(const QString&) override {}
-    void setStatusText(const QString& text) override { statusTexts << text; }
-    void setIndicator(int, data::Indicator) override {}
-    void setCommandEnabled(const QString&, bool) override {}
-    void closeAllTabs() override {}
-    void closeFtpClientSession() override {}
-    void processEvents() override {}
-    bool hasRight(int) override { return true; }
-    void setDatabaseCommandsEnabled(bool, bool) override {}
-    void setWorkingLanguage(const QString&) override {}
-};
 
 // A demo shop in a temporary file with TFData connected to it.
 struct Shop {

@@ -11,6 +11,8 @@
 #include "shell/Prijava.h"
 
 #include <QTemporaryDir>
+#include "support/FakeHost.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -34,30 +36,6 @@ const QString kAnaLozinka = u"Ana-lozinka-2"_qs;   // stored plain, from before 
 const QString kIvoLozinka = u"Ivo-lozinka-3"_qs;   // inactive user, hashed
 const QString kIvaLozinka = u"Iva-lozinka-4"_qs;   // inactive user, stored plain
 
-class FakeHost : public data::Host {
-public:
-    QStringList log, statusTexts;
-    QMap<QString, bool> commands;
-    int tabsClosed = 0, events = 0;
-    int dbCommands = -1;   // -1 never set
-    bool dbAdmin = false;
-    QString language;
-    void appendLog(const QString& line) override { log << line; }
-    void appendErrorLine(const QString&) override {}
-    void setStatusText(const QString& text) override { statusTexts << text; }
-    void setIndicator(int, data::Indicator) override {}
-    void setCommandEnabled(const QString& command, bool enabled) override { commands[command] = enabled; }
-    void closeAllTabs() override { ++tabsClosed; }
-    void closeFtpClientSession() override {}
-    void processEvents() override { ++events; }
-    bool hasRight(int) override { return false; }
-    void setDatabaseCommandsEnabled(bool enabled, bool administrator) override
-    {
-        dbCommands = enabled;
-        dbAdmin = administrator;
-    }
-    void setWorkingLanguage(const QString& code) override { language = code; }
-};
 
 class FakeDialogs : public shell::Dialogs {
 public:
@@ -231,10 +209,10 @@ void TstPrijava::login()
     QVERIFY(!s.d.Tvrtka->isOpen());  // tag 777
     QCOMPARE(s.host.dbCommands, 1);
     QCOMPARE(s.host.dbAdmin, admin == 1);
-    QCOMPARE(s.host.language, u"hr"_qs);
+    QCOMPARE(s.host.languages.value(s.host.languages.size() - 1), u"hr"_qs);
     QVERIFY(s.host.statusTexts.contains(kPrikupljam));
     QCOMPARE(s.host.statusTexts.last(), u" "_qs);
-    QVERIFY(s.host.events > 0);
+    QVERIFY(s.host.eventsProcessed > 0);
 }
 
 void TstPrijava::legacyPasswordReplacedByHash()
