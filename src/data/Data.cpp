@@ -62,7 +62,7 @@ void TFData::declare()
     VrstaPakiranja = &add(Baza, u"VrstaPakiranja"_qs).sql(u"SELECT * FROM VrstaPakiranja ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
     Mjera = &add(Baza, u"Mjera"_qs).sql(u"SELECT * FROM Mjera ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
     Country = &add(Baza, u"Country"_qs).sql(u"SELECT * FROM Country ORDER BY Name"_qs).key(u"CountryID"_qs).tag(777);
-    CustomProc = &add(Baza, u"CustomProc"_qs).sql(u"SELECT * FROM CustomProc ORDER BY Naziv"_qs).key(u"id"_qs).tag(777);
+    CustomProc = &add(Baza, u"CustomProc"_qs).sql(u"SELECT * FROM CustomProc WHERE Active = 1 ORDER BY Naziv"_qs).key(u"id"_qs).tag(777);
     ParamMail = &add(Baza, u"ParamMail"_qs).table(u"ParamMail"_qs).key(u"Id"_qs).tag(777);
     ParamSlike = &add(Baza, u"ParamSlike"_qs).table(u"ParamSlike"_qs).key(u"Id"_qs).tag(777);
     VrijemeIsporuke = &add(Baza, u"VrijemeIsporuke"_qs).table(u"VrijemeIsporuke"_qs).key(u"Id"_qs).tag(777);
