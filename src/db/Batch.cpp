@@ -7,13 +7,13 @@ namespace db {
 QString Batch::text() const
 {
     QStringList lines;
-    for (const Item& i : m_items) lines << i.sql;
+    for (const Statement& i : m_items) lines << i.sql;
     return lines.join(u'\n');
 }
 
 int Batch::execute()
 {
-    QVector<Item> items;
+    QVector<Statement> items;
     items.swap(m_items);   // cleared whatever happens
     if (items.isEmpty()) return 0;
     for (int attempt = 0;; ++attempt) {
@@ -22,7 +22,7 @@ int Batch::execute()
         try {
             if (!m_conn.isOpen() && attempt == 0) m_conn.guard(LossStage::Transaction, true, [] {});
             m_conn.begin();
-            for (const Item& i : items) total += m_conn.executeRaw(i.sql, i.params);
+            for (const Statement& i : items) total += m_conn.executeRaw(i.sql, i.params);
             committing = true;
             m_conn.commit();
             return total;
@@ -42,7 +42,7 @@ int Batch::execute()
 QVector<Script::Failure> Script::execute(const std::function<void(const Failure&)>& onFailure)
 {
     QVector<Failure> failures;
-    QVector<Item> items;
+    QVector<Statement> items;
     items.swap(m_items);
     for (int i = 0; i < items.size(); ++i) {
         try {

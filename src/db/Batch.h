@@ -8,6 +8,12 @@ namespace db {
 
 class Connection;
 
+// One statement with its bound values.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
 // Statements collected and executed once, in one transaction: all or nothing.
 // Cleared after every execution, successful or not, so the next caller starts empty.
 class Batch {
@@ -23,12 +29,8 @@ public:
     int execute();
 
 private:
-    struct Item {
-        QString sql;
-        QVariantList params;
-    };
     Connection& m_conn;
-    QVector<Item> m_items;
+    QVector<Statement> m_items;
 };
 
 // Statements run one by one, each on its own; a failing one is reported and the rest go on.
@@ -47,12 +49,8 @@ public:
     QVector<Failure> execute(const std::function<void(const Failure&)>& onFailure = {});
 
 private:
-    struct Item {
-        QString sql;
-        QVariantList params;
-    };
     Connection& m_conn;
-    QVector<Item> m_items;
+    QVector<Statement> m_items;
 };
 
 }  // namespace db

@@ -259,15 +259,26 @@ void Connection::guard(LossStage stage, bool retryable, const std::function<void
     }
 }
 
-int Connection::executeRaw(const QString& sql, const QVariantList& params)
+static QString traceOf(const QString& sql, const QVariantList& p) { return traceParams(sql, p); }
+static QString traceOf(const QString&, const QVariantMap& p) { return traceParams(p); }
+
+template <typename P>
+void Connection::run(const QString& sql, const P& params, const std::function<void(Stmt&)>& consume)
 {
     ensureOpen();
     trace(TraceKind::Execute, sql);
-    if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(sql, params));
+    if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceOf(sql, params));
     Lease st(m_driver.get(), *m_cache, sql);
     bindAll(*st, params);
     st->exec();
-    return int(st->rowsAffected());
+    if (consume) consume(*st);
+}
+
+int Connection::executeRaw(const QString& sql, const QVariantList& params)
+{
+    int n = 0;
+    run(sql, params, [&n](Stmt& st) { n = int(st.rowsAffected()); });
+    return n;
 }
 
 void Connection::bindAll(Stmt& st, const QVariantList& params)
@@ -290,14 +301,8 @@ int Connection::execute(const QString& sql, const QVariantList& params, LossStag
 int Connection::execute(const QString& sql, const QVariantMap& params)
 {
     int n = 0;
-    guard(LossStage::Execute, isReadOnlySql(sql), [&] {
-        trace(TraceKind::Execute, sql);
-        if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(params));
-        Lease st(m_driver.get(), *m_cache, sql);
-        bindAll(*st, params);
-        st->exec();
-        n = int(st->rowsAffected());
-    });
+    guard(LossStage::Execute, isReadOnlySql(sql),
+          [&] { run(sql, params, [&n](Stmt& st) { n = int(st.rowsAffected()); }); });
     return n;
 }
 
@@ -324,16 +329,8 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params)
 
 ResultSet Connection::query(const QString& sql, const QVariantList& params, LossStage stage)
 {
-    const bool ro = isReadOnlySql(sql);
     ResultSet rs;
-    guard(stage, ro, [&] {
-        trace(TraceKind::Execute, sql);
-        if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(sql, params));
-        Lease st(m_driver.get(), *m_cache, sql);
-        bindAll(*st, params);
-        st->exec();
-        rs = collect(*st);
-    });
+    guard(stage, isReadOnlySql(sql), [&] { run(sql, params, [&rs](Stmt& st) { rs = collect(st); }); });
     return rs;
 }
 
@@ -341,14 +338,7 @@ ResultSet Connection::query(const QString& sql, const QVariantMap& params)
 {
     const bool ro = isReadOnlySql(sql);
     ResultSet rs;
-    guard(ro ? LossStage::Open : LossStage::Execute, ro, [&] {
-        trace(TraceKind::Execute, sql);
-        if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(params));
-        Lease st(m_driver.get(), *m_cache, sql);
-        bindAll(*st, params);
-        st->exec();
-        rs = collect(*st);
-    });
+    guard(ro ? LossStage::Open : LossStage::Execute, ro, [&] { run(sql, params, [&rs](Stmt& st) { rs = collect(st); }); });
     return rs;
 }
 
@@ -361,25 +351,21 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 void Connection::read(const QString& sql, const QVariantMap& params, const std::function<void(const Columns&)>& columns,
                       const std::function<void(Row&&)>& row, LossStage stage)
 {
-    guard(stage, isReadOnlySql(sql), [&] {
-        trace(TraceKind::Execute, sql);
-        if (!params.isEmpty() && tracing()) trace(TraceKind::Params, traceParams(params));
-        Lease st(m_driver.get(), *m_cache, sql);
-        bindAll(*st, params);
-        st->exec();
-        const int n = st->columnCount();
+    auto consume = [&](Stmt& st) {
+        const int n = st.columnCount();
         QStringList names;
         names.reserve(n);
-        for (int i = 0; i < n; ++i) names << st->columnName(i);
+        for (int i = 0; i < n; ++i) names << st.columnName(i);
         columns(Columns(names));
-        while (st->next()) {
+        while (st.next()) {
             Row r;
             r.reserve(n);
-            for (int i = 0; i < n; ++i) r.append(st->value(i));
+            for (int i = 0; i < n; ++i) r.append(st.value(i));
             row(std::move(r));
         }
         if (tracing()) trace(TraceKind::Fetch, sql);
-    });
+    };
+    guard(stage, isReadOnlySql(sql), [&] { run(sql, params, consume); });
 }
 
 void Connection::begin()

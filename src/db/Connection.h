@@ -121,6 +121,8 @@ private:
     void attach(Dataset* ds);
     void detach(Dataset* ds);
     void ensureOpen() const;
+    // Traces, binds and executes one statement; `consume` reads what it gave.
+    template <typename P> void run(const QString& sql, const P& params, const std::function<void(Stmt&)>& consume);
     void bindAll(Stmt& st, const QVariantList& params);
     void bindAll(Stmt& st, const QVariantMap& params);
 

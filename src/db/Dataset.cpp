@@ -462,12 +462,7 @@ void Dataset::refresh()
     const int oldCur = m_cur;
     load(true);
     emit modelReset();
-    int target = -1;
-    if (!key.isNull()) {
-        const int kc = m_columns.indexOf(m_key);
-        for (int i = 0; i < m_view.size() && kc >= 0; ++i)
-            if (sameValue(m_rows.at(m_view.at(i)).value(kc), key)) { target = i; break; }
-    }
+    int target = viewIndexOfKey(key);
     if (target < 0 && !m_view.isEmpty()) target = qBound(0, oldCur, int(m_view.size()) - 1);
     m_cur = target;
     m_bof = m_eof = m_view.isEmpty();
@@ -902,6 +897,15 @@ void Dataset::setFilterFunction(FilterFn fn)
     if (m_filtered && isOpen()) setFiltered(true);
 }
 
+int Dataset::viewIndexOfKey(const QVariant& key) const
+{
+    const int kc = m_key.isEmpty() ? -1 : m_columns.indexOf(m_key);
+    if (key.isNull() || kc < 0) return -1;
+    for (int i = 0; i < m_view.size(); ++i)
+        if (sameValue(m_rows.at(m_view.at(i)).value(kc), key)) return i;
+    return -1;
+}
+
 void Dataset::setFiltered(bool on)
 {
     if (isEditing()) post();
@@ -910,12 +914,8 @@ void Dataset::setFiltered(bool on)
     if (!isOpen()) return;
     rebuildView();
     emit modelReset();
-    int target = m_view.isEmpty() ? -1 : 0;
-    if (!key.isNull()) {
-        const int kc = m_columns.indexOf(m_key);
-        for (int i = 0; i < m_view.size(); ++i)
-            if (sameValue(m_rows.at(m_view.at(i)).value(kc), key)) { target = i; break; }
-    }
+    int target = viewIndexOfKey(key);
+    if (target < 0 && !m_view.isEmpty()) target = 0;
     m_cur = -1;
     setCurrent(target, true);
 }

@@ -147,6 +147,7 @@ private:
     void setState(State s);
     void masterMoved();
     void beginNewRow(int rowIdx, int viewPos);
+    int viewIndexOfKey(const QVariant& key) const;   // -1 when no visible row has it
     void requireOpen() const;
     void requireWritable() const;
     QString targetTable() const;
