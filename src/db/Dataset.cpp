@@ -482,12 +482,7 @@ void Dataset::refreshRecord()
     readRows(text, params, false, rows);
     if (rows.isEmpty()) {
         // The row is gone from the database.
-        const int at = m_cur;
-        emit rowsAboutToBeRemoved(at);
-        m_rows.remove(idx);
-        rebuildView();
-        emit rowsRemoved(at);
-        m_cur = -1;
+        const int at = dropRow(idx);
         setCurrent(m_view.isEmpty() ? -1 : qMin(at, int(m_view.size()) - 1), true);
         return;
     }
@@ -813,12 +808,7 @@ void Dataset::remove()
         for (auto& h : m_deleteErrors) h(*this, e);
         throw;
     }
-    const int at = m_cur;
-    emit rowsAboutToBeRemoved(at);
-    m_rows.remove(idx);
-    rebuildView();
-    emit rowsRemoved(at);
-    m_cur = -1;
+    const int at = dropRow(idx);
     fire(Event::AfterDelete);
     setCurrent(m_view.isEmpty() ? -1 : qMin(at, int(m_view.size()) - 1), true);
 }
@@ -895,6 +885,17 @@ void Dataset::setFilterFunction(FilterFn fn)
 {
     m_filterFn = std::move(fn);
     if (m_filtered && isOpen()) setFiltered(true);
+}
+
+int Dataset::dropRow(int rowIdx)
+{
+    const int at = m_cur;
+    emit rowsAboutToBeRemoved(at);
+    m_rows.remove(rowIdx);
+    rebuildView();
+    emit rowsRemoved(at);
+    m_cur = -1;
+    return at;
 }
 
 int Dataset::viewIndexOfKey(const QVariant& key) const

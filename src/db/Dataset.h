@@ -148,6 +148,7 @@ private:
     void masterMoved();
     void beginNewRow(int rowIdx, int viewPos);
     int viewIndexOfKey(const QVariant& key) const;   // -1 when no visible row has it
+    int dropRow(int rowIdx);                          // removes the current row; returns its view position
     void requireOpen() const;
     void requireWritable() const;
     QString targetTable() const;

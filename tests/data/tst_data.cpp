@@ -6,7 +6,7 @@
 #include "data/Session.h"
 #include "db/Dataset.h"
 #include "embedded/EmbeddedShop.h"
-#include "support/FakeHost.h"
+#include "support/DataShop.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,24 +14,7 @@
 using namespace data;
 
 
-// A demo shop in a temporary file with the data modules connected to it.
-struct Shop {
-    Shop()
-    {
-        embedded::registerProcedures();
-        file = dir.path() + u"/shop.db"_qs;
-        embedded::createDemoShop(file);
-        params.file = file;
-        data.spojiBazu(params);
-    }
-    QTemporaryDir dir;
-    QString file;
-    db::ConnectionParams params;
-    FakeHost host;
-    Session session;
-    TFData data{host, session};
-    TFData2 data2{data, session};
-};
+using Shop = DataShop;
 
 class TstData : public QObject {
     Q_OBJECT

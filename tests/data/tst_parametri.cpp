@@ -7,7 +7,7 @@
 #include "embedded/EmbeddedShop.h"
 
 #include <QTemporaryDir>
-#include "support/FakeHost.h"
+#include "support/DataShop.h"
 
 #include <QtTest>
 
@@ -16,23 +16,7 @@ using namespace data;
 namespace {
 
 
-struct Shop {
-    Shop()
-    {
-        embedded::registerProcedures();
-        file = dir.path() + u"/shop.db"_qs;
-        embedded::createDemoShop(file);
-        params.file = file;
-        data.spojiBazu(params);
-    }
-    QTemporaryDir dir;
-    QString file;
-    db::ConnectionParams params;
-    FakeHost host;
-    Session session;
-    TFData data{host, session};
-    TFData2 data2{data, session};
-};
+using Shop = DataShop;
 
 }  // namespace
 
