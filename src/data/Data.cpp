@@ -53,6 +53,10 @@ void TFData::declare()
     Supplier = &add(Baza, u"Supplier"_qs).sql(u"SELECT * FROM Supplier ORDER BY Naziv"_qs).key(u"Id"_qs).tag(75);
     KateLevel = &add(Baza, u"KateLevel"_qs).sql(u"SELECT * FROM KateLevel ORDER BY DispOrd"_qs).key(u"Id"_qs).tag(75);
     Menu = &add(Baza, u"Menu"_qs).table(u"Menu"_qs).key(u"Id"_qs).orderBy(u"Idg"_qs).tag(75);
+    SeoNazivi = &add(Baza, u"SeoNazivi"_qs)
+                     .sql(u"SELECT SEOName AS Naziv FROM Kategorije UNION ALL SELECT SEOName FROM Pages "
+                          "UNION ALL SELECT SEOName FROM Manufacture"_qs)
+                     .tag(75).readOnly();
 
     // Tag 777: lists and dictionaries, opened by their forms.
     Tvrtka = &add(Baza, u"Tvrtka"_qs).sql(u"SELECT * FROM Tvrtka"_qs).key(u"Id"_qs).tag(777);
@@ -66,6 +70,7 @@ void TFData::declare()
     ParamMail = &add(Baza, u"ParamMail"_qs).table(u"ParamMail"_qs).key(u"Id"_qs).tag(777);
     ParamSlike = &add(Baza, u"ParamSlike"_qs).table(u"ParamSlike"_qs).key(u"Id"_qs).tag(777);
     VrijemeIsporuke = &add(Baza, u"VrijemeIsporuke"_qs).table(u"VrijemeIsporuke"_qs).key(u"Id"_qs).tag(777);
+    Napomena = &add(Baza, u"Napomena"_qs).sql(u"SELECT * FROM Napomena"_qs).key(u"id"_qs).tag(777);
     SkladisteVrsta = &add(Baza, u"SkladisteVrsta"_qs).table(u"SkladisteVrsta"_qs).key(u"Id"_qs).tag(777);
 
     // Tag 99: opened by the code that needs them.
@@ -81,6 +86,14 @@ void TFData::declare()
     CustomProcedura = &add(Baza, u"CustomProcedura"_qs).procedure(u"A_CustomProc"_qs).readOnly();
     BlockedIp = &add(Baza, u"BlockedIp"_qs).sql(u"SELECT * FROM BlockedIps"_qs).key(u"Id"_qs);
     Eprel = &add(Baza, u"Eprel"_qs).sql(u"SELECT * FROM Eprel"_qs).key(u"Id"_qs);
+    KateTemplKate = &add(Baza, u"KateTemplKate"_qs).sql(u"SELECT * FROM Kategorije ORDER BY PodkateId, DispOrd, KateNaziv"_qs).key(u"KateId"_qs);
+    OpisDodatni = &add(Baza, u"OpisDodatni"_qs).sql(u"SELECT * FROM OpisiDodatni ORDER BY DispOrd"_qs).updateTable(u"OpisiDodatni"_qs).key(u"id"_qs);
+    PopustKolicina = &add(Baza, u"PopustKolicina"_qs).sql(u"SELECT * FROM PopustKolicina ORDER BY KolicinaOd"_qs).key(u"id"_qs);
+    // Kit lines with the component's name, state, stock and retail price.
+    Kompleti = &add(Baza, u"Kompleti"_qs)
+                    .sql(u"SELECT k.*, a.artikl AS Naziv, a.Status, a.Skladiste, a.PriceMP AS MPCijena "
+                         "FROM Kompleti k LEFT JOIN Artikli a ON a.id = k.ArtiklId"_qs)
+                    .updateTable(u"Kompleti"_qs).key(u"id"_qs).calcField(u"Ukupno"_qs);
 }
 
 QString TFData::uzrokPrekida(db::LossStage stage)

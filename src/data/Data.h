@@ -83,6 +83,12 @@ public:
     db::Dataset* CustomProcedura;
     db::Dataset* BlockedIp;
     db::Dataset* Eprel;
+    db::Dataset* SeoNazivi;       // every SEOName of categories, pages and manufacturers
+    db::Dataset* KateTemplKate;   // a second query over the categories
+    db::Dataset* OpisDodatni;
+    db::Dataset* PopustKolicina;
+    db::Dataset* Kompleti;
+    db::Dataset* Napomena;
 
 private:
     void declare();

@@ -1,7 +1,10 @@
 #include "data/Data2.h"
 
 #include "data/Data.h"
+#include "data/Host.h"
 #include "data/Parametri.h"
+#include "data/PravilaArtikla.h"
+#include "data/PravilaKataloga.h"
 #include "data/Session.h"
 
 namespace data {
@@ -22,6 +25,11 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
     SocialNetworks = &add(baza, u"SocialNetworks"_qs).table(u"SocialNetworks"_qs).key(u"Id"_qs);
 
     wireParametri(data, *this, session, data.host());
+    // Messages of the rules go to the debug log until the main window passes a message box.
+    Host& host = data.host();
+    const Poruka poruka = [&host](const QString& text) { host.appendLog(text); };
+    wireArtikli(data, session, poruka);
+    wireKatalog(data, *this, session, poruka);
 }
 
 }  // namespace data

@@ -658,6 +658,9 @@ void Dataset::insert()
 {
     requireWritable();
     if (isEditing()) post();
+    // The handlers before inserting may change the rows (a master posted, a detail read again):
+    // the new row's place is taken after them.
+    fire(Event::BeforeInsert);
     const int viewPos = m_cur < 0 ? 0 : m_cur;
     beginNewRow(m_view.isEmpty() ? int(m_rows.size()) : m_view.at(viewPos), viewPos);
 }
@@ -666,12 +669,12 @@ void Dataset::append()
 {
     requireWritable();
     if (isEditing()) post();
+    fire(Event::BeforeInsert);
     beginNewRow(int(m_rows.size()), int(m_view.size()));
 }
 
 void Dataset::beginNewRow(int rowIdx, int viewPos)
 {
-    fire(Event::BeforeInsert);
     emit rowsAboutToBeInserted(viewPos);
     m_rows.insert(rowIdx, Row(m_columns.count()));
     m_insertRow = rowIdx;

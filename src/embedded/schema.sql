@@ -614,6 +614,26 @@ CREATE TABLE Manufacture (
 CREATE INDEX Manufacture_GlavnaId ON Manufacture (GlavnaId);
 CREATE INDEX Manufacture_SEOName ON Manufacture (SEOName);
 
+-- Content pages of the web shop.
+CREATE TABLE Pages (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv    TEXT COLLATE NOCASE,
+    SEOName  TEXT COLLATE NOCASE
+);
+CREATE INDEX Pages_SEOName ON Pages (SEOName);
+
+-- Notes shown with articles in their display period; Artikli.Napomena lists their ids.
+CREATE TABLE Napomena (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Napomena    TEXT,
+    TrgovinaId  INTEGER NOT NULL DEFAULT 0,
+    DatumOd     TEXT,
+    DatumDo     TEXT,
+    Opcija1     INTEGER,
+    Opcija2     INTEGER,
+    Active      INTEGER
+);
+
 -- ---------------------------------------------------------------------------
 -- Articles and their satellites
 -- ---------------------------------------------------------------------------
@@ -803,3 +823,41 @@ CREATE TABLE ArtikliTemplate (
     sifra     TEXT COLLATE NOCASE
 );
 CREATE INDEX ArtikliTemplate_ArtiklId ON ArtikliTemplate (ArtiklId);
+
+-- Additional description items of an article.
+CREATE TABLE OpisiDodatni (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    ArtiklId     INTEGER,
+    Sifra        TEXT COLLATE NOCASE,
+    Naziv        TEXT,
+    DodatniOpis  TEXT,
+    Slika        TEXT,
+    Active       INTEGER,
+    Created      TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    DispOrd      INTEGER,
+    Opcija1      INTEGER,
+    Opcija2      INTEGER,
+    Opcija3      INTEGER
+);
+CREATE INDEX OpisiDodatni_ArtiklId ON OpisiDodatni (ArtiklId);
+
+-- Quantity discounts: PopustKol percent from KolicinaOd pieces on.
+CREATE TABLE PopustKolicina (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sifra       TEXT COLLATE NOCASE,
+    KolicinaOd  REAL,
+    PopustKol   REAL,
+    ArtiklId    INTEGER
+);
+CREATE INDEX PopustKolicina_ArtiklId ON PopustKolicina (ArtiklId);
+
+-- Kit lines: component Sifra of kit GlavnaSifra.
+CREATE TABLE Kompleti (
+    id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    GlavnaSifra     TEXT COLLATE NOCASE,
+    Sifra           TEXT COLLATE NOCASE,
+    Kolicina        REAL,
+    GlavniArtiklId  INTEGER,
+    ArtiklId        INTEGER
+);
+CREATE INDEX Kompleti_GlavniArtiklId ON Kompleti (GlavniArtiklId);

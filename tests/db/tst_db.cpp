@@ -58,6 +58,7 @@ private slots:
     void eventOrder();
     void handlersSeeTheCurrentRow();
     void detailOfAClosedConnection();
+    void insertAfterHandlersChangedTheRows();
     void validationAndChange();
     void silentAbortLeavesRowUnchanged();
     void postErrorKeepsEditAndTranslates();
@@ -333,6 +334,31 @@ void TstDb::detailOfAClosedConnection()
     QVERIFY(opisi.isEmpty());
     opisi.close();
     QVERIFY(!opisi.isOpen());
+}
+
+void TstDb::insertAfterHandlersChangedTheRows()
+{
+    Fixture f;
+    Dataset art(&f.c, u"Artikli"_qs);
+    art.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    Dataset opisi(&f.c, u"Opisi"_qs);
+    opisi.table(u"Opisi"_qs).key(u"id"_qs).master(&art, {{u"sifra"_qs, u"sifra"_qs}});
+    // A new master is saved before its first detail row: the detail reads its rows again.
+    opisi.on(Dataset::Event::BeforeInsert, [&art](Dataset&) {
+        if (art.state() == Dataset::State::Insert) art.post();
+    });
+    art.open();
+    opisi.open();
+    art.append();
+    art.set(u"sifra"_qs, u"A9"_qs);
+    opisi.append();
+    QCOMPARE(art.state(), Dataset::State::Browse);
+    QCOMPARE(opisi.state(), Dataset::State::Insert);
+    QCOMPARE(opisi.recordCount(), 1);
+    QCOMPARE(opisi.value(u"sifra"_qs).toString(), u"A9"_qs);
+    opisi.set(u"opis"_qs, u"novi"_qs);
+    opisi.post();
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Opisi WHERE sifra = 'A9'"_qs).toInt(), 1);
 }
 
 void TstDb::validationAndChange()

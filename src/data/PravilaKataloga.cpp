@@ -1,0 +1,169 @@
+#include "data/PravilaKataloga.h"
+
+#include "common/Colors.h"
+#include "common/Text.h"
+#include "data/Data.h"
+#include "data/Data2.h"
+#include "data/Session.h"
+#include "db/Dataset.h"
+
+#include <QSet>
+#include <climits>
+
+namespace data {
+
+using db::Dataset;
+using Ev = Dataset::Event;
+
+namespace {
+
+void postavi(Dataset& x, std::initializer_list<std::pair<const char*, QVariant>> values)
+{
+    for (const auto& [f, v] : values) x.set(QString::fromLatin1(f), v);
+}
+
+const QString NeMoguObrisatVrstu = u"Greška! Vrstu nije moguće obrisati."_qs;
+
+// A list a rule looks names up in is read when it is not open yet.
+void otvori(Dataset& x)
+{
+    if (!x.isOpen()) x.open();
+}
+
+}  // namespace
+
+QString seoNaziv(const QString& naziv, const Dataset& seoNazivi, const Dataset& edited)
+{
+    // Names in use, in lower case. The edited row's stored name is its own, not taken.
+    QString vlastiti;
+    if (edited.state() == Dataset::State::Edit) vlastiti = edited.oldValue(u"SEOName"_qs).toString().toLower();
+    QSet<QString> zauzeti;
+    bool preskocen = vlastiti.isEmpty();
+    for (int i = 0; i < seoNazivi.recordCount(); ++i) {
+        const QString n = seoNazivi.valueAt(i, u"Naziv"_qs).toString().toLower();
+        if (!preskocen && n == vlastiti) {
+            preskocen = true;
+            continue;
+        }
+        zauzeti.insert(n);
+    }
+    for (int i = 0; i < edited.recordCount(); ++i)
+        if (i != edited.recNo()) zauzeti.insert(edited.valueAt(i, u"SEOName"_qs).toString().toLower());
+
+    const QString slug = common::SeoSlug(naziv).toLower();
+    QString ime = slug;
+    if (zauzeti.contains(slug)) {
+        // Rows held, without a new row not yet posted.
+        int n = edited.recordCount() - (edited.state() == Dataset::State::Insert ? 1 : 0);
+        do ime = slug + u'-' + QString::number(++n);
+        while (zauzeti.contains(ime));
+    }
+    return QString::fromLatin1(ime.toLatin1());   // a single-byte column
+}
+
+void wireSifraVarijante(Dataset& varijante, const QString& sifraField, Dataset& sifre, Poruka poruka)
+{
+    varijante.onValidate(sifraField, [&sifre, poruka](Dataset&, QVariant& v) {
+        otvori(sifre);
+        bool postoji = false;
+        for (int i = 0; i < sifre.recordCount() && !postoji; ++i)
+            postoji = sifre.valueAt(i, u"sifra"_qs).toString().compare(v.toString(), Qt::CaseInsensitive) == 0;
+        if (postoji) {
+            poruka(u"Šifra već postoji u bazi!"_qs);
+            throw db::Abort();
+        }
+    });
+}
+
+void wireBoja(Dataset& ds, const QString& programField, const QString& strField)
+{
+    ds.onChange(programField, [programField, strField](Dataset& x) {
+        const QString tekst = x.value(programField).toString().trimmed();
+        if (tekst.isEmpty()) {
+            x.set(strField, QString(u""_qs));
+            return;
+        }
+        bool ok = false;
+        const qlonglong broj = tekst.toLongLong(&ok);
+        if (!ok || broj < INT_MIN || broj > UINT_MAX)
+            throw db::DbError(u"'%1' nije ispravan cijeli broj."_qs.arg(tekst));
+        common::WinColor boja = common::WinColor(quint32(broj));
+        x.set(strField, common::ColorToHtml(boja));
+    });
+}
+
+void wireIskljucivi(Dataset& ds, const QString& a, const QString& b)
+{
+    ds.onValidate(a, [b](Dataset& x, QVariant& v) {
+        if (v.toDouble() > 0) x.set(b, 0);
+    });
+    ds.onValidate(b, [a](Dataset& x, QVariant& v) {
+        if (v.toDouble() > 0) x.set(a, 0);
+    });
+}
+
+void wireBrisanje(Dataset& ds, const QString& tekst, Poruka poruka, const QString& koristiSql)
+{
+    if (!koristiSql.isEmpty()) {
+        ds.on(Ev::BeforeDelete, [tekst, poruka, koristiSql](Dataset& x) {
+            if (x.connection()->scalar(koristiSql, {x.value(x.keyField())}).toInt() > 0) {
+                poruka(tekst);
+                throw db::Abort();
+            }
+        });
+    }
+    ds.onDeleteError([tekst, poruka](Dataset&, const db::DbError&) {
+        poruka(tekst);
+        throw db::Abort();
+    });
+}
+
+void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
+{
+    Q_UNUSED(d2);
+    Q_UNUSED(s);
+
+    // Web names (both category queries hold the rows of the same table).
+    for (Dataset* k : {d.Kategorije, d.KateTemplKate}) {
+        k->onChange(u"KateNaziv"_qs, [&d](Dataset& x) {
+            otvori(*d.SeoNazivi);
+            x.set(u"SEOName"_qs, seoNaziv(x.value(u"KateNaziv"_qs).toString(), *d.SeoNazivi, x));
+        });
+        k->on(Ev::NewRecord, [&d](Dataset& x) {
+            postavi(x, {{"KateLevel", d.FKategorijeLevel}, {"PodkateId", d.FParentValue}, {"FilterSuggest", 0}});
+        });
+    }
+    d.Manufacture->onChange(u"Naziv"_qs, [&d](Dataset& x) {
+        otvori(*d.SeoNazivi);
+        x.set(u"SEOName"_qs, seoNaziv(x.value(u"Naziv"_qs).toString(), *d.SeoNazivi, x));
+    });
+    d.Manufacture->on(Ev::NewRecord, [](Dataset& x) {
+        postavi(x, {{"Active", 1}, {"Otvori", u"_blank"_qs}, {"Opcija1", 0}, {"Opcija2", 0}, {"Opcija3", 0}});
+    });
+
+    d.KateLevel->on(Ev::NewRecord, [](Dataset& x) { postavi(x, {{"Active", 0}, {"DispOrd", 1}}); });
+    wireBrisanje(*d.KateLevel, u"Greška! Stavka se koristi i nije ju moguće obrisat!"_qs, poruka,
+                 u"SELECT COUNT(*) FROM Kategorije WHERE KateLevel = ?"_qs);
+
+    // Built-in kinds keep their names.
+    for (Dataset* v : {d.VrstaArtikla, d.VrstaProdaje}) {
+        v->onChange(u"Vrsta"_qs, [poruka](Dataset& x) {
+            if (x.state() == Dataset::State::Edit && x.value(u"id"_qs).toInt() < 4) {
+                poruka(u"Osnovne parametre nije moguće mijenjati!"_qs);
+                x.cancel();
+                throw db::Abort();
+            }
+        });
+    }
+    wireBrisanje(*d.VrstaArtikla, NeMoguObrisatVrstu, poruka, u"SELECT COUNT(*) FROM Artikli WHERE VrstaArtikla = ?"_qs);
+    wireBrisanje(*d.VrstaProdaje, NeMoguObrisatVrstu, poruka, u"SELECT COUNT(*) FROM Artikli WHERE VrstaProdaje = ?"_qs);
+    wireBrisanje(*d.VrstaPakiranja, NeMoguObrisatVrstu, poruka, u"SELECT COUNT(*) FROM Artikli WHERE PakVrsta = ?"_qs);
+    wireBrisanje(*d.VrstaPoreza, NeMoguObrisatVrstu, poruka);
+
+    d.VrijemeIsporuke->on(Ev::NewRecord, [](Dataset& x) { x.set(u"Active"_qs, 1); });
+
+    // Variants, once their dataset is declared.
+    if (Dataset* v = d.dataset(u"Varijante"_qs)) wireSifraVarijante(*v, u"Sifra"_qs, *d.Sifre, poruka);
+}
+
+}  // namespace data

@@ -1,0 +1,43 @@
+#pragma once
+#include "data/PravilaArtikla.h"
+
+#include <QString>
+
+namespace db {
+class Dataset;
+}
+
+namespace data {
+
+class TFData;
+class TFData2;
+struct Session;
+
+// Hangs the naming and uniqueness rules on the catalogue datasets:
+// - `Kategorije`, `KateTemplKate`, `Manufacture`: a changed name gives a unique `SEOName`;
+// - new-row defaults of categories, manufacturers, departments and delivery times;
+// - `VrstaArtikla`, `VrstaProdaje`: rows 1 to 3 keep their names;
+// - refused deletes of departments and the kind dictionaries, with their messages.
+void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka);
+
+// `SEOName` of a category or manufacturer named `naziv`: the lower-case slug, or, when it is
+// taken in `SeoNazivi` or by another row of `edited`, the slug + "-" + the first free number
+// from the count of the rows `edited` holds + 1. The row's own stored name does not count.
+QString seoNaziv(const QString& naziv, const db::Dataset& seoNazivi, const db::Dataset& edited);
+
+// A new code assigned to `sifraField` of `varijante` is refused when `sifre` lists it.
+void wireSifraVarijante(db::Dataset& varijante, const QString& sifraField, db::Dataset& sifre, Poruka poruka);
+
+// `strField` := the "#RRGGBB" form of the colour number in `programField` when that changes;
+// an empty number empties it; a non-number is refused with a conversion error.
+void wireBoja(db::Dataset& ds, const QString& programField, const QString& strField);
+
+// A positive value validated into one of the fields clears the other.
+void wireIskljucivi(db::Dataset& ds, const QString& a, const QString& b);
+
+// A delete the database refuses shows `poruka` text and ends silently; with `koristiSql`
+// (one "?" for the row's key; a count of the rows that use it) a row still in use is
+// refused the same way before the delete is sent.
+void wireBrisanje(db::Dataset& ds, const QString& tekst, Poruka poruka, const QString& koristiSql = {});
+
+}  // namespace data

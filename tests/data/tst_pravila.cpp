@@ -1,0 +1,566 @@
+#include "data/Data.h"
+#include "data/Data2.h"
+#include "data/PravilaKataloga.h"
+#include "data/Session.h"
+#include "db/Dataset.h"
+#include "support/DataShop.h"
+
+#include <QtTest>
+#include <cmath>
+
+using namespace data;
+using db::Dataset;
+
+namespace {
+
+const QString MarzaFields[] = {u"PriceMP"_qs, u"Marza"_qs, u"IznosMarze"_qs, u"PriceVP"_qs, u"MarzaVP"_qs, u"IznosMarzeVP"_qs};
+
+bool blizu(double a, double b) { return std::abs(a - b) < 1e-9; }
+
+// Article 1 with the given price fields (null where not given), read into `Artikli`.
+void postaviArtikl(DataShop& s, const QVariantMap& polja)
+{
+    for (const char* f : {"Nabavna", "Marza", "IznosMarze", "Porez", "PriceMP", "MarzaVP", "IznosMarzeVP", "PriceVP"}) {
+        const QString name = QString::fromLatin1(f);
+        s.data.Baza.execute(u"UPDATE Artikli SET %1 = ? WHERE id = 1"_qs.arg(name), {polja.value(name)});
+    }
+    s.data.Artikli->open();
+    QVERIFY(s.data.Artikli->locate(u"id"_qs, 1));
+}
+
+// What the rules told the user (the connection's own error lines left out).
+QStringList poruke(const DataShop& s)
+{
+    QStringList out;
+    for (const QString& l : s.host.log)
+        if (!l.startsWith(u"BazaError: "_qs)) out << l;
+    return out;
+}
+
+QVariant izBaze(DataShop& s, const QString& sql, const QVariantList& params)
+{
+    return s.data.Baza.scalar(sql, params);
+}
+
+}  // namespace
+
+class TstPravila : public QObject {
+    Q_OBJECT
+private slots:
+    void cijene_data();
+    void cijene();
+    void zastavice();
+    void neuspjehPravila();
+    void noviArtikl();
+    void staraCijena();
+    void opisi();
+    void sateliti();
+    void popustKolicinaGreska();
+    void seoNaziv_data();
+    void seoNaziv();
+    void seoNazivDvijeNove();
+    void sifraVarijante();
+    void osnovneVrste_data();
+    void osnovneVrste();
+    void brisanje_data();
+    void brisanje();
+    void iskljucivi_data();
+    void iskljucivi();
+    void boja_data();
+    void boja();
+    void noviRedovi_data();
+    void noviRedovi();
+};
+
+// ------------------------------------------------------------------ price and margin rules
+
+void TstPravila::cijene_data()
+{
+    QTest::addColumn<QVariantMap>("pocetak");
+    QTest::addColumn<QString>("polje");
+    QTest::addColumn<double>("vrijednost");
+    QTest::addColumn<QList<double>>("ocekivano");   // PriceMP, Marza, IznosMarze, PriceVP, MarzaVP, IznosMarzeVP
+
+    const QVariantMap n100{{u"Nabavna"_qs, 100}, {u"Porez"_qs, 25}, {u"Marza"_qs, 0}, {u"PriceMP"_qs, 125},
+                           {u"MarzaVP"_qs, 10}, {u"PriceVP"_qs, 110}, {u"IznosMarze"_qs, 0}, {u"IznosMarzeVP"_qs, 10}};
+    QTest::newRow("marza MP") << n100 << u"Marza"_qs << 20.0 << QList<double>{150, 20, 20, 110, 10, 10};
+    QVariantMap m20 = n100;
+    m20[u"Marza"_qs] = 20;
+    m20[u"PriceMP"_qs] = 150;
+    m20[u"IznosMarze"_qs] = 20;
+    QTest::newRow("cijena MP") << m20 << u"PriceMP"_qs << 125.0 << QList<double>{125, 0, 0, 110, 10, 10};
+    QTest::newRow("cijena MP iznad") << m20 << u"PriceMP"_qs << 162.5 << QList<double>{162.5, 30, 30, 110, 10, 10};
+    const QVariantMap n80{{u"Nabavna"_qs, 80}, {u"Porez"_qs, 25}, {u"MarzaVP"_qs, 0}, {u"PriceVP"_qs, 80},
+                          {u"Marza"_qs, 0}, {u"PriceMP"_qs, 100}, {u"IznosMarze"_qs, 0}, {u"IznosMarzeVP"_qs, 0}};
+    QTest::newRow("marza VP") << n80 << u"MarzaVP"_qs << 25.0 << QList<double>{100, 0, 0, 100, 25, 20};
+    QTest::newRow("cijena VP") << n80 << u"PriceVP"_qs << 120.0 << QList<double>{100, 0, 0, 120, 50, 40};
+    // Both prices follow the new purchase price; the margins stay.
+    QTest::newRow("nabavna") << m20 << u"Nabavna"_qs << 200.0 << QList<double>{300, 20, 40, 220, 10, 20};
+    QTest::newRow("nabavna 0") << m20 << u"Nabavna"_qs << 0.0 << QList<double>{0, 20, 0, 0, 10, 0};
+    // Without a purchase price no price changes a margin and no margin a price.
+    const QVariantMap n0{{u"Nabavna"_qs, 0}, {u"Porez"_qs, 25}, {u"Marza"_qs, 5}, {u"PriceMP"_qs, 50},
+                         {u"MarzaVP"_qs, 7}, {u"PriceVP"_qs, 40}, {u"IznosMarze"_qs, 1}, {u"IznosMarzeVP"_qs, 2}};
+    QTest::newRow("N 0, cijena MP") << n0 << u"PriceMP"_qs << 99.0 << QList<double>{99, 5, 1, 40, 7, 2};
+    QTest::newRow("N 0, cijena VP") << n0 << u"PriceVP"_qs << 99.0 << QList<double>{50, 5, 1, 99, 7, 2};
+    QTest::newRow("N 0, marza MP") << n0 << u"Marza"_qs << 40.0 << QList<double>{50, 40, 1, 40, 7, 2};
+    QTest::newRow("N 0, marza VP") << n0 << u"MarzaVP"_qs << 40.0 << QList<double>{50, 5, 1, 40, 40, 2};
+    QVariantMap bez = n0;
+    bez.remove(u"Nabavna"_qs);
+    QTest::newRow("N null, marza MP") << bez << u"Marza"_qs << 40.0 << QList<double>{50, 40, 1, 40, 7, 2};
+}
+
+void TstPravila::cijene()
+{
+    QFETCH(QVariantMap, pocetak);
+    QFETCH(QString, polje);
+    QFETCH(double, vrijednost);
+    QFETCH(QList<double>, ocekivano);
+    DataShop s;
+    postaviArtikl(s, pocetak);
+    Dataset& a = *s.data.Artikli;
+    a.set(polje, vrijednost);
+    QCOMPARE(a.value(polje).toDouble(), vrijednost);   // the entry itself is kept
+    for (int i = 0; i < 6; ++i)
+        QVERIFY2(blizu(a.value(MarzaFields[i]).toDouble(), ocekivano.at(i)),
+                 qPrintable(MarzaFields[i] + u" = "_qs + a.value(MarzaFields[i]).toString()));
+    QCOMPARE(s.session.MijenjamMPCijenu, 0);
+    QCOMPARE(s.session.MijenjamVPCijenu, 0);
+}
+
+void TstPravila::zastavice()
+{
+    // A margin entered while a price rule is rewriting it leaves the price alone.
+    DataShop s;
+    postaviArtikl(s, {{u"Nabavna"_qs, 100}, {u"Porez"_qs, 25}, {u"Marza"_qs, 20}, {u"PriceMP"_qs, 150}});
+    s.session.MijenjamMPCijenu = 1;
+    s.data.Artikli->set(u"Marza"_qs, 60);
+    QCOMPARE(s.data.Artikli->value(u"PriceMP"_qs).toDouble(), 150.0);
+    s.session.MijenjamVPCijenu = 1;
+    s.data.Artikli->set(u"MarzaVP"_qs, 60);
+    QVERIFY(s.data.Artikli->isNull(u"PriceVP"_qs));
+}
+
+void TstPravila::neuspjehPravila()
+{
+    // A rule that fails zeroes its margins, keeps the entry and leaves the guards down.
+    DataShop s;
+    postaviArtikl(s, {{u"Nabavna"_qs, 100}, {u"Porez"_qs, 25}, {u"Marza"_qs, 20}, {u"PriceMP"_qs, 150},
+                      {u"MarzaVP"_qs, 10}, {u"PriceVP"_qs, 110}, {u"IznosMarze"_qs, 20}, {u"IznosMarzeVP"_qs, 10}});
+    Dataset& a = *s.data.Artikli;
+    a.onValidate(u"PriceVP"_qs, [](Dataset&, QVariant&) { throw db::DbError(u"odbijeno"_qs); });
+    a.set(u"Nabavna"_qs, 50);
+    QCOMPARE(a.value(u"Nabavna"_qs).toDouble(), 50.0);
+    for (const char* f : {"Marza", "IznosMarze", "MarzaVP", "IznosMarzeVP"}) QCOMPARE(a.value(QString::fromLatin1(f)).toDouble(), 0.0);
+    QCOMPARE(s.session.MijenjamMPCijenu, 0);
+    QCOMPARE(s.session.MijenjamVPCijenu, 0);
+}
+
+void TstPravila::noviArtikl()
+{
+    DataShop s;
+    s.data.Baza.execute(u"UPDATE Parametri SET Skladiste = ?"_qs, {7});
+    s.data.Parametri->open();
+    s.session.IznosPDV = 13.0;
+    s.session.UserNaziv = u"ana"_qs;
+    Dataset& a = *s.data.Artikli;
+    a.open();
+    // Editing another article first must not leak its prices into the new one.
+    a.edit();
+    QVERIFY(s.session.OldMP > 0);
+    a.cancel();
+    a.append();
+    const QList<std::pair<QString, QVariant>> defaults{
+        {u"Nabavna"_qs, 0}, {u"PriceVP"_qs, 0}, {u"MarzaVP"_qs, 0}, {u"Porez"_qs, 13}, {u"PriceMP"_qs, 0},
+        {u"Marza"_qs, 0}, {u"Kartice"_qs, 0}, {u"Redovna"_qs, 0}, {u"KateId"_qs, 0}, {u"PodKateId"_qs, 0},
+        {u"Skladiste"_qs, 7}, {u"MinKolicina"_qs, 0}, {u"VrstaArtikla"_qs, 1}, {u"Dodao"_qs, u"ana"_qs},
+        {u"Varijanta"_qs, 0}, {u"VrijemeIsporuke"_qs, 1}, {u"OldMP"_qs, 0}, {u"OldVP"_qs, 0}};
+    for (const auto& [f, v] : defaults) QVERIFY2(a.value(f) == v, qPrintable(f + u" = "_qs + a.value(f).toString()));
+    QCOMPARE(s.session.OldMP, 0.0);
+    QCOMPARE(s.session.OldVP, 0.0);
+
+    // Not yet posted: a retail price keeps the margin; a wholesale price does set its margin.
+    a.set(u"PriceMP"_qs, 200);
+    QCOMPARE(a.value(u"Marza"_qs).toDouble(), 0.0);
+    a.set(u"Nabavna"_qs, 100);
+    QVERIFY(blizu(a.value(u"PriceMP"_qs).toDouble(), 113));   // recomputed from margin 0
+    a.set(u"PriceMP"_qs, 200);   // with a purchase price, still no margin before the first post
+    QCOMPARE(a.value(u"Marza"_qs).toDouble(), 0.0);
+    a.set(u"PriceVP"_qs, 150);
+    QVERIFY(blizu(a.value(u"MarzaVP"_qs).toDouble(), 50));
+
+    a.set(u"sifra"_qs, u"NOVI-1"_qs);
+    a.setRaw(u"ManufactureId"_qs, QVariant());
+    a.post();
+    QCOMPARE(izBaze(s, u"SELECT Obnovio FROM Artikli WHERE sifra = ?"_qs, {u"NOVI-1"_qs}).toString(), u"ana"_qs);
+    QCOMPARE(izBaze(s, u"SELECT ManufactureId FROM Artikli WHERE sifra = ?"_qs, {u"NOVI-1"_qs}).toInt(), 0);
+    QCOMPARE(a.value(u"ManufactureId"_qs).toInt(), 0);
+}
+
+void TstPravila::staraCijena()
+{
+    DataShop s;
+    postaviArtikl(s, {{u"Nabavna"_qs, 100}, {u"Porez"_qs, 25}, {u"Marza"_qs, 20}, {u"PriceMP"_qs, 150},
+                      {u"MarzaVP"_qs, 10}, {u"PriceVP"_qs, 110}});
+    s.session.UserNaziv = u"ivo"_qs;
+    Dataset& a = *s.data.Artikli;
+    a.set(u"PriceMP"_qs, 175);
+    a.set(u"PriceVP"_qs, 120);
+    a.set(u"PriceMP"_qs, 180);   // a second change still remembers the price from before the edit
+    a.post();
+    QCOMPARE(izBaze(s, u"SELECT OldMP FROM Artikli WHERE id = 1"_qs, {}).toDouble(), 150.0);
+    QCOMPARE(izBaze(s, u"SELECT OldVP FROM Artikli WHERE id = 1"_qs, {}).toDouble(), 110.0);
+    QCOMPARE(izBaze(s, u"SELECT Obnovio FROM Artikli WHERE id = 1"_qs, {}).toString(), u"ivo"_qs);
+}
+
+void TstPravila::opisi()
+{
+    DataShop s;
+    s.session.IznosPDV = 25.0;
+    Dataset& a = *s.data.Artikli;
+    a.open();
+    s.data.Opisi->open();
+    a.append();   // kind, prices and tax come from the defaults; code, name and categories are missing
+    a.set(u"sifra"_qs, u"OP-1"_qs);
+    QVERIFY_THROWS_EXCEPTION(db::Abort, s.data.Opisi->append());
+    QCOMPARE(s.host.log.size(), 1);
+    QVERIFY(s.host.log.first().startsWith(u"Niste popunili sve parametre!\n\r\n\rObavezna polja su:\n\r"_qs));
+    QCOMPARE(s.data.Opisi->state(), Dataset::State::Browse);
+    QCOMPARE(a.state(), Dataset::State::Insert);
+
+    a.set(u"artikl"_qs, u"Opisani"_qs);
+    a.set(u"KateId"_qs, 1);
+    a.set(u"PodKateId"_qs, 9);
+    // The new article is posted first; the description row then starts on its (empty) list.
+    s.data.Opisi->append();
+    QCOMPARE(a.state(), Dataset::State::Browse);
+    QCOMPARE(s.data.Opisi->recordCount(), 1);
+    QCOMPARE(s.data.Opisi->value(u"sifra"_qs), a.value(u"sifra1"_qs));
+    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Artikli WHERE sifra = ?"_qs, {u"OP-1"_qs}).toInt(), 1);
+    QCOMPARE(s.data.Opisi->state(), Dataset::State::Insert);
+    QCOMPARE(s.host.log.size(), 1);
+    // For a posted article the insert simply goes on.
+    s.data.Opisi->cancel();
+    s.data.Opisi->append();
+    QCOMPARE(s.data.Opisi->state(), Dataset::State::Insert);
+}
+
+void TstPravila::sateliti()
+{
+    DataShop s;
+    Dataset& a = *s.data.Artikli;
+    a.open();
+    QVERIFY(a.locate(u"id"_qs, 2));
+    s.data.SEO->open();
+    s.data.SEO->append();
+    QCOMPARE(s.data.SEO->value(u"ArtiklId"_qs).toInt(), 2);
+
+    s.data.OpisDodatni->open();
+    s.data.OpisDodatni->append();
+    for (const auto& [f, v] : QList<std::pair<QString, int>>{{u"Active"_qs, 1}, {u"ArtiklId"_qs, 2}, {u"DispOrd"_qs, 1},
+                                                             {u"Opcija1"_qs, 0}, {u"Opcija2"_qs, 0}, {u"Opcija3"_qs, 0}})
+        QCOMPARE(s.data.OpisDodatni->value(f).toInt(), v);
+    s.data.OpisDodatni->post();
+
+    s.data.PopustKolicina->open();
+    s.data.PopustKolicina->append();
+    QCOMPARE(s.data.PopustKolicina->value(u"Sifra"_qs).toString(), u"A00002"_qs);
+    QCOMPARE(s.data.PopustKolicina->value(u"ArtiklId"_qs).toInt(), 2);
+    QCOMPARE(s.data.PopustKolicina->value(u"KolicinaOd"_qs).toInt(), 0);
+    QCOMPARE(s.data.PopustKolicina->value(u"PopustKol"_qs).toInt(), 0);
+
+    s.data.Napomena->open();
+    s.data.Napomena->append();
+    QCOMPARE(s.data.Napomena->value(u"Opcija1"_qs).toInt(), 0);
+    QCOMPARE(s.data.Napomena->value(u"Opcija2"_qs).toInt(), 0);
+    QCOMPARE(s.data.Napomena->value(u"Active"_qs).toInt(), 1);
+
+    // Kit line total = quantity x the component's retail price, also after the quantity changes.
+    s.data.Baza.execute(u"INSERT INTO Kompleti (GlavnaSifra, Sifra, Kolicina, GlavniArtiklId, ArtiklId) VALUES (?, ?, ?, ?, ?)"_qs,
+                        {u"A00001"_qs, u"A00002"_qs, 3, 1, 2});
+    s.data.Kompleti->open();
+    const double mp = a.value(u"PriceMP"_qs).toDouble();
+    QVERIFY(blizu(s.data.Kompleti->value(u"Ukupno"_qs).toDouble(), 3 * mp));
+    s.data.Kompleti->set(u"Kolicina"_qs, 4);
+    QVERIFY(blizu(s.data.Kompleti->value(u"Ukupno"_qs).toDouble(), 4 * mp));
+    s.data.Kompleti->post();
+    QCOMPARE(izBaze(s, u"SELECT Kolicina FROM Kompleti"_qs, {}).toInt(), 4);
+}
+
+void TstPravila::popustKolicinaGreska()
+{
+    DataShop s;
+    s.data.Artikli->open();
+    s.data.PopustKolicina->open();
+    s.data.PopustKolicina->append();
+    s.data.Baza.execute(u"PRAGMA query_only = 1"_qs);
+    QVERIFY_THROWS_EXCEPTION(db::Abort, s.data.PopustKolicina->post());
+    QCOMPARE(poruke(s).size(), 1);
+    QVERIFY(poruke(s).first().contains(u"readonly"_qs, Qt::CaseInsensitive));   // the database's own text
+    QCOMPARE(s.data.PopustKolicina->state(), Dataset::State::Insert);
+}
+
+// ------------------------------------------------------------------ catalogue names
+
+void TstPravila::seoNaziv_data()
+{
+    QTest::addColumn<QString>("skup");
+    QTest::addColumn<QStringList>("stranice");   // web names of content pages
+    QTest::addColumn<int>("redak");              // key of the renamed row; 0: a new row
+    QTest::addColumn<QString>("naziv");
+    QTest::addColumn<QString>("ocekivano");
+
+    QTest::newRow("slobodan") << u"Manufacture"_qs << QStringList{} << 3 << u"Novi Brend"_qs << u"novi-brend"_qs;
+    // 36 categories are loaded: the suffix starts at 37.
+    QTest::newRow("stranica, druga velicina slova") << u"Kategorije"_qs << QStringList{u"Akcija"_qs} << 0 << u"akcija"_qs << u"akcija-37"_qs;
+    QTest::newRow("zauzet i sufiks") << u"Kategorije"_qs << QStringList{u"akcija"_qs, u"AKCIJA-37"_qs} << 5 << u"Akcija"_qs << u"akcija-38"_qs;
+    QTest::newRow("drugi proizvodjac") << u"Manufacture"_qs << QStringList{} << 2 << u"Adria Tech"_qs << u"adria-tech-13"_qs;
+    QTest::newRow("vlastito ime ostaje") << u"Kategorije"_qs << QStringList{} << 10 << u"MONITORI"_qs << u"monitori"_qs;
+    QTest::newRow("naziv kategorije") << u"Manufacture"_qs << QStringList{} << 0 << u"Alati"_qs << u"alati-13"_qs;
+}
+
+void TstPravila::seoNaziv()
+{
+    QFETCH(QString, skup);
+    QFETCH(QStringList, stranice);
+    QFETCH(int, redak);
+    QFETCH(QString, naziv);
+    QFETCH(QString, ocekivano);
+    DataShop s;
+    for (const QString& p : stranice) s.data.Baza.execute(u"INSERT INTO Pages (SEOName) VALUES (?)"_qs, {p});
+    Dataset& d = *s.data.dataset(skup);
+    const QString nazivPolje = skup == u"Kategorije"_qs ? u"KateNaziv"_qs : u"Naziv"_qs;
+    d.open();
+    if (redak == 0)
+        d.append();
+    else
+        QVERIFY(d.locate(d.keyField(), redak));
+    d.set(nazivPolje, naziv);
+    QCOMPARE(d.value(u"SEOName"_qs).toString(), ocekivano);
+    d.post();
+    const QString tablica = skup == u"Kategorije"_qs ? u"Kategorije"_qs : u"Manufacture"_qs;
+    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM %1 WHERE SEOName = ?"_qs.arg(tablica), {ocekivano}).toInt(), 1);
+}
+
+void TstPravila::seoNazivDvijeNove()
+{
+    // Two new categories of one name, without reading the name list again in between.
+    DataShop s;
+    Dataset& k = *s.data.Kategorije;
+    k.open();
+    s.data.SeoNazivi->open();
+    k.append();
+    k.set(u"KateNaziv"_qs, u"Novo"_qs);
+    k.post();
+    k.append();
+    k.set(u"KateNaziv"_qs, u"Novo"_qs);
+    k.post();
+    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo"_qs}).toInt(), 1);
+    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo-38"_qs}).toInt(), 1);
+}
+
+void TstPravila::sifraVarijante()
+{
+    DataShop s;
+    QStringList poruke;
+    Dataset v(&s.data.Baza, u"V"_qs);
+    v.sql(u"SELECT * FROM Artikli WHERE Varijanta = 1"_qs).updateTable(u"Artikli"_qs).key(u"sifra"_qs);
+    wireSifraVarijante(v, u"sifra"_qs, *s.data.Sifre, [&poruke](const QString& t) { poruke << t; });
+    v.open();
+    v.append();
+    QVERIFY_THROWS_EXCEPTION(db::Abort, v.set(u"sifra"_qs, u"a00007"_qs));   // any letter case
+    QCOMPARE(poruke, QStringList{u"Šifra već postoji u bazi!"_qs});
+    QVERIFY(v.isNull(u"sifra"_qs));
+    v.set(u"sifra"_qs, u"VAR-1"_qs);
+    QCOMPARE(v.value(u"sifra"_qs).toString(), u"VAR-1"_qs);
+    QCOMPARE(poruke.size(), 1);
+}
+
+// ------------------------------------------------------------------ built-in kinds and deletes
+
+void TstPravila::osnovneVrste_data()
+{
+    QTest::addColumn<QString>("skup");
+    QTest::addColumn<int>("redak");   // 0: a new row
+    QTest::addColumn<bool>("odbijeno");
+    for (const QString& skup : {u"VrstaArtikla"_qs, u"VrstaProdaje"_qs}) {
+        QTest::addRow("%s 1", qPrintable(skup)) << skup << 1 << true;
+        QTest::addRow("%s 3", qPrintable(skup)) << skup << 3 << true;
+        QTest::addRow("%s 4", qPrintable(skup)) << skup << 4 << false;
+        QTest::addRow("%s novi", qPrintable(skup)) << skup << 0 << false;
+    }
+}
+
+void TstPravila::osnovneVrste()
+{
+    QFETCH(QString, skup);
+    QFETCH(int, redak);
+    QFETCH(bool, odbijeno);
+    DataShop s;
+    s.data.Baza.execute(u"INSERT INTO %1 (id, Vrsta) VALUES (4, ?)"_qs.arg(skup), {u"Četvrta"_qs});
+    Dataset& d = *s.data.dataset(skup);
+    d.open();
+    if (redak == 0)
+        d.append();
+    else
+        QVERIFY(d.locate(u"id"_qs, redak));
+    const QVariant prije = d.value(u"Vrsta"_qs);
+    if (odbijeno) {
+        QVERIFY_THROWS_EXCEPTION(db::Abort, d.set(u"Vrsta"_qs, u"Preimenovano"_qs));
+        QCOMPARE(s.host.log, QStringList{u"Osnovne parametre nije moguće mijenjati!"_qs});
+        QCOMPARE(d.state(), Dataset::State::Browse);
+        QCOMPARE(d.value(u"Vrsta"_qs), prije);
+    } else {
+        d.set(u"Vrsta"_qs, u"Preimenovano"_qs);
+        d.post();
+        QVERIFY(s.host.log.isEmpty());
+    }
+    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM %1 WHERE Vrsta = ?"_qs.arg(skup), {u"Preimenovano"_qs}).toInt(), odbijeno ? 0 : 1);
+}
+
+void TstPravila::brisanje_data()
+{
+    QTest::addColumn<QString>("skup");
+    QTest::addColumn<int>("redak");
+    QTest::addColumn<bool>("bazaOdbija");   // the database refuses every write
+    QTest::addColumn<QString>("poruka");    // empty: the row is deleted
+
+    const QString stavka = u"Greška! Stavka se koristi i nije ju moguće obrisat!"_qs;
+    const QString vrsta = u"Greška! Vrstu nije moguće obrisati."_qs;
+    QTest::newRow("odjel u upotrebi") << u"KateLevel"_qs << 1 << false << stavka;
+    QTest::newRow("odjel, baza odbija") << u"KateLevel"_qs << 4 << true << stavka;
+    QTest::newRow("odjel slobodan") << u"KateLevel"_qs << 4 << false << QString();
+    QTest::newRow("vrsta artikla u upotrebi") << u"VrstaArtikla"_qs << 1 << false << vrsta;
+    QTest::newRow("vrsta artikla slobodna") << u"VrstaArtikla"_qs << 2 << false << QString();
+    QTest::newRow("vrsta prodaje u upotrebi") << u"VrstaProdaje"_qs << 1 << false << vrsta;
+    QTest::newRow("vrsta prodaje, baza odbija") << u"VrstaProdaje"_qs << 3 << true << vrsta;
+    QTest::newRow("pakiranje u upotrebi") << u"VrstaPakiranja"_qs << 1 << false << vrsta;
+    QTest::newRow("porez, baza odbija") << u"VrstaPoreza"_qs << 4 << true << vrsta;
+    QTest::newRow("porez slobodan") << u"VrstaPoreza"_qs << 4 << false << QString();
+}
+
+void TstPravila::brisanje()
+{
+    QFETCH(QString, skup);
+    QFETCH(int, redak);
+    QFETCH(bool, bazaOdbija);
+    QFETCH(QString, poruka);
+    DataShop s;
+    if (skup == u"KateLevel"_qs) s.data.Baza.execute(u"INSERT INTO KateLevel (Id, LevelNaziv) VALUES (4, ?)"_qs, {u"Prazan"_qs});
+    Dataset& d = *s.data.dataset(skup);
+    d.open();
+    QVERIFY(d.locate(d.keyField(), redak));
+    const int prije = d.recordCount();
+    if (bazaOdbija) s.data.Baza.execute(u"PRAGMA query_only = 1"_qs);
+    if (poruka.isEmpty()) {
+        d.remove();
+        QCOMPARE(d.recordCount(), prije - 1);
+        QVERIFY(s.host.log.isEmpty());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(db::Abort, d.remove());
+        QCOMPARE(poruke(s), QStringList{poruka});
+        QCOMPARE(d.recordCount(), prije);
+    }
+    s.data.Baza.execute(u"PRAGMA query_only = 0"_qs);
+    const QString tablica = skup;
+    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_qs.arg(tablica, d.keyField()), {redak}).toInt(),
+             poruka.isEmpty() ? 0 : 1);
+}
+
+// ------------------------------------------------------------------ pairs and colours
+
+void TstPravila::iskljucivi_data()
+{
+    QTest::addColumn<QString>("polje");
+    QTest::addColumn<double>("vrijednost");
+    QTest::addColumn<double>("postotak");
+    QTest::addColumn<double>("prilagodba");
+    // Start: Postotak 5, PrilagodbaCijene 8.
+    QTest::newRow("postotak 10") << u"Postotak"_qs << 10.0 << 10.0 << 0.0;
+    QTest::newRow("postotak 0") << u"Postotak"_qs << 0.0 << 0.0 << 8.0;
+    QTest::newRow("postotak negativan") << u"Postotak"_qs << -3.0 << -3.0 << 8.0;
+    QTest::newRow("prilagodba 2.5") << u"PrilagodbaCijene"_qs << 2.5 << 0.0 << 2.5;
+    QTest::newRow("prilagodba 0") << u"PrilagodbaCijene"_qs << 0.0 << 5.0 << 0.0;
+}
+
+void TstPravila::iskljucivi()
+{
+    QFETCH(QString, polje);
+    QFETCH(double, vrijednost);
+    QFETCH(double, postotak);
+    QFETCH(double, prilagodba);
+    DataShop s;
+    s.data.Baza.execute(u"CREATE TABLE OpcijaCijena (id INTEGER PRIMARY KEY, Postotak REAL, PrilagodbaCijene REAL)"_qs);
+    s.data.Baza.execute(u"INSERT INTO OpcijaCijena VALUES (1, 5, 8)"_qs);
+    Dataset d(&s.data.Baza, u"OpcijaCijena"_qs);
+    d.table(u"OpcijaCijena"_qs).key(u"id"_qs);
+    wireIskljucivi(d, u"Postotak"_qs, u"PrilagodbaCijene"_qs);
+    d.open();
+    d.set(polje, vrijednost);
+    QCOMPARE(d.value(u"Postotak"_qs).toDouble(), postotak);
+    QCOMPARE(d.value(u"PrilagodbaCijene"_qs).toDouble(), prilagodba);
+}
+
+void TstPravila::boja_data()
+{
+    QTest::addColumn<QVariant>("program");
+    QTest::addColumn<QString>("html");   // "x": refused, BojaStr unchanged
+    QTest::newRow("crvena") << QVariant(u"255"_qs) << u"#FF0000"_qs;
+    QTest::newRow("plava") << QVariant(u"16711680"_qs) << u"#0000FF"_qs;
+    QTest::newRow("mijesana") << QVariant(u"1193046"_qs) << u"#563412"_qs;   // 0x123456
+    QTest::newRow("obrisana") << QVariant(u""_qs) << QString(u""_qs);
+    QTest::newRow("null") << QVariant() << QString(u""_qs);
+    QTest::newRow("nije broj") << QVariant(u"plavo"_qs) << u"x"_qs;
+}
+
+void TstPravila::boja()
+{
+    QFETCH(QVariant, program);
+    QFETCH(QString, html);
+    DataShop s;
+    Dataset d(&s.data.Baza, u"Boje"_qs);
+    d.sql(u"SELECT * FROM KateLevel"_qs).updateTable(u"KateLevel"_qs).key(u"Id"_qs);
+    wireBoja(d, u"BojaProgram"_qs, u"BojaStr"_qs);
+    d.open();
+    d.setRaw(u"BojaStr"_qs, u"#ABCDEF"_qs);
+    if (html == u"x"_qs) {
+        QVERIFY_THROWS_EXCEPTION(db::DbError, d.set(u"BojaProgram"_qs, program));
+        QCOMPARE(d.value(u"BojaStr"_qs).toString(), u"#ABCDEF"_qs);
+    } else {
+        d.set(u"BojaProgram"_qs, program);
+        QCOMPARE(d.value(u"BojaStr"_qs).toString(), html);
+    }
+}
+
+// ------------------------------------------------------------------ new rows
+
+void TstPravila::noviRedovi_data()
+{
+    QTest::addColumn<QString>("skup");
+    QTest::addColumn<QVariantMap>("ocekivano");
+    QTest::newRow("Kategorije") << u"Kategorije"_qs
+                                << QVariantMap{{u"KateLevel"_qs, 2}, {u"PodkateId"_qs, 5}, {u"FilterSuggest"_qs, 0}};
+    QTest::newRow("KateTemplKate") << u"KateTemplKate"_qs
+                                   << QVariantMap{{u"KateLevel"_qs, 2}, {u"PodkateId"_qs, 5}, {u"FilterSuggest"_qs, 0}};
+    QTest::newRow("Manufacture") << u"Manufacture"_qs
+                                 << QVariantMap{{u"Active"_qs, 1}, {u"Otvori"_qs, u"_blank"_qs}, {u"Opcija1"_qs, 0},
+                                                {u"Opcija2"_qs, 0}, {u"Opcija3"_qs, 0}};
+    QTest::newRow("KateLevel") << u"KateLevel"_qs << QVariantMap{{u"Active"_qs, 0}, {u"DispOrd"_qs, 1}};
+    QTest::newRow("VrijemeIsporuke") << u"VrijemeIsporuke"_qs << QVariantMap{{u"Active"_qs, 1}};
+}
+
+void TstPravila::noviRedovi()
+{
+    QFETCH(QString, skup);
+    QFETCH(QVariantMap, ocekivano);
+    DataShop s;
+    s.data.FParentValue = 5;
+    s.data.FKategorijeLevel = 2;
+    Dataset& d = *s.data.dataset(skup);
+    d.open();
+    d.append();
+    for (auto it = ocekivano.cbegin(); it != ocekivano.cend(); ++it)
+        QVERIFY2(d.value(it.key()) == it.value(), qPrintable(it.key() + u" = "_qs + d.value(it.key()).toString()));
+}
+
+QTEST_GUILESS_MAIN(TstPravila)
+#include "tst_pravila.moc"
