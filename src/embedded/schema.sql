@@ -811,12 +811,12 @@ CREATE TABLE ArtikliDownload (
     ArtiklId       INTEGER,
     TehSpecId      INTEGER,
     TehSpecItemId  INTEGER,
-    Oznaka         INTEGER,   -- 0 file, 1 technical specification, 2 information sheet
+    Oznaka         INTEGER,   -- 0 file, 1 technical data sheet, 2 information sheet
     Opcija1        INTEGER
 );
 CREATE INDEX ArtikliDownload_sifra ON ArtikliDownload (sifra);
 
--- Technical-specification template rows of an article.
+-- Technical-data template rows of an article.
 CREATE TABLE ArtikliTemplate (
     id        INTEGER PRIMARY KEY AUTOINCREMENT,
     ArtiklId  INTEGER,
