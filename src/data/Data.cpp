@@ -182,15 +182,17 @@ void TFData::wireEvents()
     Artikli->on(Ev::AfterInsert, [this](Dataset&) { ++m_session.ZbrojArtikala; });
     Artikli->on(Ev::AfterDelete, [this](Dataset&) { --m_session.ZbrojArtikala; });
 
-    // Categories.
-    Kategorije->on(Ev::BeforeOpen, [this](Dataset&) { m_session.stamp(u"BPKategorije"_qs); });
-    Kategorije->on(Ev::AfterOpen, [this](Dataset&) {
-        m_session.stamp(u"BKategorije"_qs);
-        m_host.setCommandEnabled(u"GExportKategorijaXLS"_qs, true);
-        m_host.setCommandEnabled(u"GImportKategorijaXLS"_qs, true);
-    });
-    Kategorije->on(Ev::AfterPost, [this](Dataset&) { m_session.PromjeneNaKategorijama = 1; });
-    Kategorije->on(Ev::AfterDelete, [this](Dataset&) { m_session.PromjeneNaKategorijama = 1; });
+    // Categories, and the second query over them.
+    for (Dataset* k : {Kategorije, KateTemplKate}) {
+        k->on(Ev::BeforeOpen, [this](Dataset&) { m_session.stamp(u"BPKategorije"_qs); });
+        k->on(Ev::AfterOpen, [this](Dataset&) {
+            m_session.stamp(u"BKategorije"_qs);
+            m_host.setCommandEnabled(u"GExportKategorijaXLS"_qs, true);
+            m_host.setCommandEnabled(u"GImportKategorijaXLS"_qs, true);
+        });
+        k->on(Ev::AfterPost, [this](Dataset&) { m_session.PromjeneNaKategorijama = 1; });
+        k->on(Ev::AfterDelete, [this](Dataset&) { m_session.PromjeneNaKategorijama = 1; });
+    }
 
     // Article-code list.
     Sifre->on(Ev::BeforeOpen, [this](Dataset&) { m_session.stamp(u"BPSifre"_qs); });

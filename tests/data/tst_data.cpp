@@ -229,6 +229,14 @@ void TstData::datasetEvents()
     s.data.Kategorije->set(u"KateNaziv"_qs, u"Nova"_qs);
     s.data.Kategorije->post();
     QCOMPARE(s.session.PromjeneNaKategorijama, 1);
+    // The second query over the categories marks them the same way.
+    s.session.PromjeneNaKategorijama = 0;
+    s.host.commands.clear();
+    s.data.KateTemplKate->open();
+    QVERIFY(s.host.commands.value(u"GImportKategorijaXLS"_qs));
+    s.data.KateTemplKate->set(u"KateNaziv"_qs, u"Druga"_qs);
+    s.data.KateTemplKate->post();
+    QCOMPARE(s.session.PromjeneNaKategorijama, 1);
 
     // A saved user refreshes its rights rows.
     s.data.Baza.execute(u"INSERT INTO Users (Naziv, Admin, Active) VALUES ('ana', 1, 1)"_qs);
