@@ -182,7 +182,9 @@ void loadDemoData(db::Connection& c)
     runScript(c, QStringLiteral(":/embedded/demo.sql"));
 }
 
-void createDemoShop(const QString& file)
+void createDemoShop(const QString& file) { createDemoShop(file, QString(), QString()); }
+
+void createDemoShop(const QString& file, const QString& admin, const QString& lozinkaHash)
 {
     if (file.trimmed().isEmpty())
         throw DbError(QStringLiteral("Nije zadana datoteka ugrađene baze."), DbError::Kind::CannotOpen);
@@ -201,6 +203,7 @@ void createDemoShop(const QString& file)
         c.open(p);
         createSchema(c);
         loadDemoData(c);
+        if (!admin.isEmpty()) dodajAdministratora(c, admin, lozinkaHash);
         c.close();
     } catch (...) {
         try {

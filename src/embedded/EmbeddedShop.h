@@ -27,6 +27,9 @@ void loadDemoData(db::Connection& c);
 // Creates a new database file with the schema and the demo shop. Throws db::DbError
 // (CannotOpen) when the file exists already; a failed creation leaves no file behind.
 void createDemoShop(const QString& file);
+// The same with its first administrator (a password hash, never the password); a failure at
+// any step leaves no file behind.
+void createDemoShop(const QString& file, const QString& admin, const QString& lozinkaHash);
 
 // Registers the embedded procedures (TraziMenu, PSifre) in db::ProcedureRegistry.
 void registerProcedures();

@@ -807,24 +807,8 @@ bool TFGlavna::PrikaziSpajanje()
     dialog.setKreirajDemo(
         [](const QString& file, const QString& admin, const QString& lozinka, QString* greska) {
             try {
-                embedded::createDemoShop(file);
+                embedded::createDemoShop(file, admin, common::hashLozinke(lozinka));
             } catch (const db::DbError& e) {
-                if (greska)
-                    *greska = e.message();
-                return false;
-            }
-            try {
-                static int brojac = 0;
-                db::Connection c(QStringLiteral("demo-administrator-%1").arg(++brojac));
-                db::ConnectionParams p;
-                p.backend = db::Backend::Sqlite;
-                p.file = file;
-                c.open(p);
-                embedded::dodajAdministratora(c, admin, common::hashLozinke(lozinka));
-                c.close();
-            } catch (const db::DbError& e) {
-                // A shop nobody can log in to is no use: the next try starts afresh.
-                QFile::remove(file);
                 if (greska)
                     *greska = e.message();
                 return false;

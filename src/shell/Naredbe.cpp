@@ -215,22 +215,25 @@ bool Naredbe::dostupna(const QString& stavka) const
     }
 }
 
+Naredba* Naredbe::zaRad(const QString& stavka)
+{
+    // Menus and "Zatvori bazu" do their own work; every other command takes a form or a work.
+    Naredba* n = trazi(stavka);
+    return n && n->tok != Tok::Izbornik && n->tok != Tok::ZatvoriBazu ? n : nullptr;
+}
+
 bool Naredbe::postaviFormu(const QString& stavka, FormaFactory forma)
 {
-    Naredba* n = trazi(stavka);
-    if (!n || n->tok == Tok::Izbornik || n->tok == Tok::ZatvoriBazu)
-        return false;
-    n->forma = std::move(forma);
-    return true;
+    Naredba* n = zaRad(stavka);
+    if (n) n->forma = std::move(forma);
+    return n;
 }
 
 bool Naredbe::postaviAkciju(const QString& stavka, AkcijaFn akcija)
 {
-    Naredba* n = trazi(stavka);
-    if (!n || n->tok == Tok::Izbornik || n->tok == Tok::ZatvoriBazu)
-        return false;
-    n->akcija = std::move(akcija);
-    return true;
+    Naredba* n = zaRad(stavka);
+    if (n) n->akcija = std::move(akcija);
+    return n;
 }
 
 QStringList Naredbe::izbornici() const

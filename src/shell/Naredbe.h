@@ -93,6 +93,7 @@ public:
 
 private:
     Naredba* trazi(const QString& stavka);
+    Naredba* zaRad(const QString& stavka);
     QList<Naredba> m_naredbe;
     QList<Kartica> m_kartice;
 };

@@ -36,6 +36,7 @@ private slots:
     void dodajAdministratora();
     void dodajAdministratoraRefuses_data();
     void dodajAdministratoraRefuses();
+    void demoShopWithAdministrator();
 
 private:
     std::unique_ptr<db::Connection> demoShop();
@@ -218,6 +219,25 @@ void TstProcedures::dodajAdministratoraRefuses()
     QCOMPARE(c->scalar(u"SELECT COUNT(*) FROM Users"_qs).toInt(), users);
     QCOMPARE(c->scalar(u"SELECT COUNT(*) FROM UserMenu"_qs).toInt(), rows);
     QVERIFY(!c->inTransaction());
+}
+
+void TstProcedures::demoShopWithAdministrator()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.db"));
+    embedded::createDemoShop(file, QStringLiteral("admin"), common::hashLozinke(QStringLiteral("Admin-1")));
+    db::Connection c(QStringLiteral("demo-admin-check"));
+    db::ConnectionParams p;
+    p.file = file;
+    c.open(p);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE Naziv = 'admin' AND Admin = 1")).toInt(), 1);
+    QVERIFY(common::provjeriLozinku(QStringLiteral("Admin-1"),
+                                    c.scalar(QStringLiteral("SELECT Lozinka FROM Users WHERE Naziv = 'admin'")).toString()));
+    c.close();
+    // An administrator that cannot be added leaves no shop behind.
+    const QString other = dir.filePath(QStringLiteral("other.db"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, embedded::createDemoShop(other, QStringLiteral("admin"), QStringLiteral("plain")));
+    QVERIFY(!QFileInfo::exists(other));
 }
 
 QTEST_GUILESS_MAIN(TstProcedures)

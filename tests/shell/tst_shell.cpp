@@ -169,9 +169,8 @@ struct Trgovina {
     {
         file = dir.filePath(QStringLiteral("trgovina.db"));
         embedded::registerProcedures();
-        embedded::createDemoShop(file);
+        embedded::createDemoShop(file, QStringLiteral("admin"), common::hashLozinke(kAdminLozinka));
         izvrsi([](db::Connection& c) {
-            embedded::dodajAdministratora(c, QStringLiteral("admin"), common::hashLozinke(kAdminLozinka));
             c.execute(QStringLiteral("INSERT INTO Users (Naziv, Lozinka, Admin, Active) VALUES (?, ?, 0, 1)"),
                       {QStringLiteral("ana"), common::hashLozinke(kAnaLozinka)});
         });
