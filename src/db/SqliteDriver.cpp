@@ -15,9 +15,54 @@ struct LinkState {
     bool broken = false;
 };
 
+// The unique index of `table` over exactly `cols` (lower case), or empty.
+QString uniqueIndex(sqlite3* h, const QString& table, const QStringList& cols)
+{
+    auto rows = [h](const QString& sql, int col) {
+        QStringList out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return out;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)));
+        sqlite3_finalize(st);
+        return out;
+    };
+    const auto quoted = [](const QString& n) { return u'"' + QString(n).replace(u'"', u"\"\""_qs) + u'"'; };
+    // index_list: seq, name, unique, origin ("c": made by CREATE INDEX), partial
+    sqlite3_stmt* st = nullptr;
+    QStringList unique;
+    if (sqlite3_prepare_v2(h, ("PRAGMA index_list(" + quoted(table) + ")").toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (sqlite3_column_int(st, 2) == 1 && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)), "c") == 0)
+                unique << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+    }
+    for (const QString& idx : unique) {
+        QStringList c = rows(u"PRAGMA index_info("_qs + quoted(idx) + u')', 2);
+        for (QString& n : c) n = n.toLower();
+        if (c == cols) return idx;
+    }
+    return {};
+}
+
 [[noreturn]] void throwSqlite(sqlite3* h, int rc)
 {
-    const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // A unique violation names its index, as the server's message does, so that callers can
+    // tell one unique rule from another: "UNIQUE constraint failed: T.a, T.b".
+    static const QString uniquePrefix = u"UNIQUE constraint failed: "_qs;
+    if (h && sqlite3_extended_errcode(h) == SQLITE_CONSTRAINT_UNIQUE && msg.startsWith(uniquePrefix)) {
+        QString table;
+        QStringList cols;
+        for (const QString& part : msg.mid(uniquePrefix.size()).split(u", "_qs)) {
+            const int dot = part.indexOf(u'.');
+            table = part.left(dot);
+            cols << part.mid(dot + 1).toLower();
+        }
+        const QString idx = uniqueIndex(h, table, cols);
+        if (!idx.isEmpty())
+            msg = u"Cannot insert duplicate key row in object 'dbo.%1' with unique index '%2'. (%3)"_qs.arg(table, idx, msg);
+    }
     throw DbError(msg, DbError::Kind::Statement, QString::number(rc));
 }
 

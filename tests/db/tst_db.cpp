@@ -62,6 +62,7 @@ private slots:
     void validationAndChange();
     void silentAbortLeavesRowUnchanged();
     void postErrorKeepsEditAndTranslates();
+    void uniqueViolationNamesItsIndex();
     void deleteRow();
     void openByTag();
     void batchAllOrNothing();
@@ -430,6 +431,35 @@ void TstDb::postErrorKeepsEditAndTranslates()
     QCOMPARE(ds.state(), Dataset::State::Insert);
     QCOMPARE(errors.size(), 1);   // the connection reported the server's error once
     QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Korisnici"_qs).toInt(), 1);
+}
+
+void TstDb::uniqueViolationNamesItsIndex()
+{
+    Fixture f;
+    f.c.execute(u"CREATE TABLE Kupci (id INTEGER PRIMARY KEY, Email TEXT, Ime TEXT, Grad TEXT, Sifra TEXT UNIQUE)"_qs);
+    f.c.execute(u"CREATE UNIQUE INDEX Kupci_email ON Kupci (Email)"_qs);
+    f.c.execute(u"CREATE UNIQUE INDEX Kupci_ime_grad ON Kupci (Ime, Grad)"_qs);
+    f.c.execute(u"INSERT INTO Kupci (Email, Ime, Grad, Sifra) VALUES ('a@b.hr', 'Ana', 'Split', 'K1')"_qs);
+    const struct {
+        const char* sql;
+        QString index;   // empty: a constraint without a name of its own
+    } cases[] = {
+        {"INSERT INTO Kupci (Email, Ime, Grad) VALUES ('a@b.hr', 'Iva', 'Split')", u"Kupci_email"_qs},
+        {"INSERT INTO Kupci (Email, Ime, Grad) VALUES ('c@b.hr', 'Ana', 'Split')", u"Kupci_ime_grad"_qs},
+        {"INSERT INTO Kupci (Email, Ime, Grad, Sifra) VALUES ('d@b.hr', 'Eva', 'Zadar', 'K1')", QString()},
+    };
+    for (const auto& c : cases) {
+        try {
+            f.c.execute(QString::fromUtf8(c.sql));
+            QFAIL(c.sql);
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(u"UNIQUE constraint failed"_qs), qPrintable(e.message()));
+            if (c.index.isEmpty())
+                QVERIFY2(!e.message().contains(u"unique index"_qs), qPrintable(e.message()));
+            else
+                QVERIFY2(e.message().contains(u"with unique index '"_qs + c.index + u"'"_qs), qPrintable(e.message()));
+        }
+    }
 }
 
 void TstDb::deleteRow()
