@@ -94,6 +94,66 @@ void TFData::declare()
                     .sql(u"SELECT k.*, a.artikl AS Naziv, a.Status, a.Skladiste, a.PriceMP AS MPCijena "
                          "FROM Kompleti k LEFT JOIN Artikli a ON a.id = k.ArtiklId"_qs)
                     .updateTable(u"Kompleti"_qs).key(u"id"_qs).calcField(u"Ukupno"_qs);
+    Varijante = &add(Baza, u"Varijante"_qs).procedure(u"PVarijante"_qs).param(u"Sifra"_qs, QString())
+                     .updateTable(u"Artikli"_qs).key(u"sifra"_qs);
+    declareShop();
+}
+
+void TFData::declareShop()
+{
+    // Prices, discounts, vouchers and payment cards.
+    Rabati = &add(Baza, u"Rabati"_qs).procedure(u"PRabati"_qs).updateTable(u"Rabati"_qs).key(u"id"_qs).tag(72);
+    RabatiMP = &add(Baza, u"RabatiMP"_qs).procedure(u"PRabatiMP;1"_qs).updateTable(u"Rabati"_qs).key(u"id"_qs).tag(707);
+    MarzaPoCijeniHead = &add(Baza, u"MarzaPoCijeniHead"_qs).table(u"MarzaPoCijeniHead"_qs).key(u"id"_qs).tag(777);
+    MarzaPoCijeni = &add(Baza, u"MarzaPoCijeni"_qs).table(u"MarzaPoCijeni"_qs).key(u"id"_qs).orderBy(u"CijenaOd"_qs)
+                         .master(MarzaPoCijeniHead, {{u"id"_qs, u"HeadId"_qs}});
+    Bonovi = &add(Baza, u"Bonovi"_qs).table(u"Bonovi"_qs).key(u"id"_qs).orderBy(u"id DESC"_qs).tag(30);
+    GenerateBon = &add(Baza, u"GenerateBon"_qs).procedure(u"GenerateBon"_qs).param(u"Koliko"_qs, 8).readOnly();
+    BonoviArtikliException = &add(Baza, u"BonoviArtikliException"_qs).table(u"BonoviArtikli_Exception"_qs).key(u"id"_qs)
+                                  .master(Bonovi, {{u"id"_qs, u"BonId"_qs}});
+    Placanje = &add(Baza, u"Placanje"_qs).table(u"Placanje"_qs).key(u"id"_qs).orderBy(u"Ord"_qs).tag(777);
+    Kartice = &add(Baza, u"Kartice"_qs).table(u"PlacanjeKartice"_qs).key(u"id"_qs);
+    Rate = &add(Baza, u"Rate"_qs).table(u"PlacanjeRate"_qs).key(u"id"_qs).master(Kartice, {{u"id"_qs, u"Kartica"_qs}});
+    Vremenska = &add(Baza, u"Vremenska"_qs).table(u"VremenskaPonuda"_qs).key(u"id"_qs).tag(777);
+
+    // Customers, messages, orders and delivery. The customer list holds the first `Koliko` rows.
+    Korisnici = &add(Baza, u"Korisnici"_qs).key(u"id"_qs).updateTable(u"Korisnici"_qs).param(u"Koliko"_qs, 1000).tag(50);
+    Korisnici_Email = &add(Baza, u"Korisnici_Email"_qs).table(u"Korisnici_Email"_qs).key(u"id"_qs).tag(50)
+                           .master(Korisnici, {{u"id"_qs, u"KorisnikId"_qs}});
+    Message = &add(Baza, u"Message"_qs).table(u"Message"_qs).key(u"id"_qs).orderBy(u"DateStart DESC"_qs).tag(50);
+    MessageUsers = &add(Baza, u"MessageUsers"_qs).table(u"MessageForUsers"_qs).key(u"id"_qs).tag(50)
+                        .master(Message, {{u"id"_qs, u"MessageId"_qs}});
+    MessageUsersDelete = &add(Baza, u"MessageUsersDelete"_qs).procedure(u"PMessageForUsers_Delete;1"_qs).param(u"MessageId"_qs, 0).readOnly();
+    Upit = &add(Baza, u"Upit"_qs).table(u"Upit"_qs).key(u"id"_qs).orderBy(u"id DESC"_qs).calcField(u"Naziv"_qs).tag(50);
+    OrderStatus = &add(Baza, u"OrderStatus"_qs).table(u"OrderStatus"_qs).key(u"id"_qs).orderBy(u"id"_qs).tag(55);
+    OrderHead = &add(Baza, u"OrderHead"_qs).procedure(u"POrderHead"_qs).param(u"StartDate"_qs, {}).param(u"EndDate"_qs, {})
+                     .updateTable(u"OrderHead"_qs).key(u"id"_qs)
+                     .refreshSql(u"SELECT o.*, s.Naziv AS OrderStatus FROM OrderHead o INNER JOIN OrderStatus s ON o.Status = s.id "
+                                 "WHERE o.id = ?"_qs)
+                     .calcField(u"NapomenaIkona"_qs).calcField(u"ImaRacun"_qs).tag(55);
+    OrderItem = &add(Baza, u"OrderItem"_qs).procedure(u"dbo.POrderItem;1"_qs).updateTable(u"OrderItem"_qs).key(u"id"_qs)
+                     .master(OrderHead, {{u"id"_qs, u"Id"_qs}}, true).calcField(u"NapomenaIkona"_qs).tag(55);
+    OrderOpcije = &add(Baza, u"OrderOpcije"_qs).table(u"OrderOpcije"_qs).key(u"id"_qs).tag(55);
+    NewOrder = &add(Baza, u"NewOrder"_qs).procedure(u"NewOrder"_qs).param(u"OrderId"_qs, 0).updateTable(u"OrderHead"_qs).key(u"id"_qs);
+    NewOrderItem = &add(Baza, u"NewOrderItem"_qs).table(u"OrderItem"_qs).key(u"id"_qs)
+                        .master(NewOrder, {{u"id"_qs, u"OrderId"_qs}});
+    Dostava = &add(Baza, u"Dostava"_qs).table(u"Dostava"_qs).key(u"id"_qs).orderBy(u"Ord"_qs).tag(50);
+    DostavaItem = &add(Baza, u"DostavaItem"_qs).table(u"DostavaItem"_qs).key(u"id"_qs).tag(50)
+                       .master(Dostava, {{u"id"_qs, u"DostavaId"_qs}});
+    DostavaZone = &add(Baza, u"DostavaZone"_qs).table(u"DostavaZone"_qs).key(u"id"_qs).tag(50);
+    Lokacije = &add(Baza, u"Lokacije"_qs).table(u"Lokacije"_qs).key(u"id"_qs).tag(30);
+    LokacijeSlike = &add(Baza, u"LokacijeSlike"_qs).table(u"LokacijeSlike"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs).tag(30)
+                         .master(Lokacije, {{u"id"_qs, u"Lokacijaid"_qs}});
+
+    // Site content and downloadable files.
+    Datoteke = &add(Baza, u"Datoteke"_qs).table(u"Datoteke"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs).tag(50);
+    DatotekeGrupa = &add(Baza, u"DatotekeGrupa"_qs).table(u"DatotekeGrupa"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs).tag(50);
+    KateDatoteke = &add(Baza, u"KateDatoteke"_qs).table(u"KateDatoteke"_qs).key(u"id"_qs)
+                        .master(Kategorije, {{u"KateId"_qs, u"KateId"_qs}});
+    Banner = &add(Baza, u"Banner"_qs).table(u"Banner"_qs).key(u"id"_qs).orderBy(u"id DESC"_qs).tag(30);
+    Marquee = &add(Baza, u"Marquee"_qs).table(u"Marquee"_qs).key(u"Id"_qs).orderBy(u"DispOrd"_qs).tag(777);
+    Faq = &add(Baza, u"Faq"_qs).table(u"Faq"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs);
+    FaqCate = &add(Baza, u"FaqCate"_qs).table(u"FaqCate"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs);
 }
 
 QString TFData::uzrokPrekida(db::LossStage stage)
@@ -206,6 +266,18 @@ void TFData::wireEvents()
     // Users: their menu rights follow a saved user.
     Users->on(Ev::AfterPost, [this](Dataset&) {
         if (UserMenu->isOpen()) UserMenu->refresh();
+    });
+
+    // Customers: the first `Koliko` rows; timing and the export command.
+    Korisnici->on(Ev::BeforeOpen, [this](Dataset& d) {
+        m_session.stamp(u"BPKorisnici"_qs);
+        const int koliko = d.paramValue(u"Koliko"_qs).toInt();
+        d.sql(d.connection()->dialect().selectTop(koliko > 0 ? koliko : 1000, u"* FROM "_qs
+                  + d.connection()->dialect().readTable(u"Korisnici"_qs) + u" ORDER BY id"_qs));
+    });
+    Korisnici->on(Ev::AfterOpen, [this](Dataset&) {
+        m_session.stamp(u"BKorisnici"_qs);
+        m_host.setCommandEnabled(u"GExportKorisnikaXLS"_qs, true);
     });
 
     // The load-timing chart reads the last eight records.

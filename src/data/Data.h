@@ -89,9 +89,52 @@ public:
     db::Dataset* PopustKolicina;
     db::Dataset* Kompleti;
     db::Dataset* Napomena;
+    db::Dataset* Varijante;           // the variants of one article (`Sifra`)
+
+    // Prices, discounts, vouchers and payment cards.
+    db::Dataset* Rabati;              // customer discounts
+    db::Dataset* RabatiMP;            // the same with the retail price
+    db::Dataset* MarzaPoCijeniHead;   // margins by price range
+    db::Dataset* MarzaPoCijeni;
+    db::Dataset* Bonovi;
+    db::Dataset* GenerateBon;         // a new voucher code
+    db::Dataset* BonoviArtikliException;
+    db::Dataset* Placanje;            // payment methods
+    db::Dataset* Kartice;             // payment cards
+    db::Dataset* Rate;                // instalments of a card
+    db::Dataset* Vremenska;           // time-limited offers
+
+    // Customers, messages, orders and delivery.
+    db::Dataset* Korisnici;
+    db::Dataset* Korisnici_Email;
+    db::Dataset* Message;
+    db::Dataset* MessageUsers;
+    db::Dataset* MessageUsersDelete;
+    db::Dataset* Upit;
+    db::Dataset* OrderStatus;
+    db::Dataset* OrderHead;
+    db::Dataset* OrderItem;
+    db::Dataset* OrderOpcije;
+    db::Dataset* NewOrder;            // an order typed in the back office
+    db::Dataset* NewOrderItem;
+    db::Dataset* Dostava;
+    db::Dataset* DostavaItem;
+    db::Dataset* DostavaZone;
+    db::Dataset* Lokacije;
+    db::Dataset* LokacijeSlike;
+
+    // Site content and downloadable files.
+    db::Dataset* Datoteke;
+    db::Dataset* DatotekeGrupa;
+    db::Dataset* KateDatoteke;
+    db::Dataset* Banner;
+    db::Dataset* Marquee;
+    db::Dataset* Faq;
+    db::Dataset* FaqCate;
 
 private:
     void declare();
+    void declareShop();
     void wireConnection();
     void wireEvents();
     void afterDisconnect();

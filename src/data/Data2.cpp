@@ -4,7 +4,9 @@
 #include "data/Host.h"
 #include "data/Parametri.h"
 #include "data/PravilaArtikla.h"
+#include "data/PravilaCijena.h"
 #include "data/PravilaKataloga.h"
+#include "data/PravilaNarudzbi.h"
 #include "data/Session.h"
 
 namespace data {
@@ -24,12 +26,69 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
                        .readOnly();
     SocialNetworks = &add(baza, u"SocialNetworks"_qs).table(u"SocialNetworks"_qs).key(u"Id"_qs);
 
+    // Product options, specifications, stickers, picture links and search synonyms.
+    Opcije = &add(baza, u"Opcije"_qs).table(u"Opcije"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs);
+    OpcijeItem = &add(baza, u"OpcijeItem"_qs).table(u"OpcijeItem"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs)
+                      .master(Opcije, {{u"id"_qs, u"OpcijaId"_qs}});
+    OpcijeSimpleHead = &add(baza, u"OpcijeSimpleHead"_qs).table(u"OpcijeSimpleHead"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs);
+    OpcijeSimpleItem = &add(baza, u"OpcijeSimpleItem"_qs).table(u"OpcijeSimpleItem"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs)
+                            .master(OpcijeSimpleHead, {{u"id"_qs, u"HeadId"_qs}});
+    OpcijeSimpleValue = &add(baza, u"OpcijeSimpleValue"_qs).procedure(u"P_OpcijeSimpleValue"_qs).param(u"Sifra"_qs, QString())
+                             .updateTable(u"OpcijeSimpleValue"_qs).key(u"id"_qs);
+    ArtikliOpcije = &add(baza, u"ArtikliOpcije"_qs).table(u"ArtikliOpcije"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs);
+    // An article's option values with the value's name and the picture they show.
+    ArtikliOpcijeItem = &add(baza, u"ArtikliOpcijeItem"_qs)
+                             .sql(u"SELECT i.*, o.Naziv, s.Slika AS SlikaNaziv FROM ArtikliOpcijeItem i "
+                                  "LEFT JOIN OpcijeItem o ON o.id = i.OpcijaItemId LEFT JOIN Slike s ON s.id = i.SlikaId "
+                                  "ORDER BY i.DispOrd"_qs)
+                             .updateTable(u"ArtikliOpcijeItem"_qs).key(u"id"_qs)
+                             .master(ArtikliOpcije, {{u"id"_qs, u"ArtikliOpcijaId"_qs}});
+    TehSpecQuery = &add(baza, u"TehSpecQuery"_qs).table(u"TehSpec"_qs).key(u"id"_qs).orderBy(u"Naziv"_qs).tag(75);
+    TehSpecItem = &add(baza, u"TehSpecItem"_qs).table(u"TehSpecItem"_qs).key(u"id"_qs).orderBy(u"Naziv"_qs).tag(777);
+    Stickers = &add(baza, u"Stickers"_qs).table(u"Stickers"_qs).key(u"Id"_qs).orderBy(u"DispOrd"_qs).tag(75);
+    SlikeLink = &add(baza, u"SlikeLink"_qs).table(u"SlikeLink"_qs).key(u"id"_qs);
+    SlikeImport = &add(baza, u"SlikeImport"_qs)
+                       .sql(u"SELECT s.*, a.id AS ArtiklId FROM SlikeImport s LEFT JOIN Artikli a ON a.sifra = s.Sifra "
+                            "WHERE s.Slika IS NOT NULL ORDER BY s.id"_qs)
+                       .updateTable(u"SlikeImport"_qs).key(u"id"_qs);
+    Synonym = &add(baza, u"Synonym"_qs).table(u"Synonym"_qs).key(u"Id"_qs);
+
+    // Retail promotions of one kind (`Vrsta`); `Active` = 1 lists the active ones only.
+    MPRabati = &add(baza, u"MPRabati"_qs).procedure(u"P_MPRabati;1"_qs).param(u"Vrsta"_qs, 1).param(u"Active"_qs, 1)
+                    .updateTable(u"MPRabati"_qs).key(u"Id"_qs).tag(70);
+    MPRabatiItem = &add(baza, u"MPRabatiItem"_qs).table(u"MPRabatiItem"_qs).key(u"Id"_qs).tag(70)
+                        .master(MPRabati, {{u"Id"_qs, u"RabatId"_qs}});
+    MarPopustHead = &add(baza, u"MarPopustHead"_qs).table(u"MarPopustHead"_qs).key(u"id"_qs);
+    MarPopust = &add(baza, u"MarPopust"_qs).table(u"MarPopust"_qs).key(u"id"_qs).orderBy(u"CijenaOd"_qs)
+                     .master(MarPopustHead, {{u"id"_qs, u"HeadId"_qs}});
+    GiftHead = &add(baza, u"GiftHead"_qs).table(u"GiftHead"_qs).key(u"id"_qs);
+    PlacanjeRateProduct = &add(baza, u"PlacanjeRateProduct"_qs).table(u"PlacanjeRateProduct"_qs).key(u"id"_qs).tag(777);
+
+    BannerLink = &add(baza, u"BannerLink"_qs).table(u"BannerLink"_qs).key(u"id"_qs)
+                      .master(data.Banner, {{u"id"_qs, u"BannerId"_qs}});
+    GalleryCate = &add(baza, u"GalleryCate"_qs).table(u"GalleryCate"_qs).key(u"id"_qs).orderBy(u"Ord"_qs).tag(80);
+    Gallery = &add(baza, u"Gallery"_qs).table(u"Gallery"_qs).key(u"id"_qs).orderBy(u"Ord"_qs).tag(80)
+                   .master(GalleryCate, {{u"id"_qs, u"CateId"_qs}});
+    PromoLandingHead = &add(baza, u"PromoLandingHead"_qs).table(u"PromoLandingHead"_qs).key(u"id"_qs).orderBy(u"id DESC"_qs)
+                            .calcField(u"Url"_qs).tag(90);
+    PromoLandingSection = &add(baza, u"PromoLandingSection"_qs).table(u"PromoLandingSection"_qs).key(u"Id"_qs).orderBy(u"DispOrd"_qs)
+                               .tag(90).master(PromoLandingHead, {{u"id"_qs, u"PromoLandingId"_qs}});
+    PromoLandingItem = &add(baza, u"PromoLandingItem"_qs).table(u"PromoLandingItem"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs)
+                            .tag(90).master(PromoLandingSection, {{u"Id"_qs, u"SectionId"_qs}});
+    PromoLandingBanner = &add(baza, u"PromoLandingBanner"_qs).table(u"PromoLandingBanner"_qs).key(u"Id"_qs)
+                              .tag(90).master(PromoLandingSection, {{u"Id"_qs, u"SectionId"_qs}});
+    PromoLandingTopCategory = &add(baza, u"PromoLandingTopCategory"_qs).table(u"PromoLandingTopCategory"_qs).key(u"Id"_qs).tag(90);
+    AiChatDocuments = &add(baza, u"AiChatDocuments"_qs).procedure(u"A_Ai_Chat_Documents;1"_qs)
+                           .updateTable(u"AiChatDocuments"_qs).key(u"Id"_qs);
+
     wireParametri(data, *this, session, data.host());
-    // Messages of the rules go to the debug log until the main window passes a message box.
+    // The rules tell the user through the main window's message box.
     Host& host = data.host();
-    const Poruka poruka = [&host](const QString& text) { host.appendLog(text); };
+    const Poruka poruka = [&host](const QString& text) { host.showMessage(text); };
     wireArtikli(data, session, poruka);
     wireKatalog(data, *this, session, poruka);
+    wireCijene(data, *this, session, poruka);
+    wireNarudzbe(data, *this, session, poruka);
 }
 
 }  // namespace data

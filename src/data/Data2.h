@@ -16,6 +16,40 @@ public:
     db::Dataset* GlavniJezik;
     db::Dataset* SocialNetworks;
 
+    // Product options, specifications, stickers, picture links and search synonyms.
+    db::Dataset* Opcije;
+    db::Dataset* OpcijeItem;
+    db::Dataset* OpcijeSimpleHead;
+    db::Dataset* OpcijeSimpleItem;
+    db::Dataset* OpcijeSimpleValue;   // simple options of one article (`Sifra`)
+    db::Dataset* ArtikliOpcije;       // option groups of articles
+    db::Dataset* ArtikliOpcijeItem;
+    db::Dataset* TehSpecQuery;        // specification groups
+    db::Dataset* TehSpecItem;
+    db::Dataset* Stickers;
+    db::Dataset* SlikeLink;           // clickable spots on article pictures
+    db::Dataset* SlikeImport;         // pictures to fetch from addresses
+    db::Dataset* Synonym;
+
+    // Retail promotions and marketing discounts.
+    db::Dataset* MPRabati;
+    db::Dataset* MPRabatiItem;
+    db::Dataset* MarPopustHead;      // marketing discounts by price range
+    db::Dataset* MarPopust;
+    db::Dataset* GiftHead;           // gift articles by price range
+    db::Dataset* PlacanjeRateProduct;
+
+    // Site content.
+    db::Dataset* BannerLink;         // clickable areas of a banner
+    db::Dataset* GalleryCate;
+    db::Dataset* Gallery;
+    db::Dataset* PromoLandingHead;
+    db::Dataset* PromoLandingSection;
+    db::Dataset* PromoLandingItem;
+    db::Dataset* PromoLandingBanner;
+    db::Dataset* PromoLandingTopCategory;
+    db::Dataset* AiChatDocuments;
+
 private:
     Session& m_session;
 };

@@ -30,6 +30,10 @@ public:
     // disabled when the database closes ("Log Info" shown only to administrators).
     virtual void setDatabaseCommandsEnabled(bool enabled, bool administrator) = 0;
     virtual void setWorkingLanguage(const QString& code) = 0; // status panel 8
+    virtual void showMessage(const QString& text) = 0;        // a data rule's message box
+    // The reminder label `cxPromjena` of the open tab `tab` shows `text`; nothing when that
+    // tab is not open.
+    virtual void showReminder(const QString& tab, const QString& text) = 0;
 };
 
 }  // namespace data

@@ -15,6 +15,7 @@ void postaviWebPutanje(Session& s, const QString& webUrl)
 {
     QString base = webUrl.trimmed();
     while (base.endsWith(u'/')) base.chop(1);
+    s.WebUrl = base;
     s.SWebMale = base + u"/slike/male/"_qs;
     s.SWebVelike = base + u"/slike/velike/"_qs;
     s.SWebImages = base + u"/images/"_qs;
@@ -46,10 +47,11 @@ void wireParametri(TFData& d, TFData2& d2, Session& s, Host& host)
         if (s.DebugMode == 1 && !d.Monitor.isActive()) d.Monitor.setActive(true);
     };
 
-    d.Parametri->on(Ev::AfterOpen, [&s, &host, debugMode](Dataset& p) {
+    d.Parametri->on(Ev::AfterOpen, [&d, &s, &host, debugMode](Dataset& p) {
         postaviWebPutanje(s, polje(p, u"WebUrl"_qs).toString());
         s.IznosPDV = polje(p, u"PDV"_qs).toDouble();   // null reads as 0
-        // (The customer list's size and the notification thread are set here once they exist.)
+        d.Korisnici->setParam(u"Koliko"_qs, 1000);
+        // (The notification thread starts here once it exists.)
         host.setDatabaseCommandsEnabled(true, s.UserAdmin == 1);
         debugMode(p);
     });

@@ -1,14 +1,12 @@
 #pragma once
+#include "data/Pravila.h"
+
 #include <QString>
-#include <functional>
 
 namespace data {
 
 class TFData;
 struct Session;
-
-// Tells the user something (a message box in the main window); the rule then aborts silently.
-using Poruka = std::function<void(const QString& text)>;
 
 // Hangs the article rules on `Artikli` and its satellites:
 // - price and margin rules (validation of `Nabavna`, `Marza`, `MarzaVP`; change of `PriceMP`,

@@ -17,18 +17,7 @@ using Ev = Dataset::Event;
 
 namespace {
 
-void postavi(Dataset& x, std::initializer_list<std::pair<const char*, QVariant>> values)
-{
-    for (const auto& [f, v] : values) x.set(QString::fromLatin1(f), v);
-}
-
 const QString NeMoguObrisatVrstu = u"Greška! Vrstu nije moguće obrisati."_qs;
-
-// A list a rule looks names up in is read when it is not open yet.
-void otvori(Dataset& x)
-{
-    if (!x.isOpen()) x.open();
-}
 
 }  // namespace
 
@@ -92,13 +81,14 @@ void wireBoja(Dataset& ds, const QString& programField, const QString& strField)
     });
 }
 
-void wireIskljucivi(Dataset& ds, const QString& a, const QString& b)
+void wireIskljucivi(Dataset& ds, const QString& a, const QString& b, Brise kada)
 {
-    ds.onValidate(a, [b](Dataset& x, QVariant& v) {
-        if (v.toDouble() > 0) x.set(b, 0);
+    const auto brise = [kada](const QVariant& v) { return kada == Brise::NijeNula ? v.toDouble() != 0 : v.toDouble() > 0; };
+    ds.onValidate(a, [b, brise](Dataset& x, QVariant& v) {
+        if (brise(v)) x.set(b, 0);
     });
-    ds.onValidate(b, [a](Dataset& x, QVariant& v) {
-        if (v.toDouble() > 0) x.set(a, 0);
+    ds.onValidate(b, [a, brise](Dataset& x, QVariant& v) {
+        if (brise(v)) x.set(a, 0);
     });
 }
 
@@ -120,7 +110,6 @@ void wireBrisanje(Dataset& ds, const QString& tekst, Poruka poruka, const QStrin
 
 void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
 {
-    Q_UNUSED(d2);
     Q_UNUSED(s);
 
     // Web names (both category queries hold the rows of the same table).
@@ -159,11 +148,35 @@ void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
     wireBrisanje(*d.VrstaProdaje, NeMoguObrisatVrstu, poruka, u"SELECT COUNT(*) FROM Artikli WHERE VrstaProdaje = ?"_qs);
     wireBrisanje(*d.VrstaPakiranja, NeMoguObrisatVrstu, poruka, u"SELECT COUNT(*) FROM Artikli WHERE PakVrsta = ?"_qs);
     wireBrisanje(*d.VrstaPoreza, NeMoguObrisatVrstu, poruka);
+    wireBrisanje(*d.Vremenska, NeMoguObrisatVrstu, poruka);
 
     d.VrijemeIsporuke->on(Ev::NewRecord, [](Dataset& x) { x.set(u"Active"_qs, 1); });
 
-    // Variants, once their dataset is declared.
-    if (Dataset* v = d.dataset(u"Varijante"_qs)) wireSifraVarijante(*v, u"Sifra"_qs, *d.Sifre, poruka);
+    // A new variant's code must be free.
+    wireSifraVarijante(*d.Varijante, u"Sifra"_qs, *d.Sifre, poruka);
+
+    // Options and their values.
+    for (Dataset* x : {d2.Opcije, d2.OpcijeItem, d2.OpcijeSimpleHead, d2.OpcijeSimpleItem, d2.OpcijeSimpleValue})
+        x->on(Ev::NewRecord, [](Dataset& r) { postavi(r, {{"Active", 1}, {"DispOrd", 1}}); });
+    d2.Opcije->onChange(u"Boja"_qs, [&d2](Dataset&) {
+        if (d2.OpcijeItem->isOpen()) d2.OpcijeItem->refresh();
+    });
+    wireBoja(*d2.OpcijeItem, u"BojaProgram"_qs, u"BojaStr"_qs);
+    wireBoja(*d2.TehSpecItem, u"BojaProgram"_qs, u"BojaStr"_qs);
+    wireIskljucivi(*d2.ArtikliOpcijeItem, u"Postotak"_qs, u"PrilagodbaCijene"_qs);
+
+    d2.TehSpecQuery->on(Ev::NewRecord, [](Dataset& x) {
+        postavi(x, {{"Boja", 0}, {"Datoteka", 0}, {"Opcija1", 0}, {"Opcija2", 0}});
+    });
+    d2.Stickers->on(Ev::NewRecord, [](Dataset& x) {
+        postavi(x, {{"Active", 1}, {"StartDate", sada()}, {"UrlActive", 0}, {"Target", u"_self"_qs}});
+    });
+    d2.SlikeLink->on(Ev::NewRecord, [&d](Dataset& x) {
+        postavi(x, {{"ShapeId", novaOblikId()}, {"Sifra", d.Artikli->isOpen() ? d.Artikli->value(u"sifra"_qs) : QVariant()},
+                    {"Link", u"http://"_qs}, {"Target", u"_blank"_qs}});
+    });
+    d2.SlikeImport->on(Ev::NewRecord, [](Dataset& x) { postavi(x, {{"New", 1}, {"NotFound", 0}}); });
+    d2.Synonym->on(Ev::NewRecord, [](Dataset& x) { x.set(u"Active"_qs, 1); });
 }
 
 }  // namespace data

@@ -32,8 +32,10 @@ void wireSifraVarijante(db::Dataset& varijante, const QString& sifraField, db::D
 // an empty number empties it; a non-number is refused with a conversion error.
 void wireBoja(db::Dataset& ds, const QString& programField, const QString& strField);
 
-// A positive value validated into one of the fields clears the other.
-void wireIskljucivi(db::Dataset& ds, const QString& a, const QString& b);
+// Which values entered into one of two exclusive fields clear the other.
+enum class Brise { Pozitivan, NijeNula };
+// A value validated into one of the fields clears the other (a positive one, or any but 0).
+void wireIskljucivi(db::Dataset& ds, const QString& a, const QString& b, Brise kada = Brise::Pozitivan);
 
 // A delete the database refuses shows `poruka` text and ends silently; with `koristiSql`
 // (one "?" for the row's key; a count of the rows that use it) a row still in use is

@@ -30,6 +30,7 @@ struct Session {
     int PromjeneNaKategorijama = 0;
     int DebugMode = 0;   // the shop parameter, as last read
     // web addresses derived from the shop parameters
+    QString WebUrl;   // the shop's web address, without a trailing "/"
     QString SWebVelike, SWebMale, SWebImages, SWebGallery, NewsWebVelike, NewsWebMale, SBanner, PromoBanner, PromoBg;
 
     // Tick stamps of the load-timing record (BPBaza, BBaza, BPArtikli, ...), in milliseconds.

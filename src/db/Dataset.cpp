@@ -686,8 +686,9 @@ void Dataset::beginNewRow(int rowIdx, int viewPos)
     setState(State::Insert);
     emit rowsInserted(m_cur);
     emit currentChanged(m_cur);
-    // The detail side of a link takes the master's value.
-    if (m_master) {
+    // The detail side of a link takes the master's value (a link by parameters names
+    // parameters, not fields).
+    if (m_master && !m_linkByParams) {
         const QList<QVariant> link = linkValues();
         for (qsizetype i = 0; i < m_links.size(); ++i)
             if (hasField(m_links.at(i).second)) m_buffer[col(m_links.at(i).second)] = link.value(i);

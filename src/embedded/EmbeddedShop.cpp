@@ -58,6 +58,21 @@ bool onlyCommentsToLineEnd(const QString& text, int from)
     return true;
 }
 
+bool isWordChar(QChar ch)
+{
+    return ch.isLetterOrNumber() || ch == u'_' || ch == u'$';
+}
+
+// True when the first words of a statement are CREATE [TEMP|TEMPORARY] TRIGGER.
+bool isCreateTrigger(const QStringList& head)
+{
+    if (head.size() < 2 || head.at(0) != u"CREATE")
+        return false;
+    if (head.at(1) == u"TRIGGER")
+        return true;
+    return head.size() >= 3 && (head.at(1) == u"TEMP" || head.at(1) == u"TEMPORARY") && head.at(2) == u"TRIGGER";
+}
+
 QString readScript(const QString& path)
 {
     initEmbeddedResources();
@@ -108,11 +123,17 @@ QStringList splitStatements(const QString& sqlText)
     auto fail = [](int atLine, const QString& why) {
         throw DbError(QStringLiteral("SQL skripta, redak %1: %2").arg(atLine).arg(why));
     };
+    // A trigger's body (BEGIN ... END) holds statements of its own: their ";" do not end the
+    // CREATE TRIGGER. CASE ... END inside the body nests.
+    QStringList head;        // first words of the current statement, upper case
+    int bodyDepth = 0;       // > 0 inside a trigger body
+    int bodyLine = 0;
     auto flush = [&] {
         const QString s = current.trimmed();
         if (!s.isEmpty())
             statements.append(s);
         current.clear();
+        head.clear();
     };
 
     while (i < n) {
@@ -156,6 +177,32 @@ QStringList splitStatements(const QString& sqlText)
             i = end + 2;
             continue;
         }
+        if (isWordChar(ch)) {
+            int j = i + 1;
+            while (j < n && isWordChar(text.at(j)))
+                ++j;
+            const QStringView word = QStringView(text).mid(i, j - i);
+            const QString upper = word.toString().toUpper();
+            if (head.size() < 3)
+                head.append(upper);
+            if (bodyDepth > 0) {
+                if (upper == u"CASE")
+                    ++bodyDepth;
+                else if (upper == u"END")
+                    --bodyDepth;
+            } else if (upper == u"BEGIN" && isCreateTrigger(head)) {
+                bodyDepth = 1;
+                bodyLine = line;
+            }
+            current += word;
+            i = j;
+            continue;
+        }
+        if (ch == u';' && bodyDepth > 0) {
+            current += ch;
+            ++i;
+            continue;
+        }
         if (ch == u';') {
             if (!onlyCommentsToLineEnd(text, i + 1))
                 fail(line, QStringLiteral("iza znaka ';' slijedi nova naredba u istom retku."));
@@ -168,6 +215,8 @@ QStringList splitStatements(const QString& sqlText)
         current += ch;
         ++i;
     }
+    if (bodyDepth > 0)
+        fail(bodyLine, QStringLiteral("tijelo okidača (BEGIN) nije zatvoreno s END."));
     flush();
     return statements;
 }
@@ -247,6 +296,7 @@ void registerProcedures()
         });
 
         registerShellProcedures();
+        registerShopProcedures();
     });
 }
 

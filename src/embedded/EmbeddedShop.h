@@ -12,10 +12,12 @@ class ProcArgs;
 namespace embedded {
 
 // Splits an SQL script into statements. A statement ends with ";" at the end of a line:
-// after the ";" only blanks or a comment may follow on that line. Quoted text ('...',
-// "...", [...]) is kept as it is, comments ("--", "/* */") are dropped, and the returned
-// statements are trimmed and carry no ";". Throws db::DbError when a ";" is followed by
-// more SQL on the same line, or a quote or comment is never closed.
+// after the ";" only blanks or a comment may follow on that line. The body of a
+// CREATE TRIGGER (BEGIN ... END, with CASE ... END nested in it) is one piece: the ";" of the
+// statements inside it end nothing, wherever they stand. Quoted text ('...', "...", [...])
+// is kept as it is, comments ("--", "/* */") are dropped, and the returned statements are
+// trimmed and carry no final ";". Throws db::DbError when a ";" is followed by more SQL on
+// the same line, or a quote, comment or trigger body is never closed.
 QStringList splitStatements(const QString& sqlText);
 
 // Creates every table and index (resource ":/embedded/schema.sql") in one transaction.
@@ -36,6 +38,11 @@ void registerProcedures();
 // Registers the procedures the shell's commands call (A_CustomProc, A_Shop_Fixing,
 // A_Search_Index_Postavi); called by registerProcedures().
 void registerShellProcedures();
+// Registers the procedures of the shop's datasets: discounts and promotions (PRabati,
+// PRabatiMP, P_MPRabati), vouchers (GenerateBon), orders (POrderHead, POrderItem, NewOrder),
+// messages (PMessageForUsers_Delete) and the AI chat documents (A_Ai_Chat_Documents);
+// called by registerProcedures().
+void registerShopProcedures();
 
 // Adds the back-office administrator `naziv` with the password hash `lozinkaHash`
 // (common::hashLozinke) and every right of every ribbon command of `Menu`, in one transaction.

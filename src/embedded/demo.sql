@@ -416,3 +416,253 @@ INSERT INTO Menu (Idg, Idp, Naziv, Ulaz, Dodaj, Izmjeni, Obrisi) VALUES
     (26, 4, 'Kreiranje izvještaja', 1, 1, 1, 0),
     (45, 0, 'Export artikla', 1, 1, 1, 0),
     (46, 0, 'Import podataka', 1, 1, 1, 0);
+
+-- ---------------------------------------------------------------------------
+-- Payment and delivery
+-- ---------------------------------------------------------------------------
+
+INSERT INTO PlacanjeOnline (id, Naziv) VALUES
+    (1, 'Internetska naplata karticama');
+
+INSERT INTO Placanje (id, Naziv, PopustPosto, DodatnaNaknada, MinIznos, MaxIznos, online, AccountPayments, Kartice,
+                      Pouzecem, Active, MP, VP, Ord, BarCode2D, TokenCard, Opcija1, Opcija2, Opcija3, Napomena,
+                      NapomenaNarudzba, Oznaka) VALUES
+    (1, 'Virmansko plaćanje', 3, 0, 0, 0, 0, 'EUR', 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0,
+     'Uplatu izvršite prema podacima s ponude. Narudžbu šaljemo po primitku uplate.',
+     'Molimo uplatite iznos narudžbe na IBAN HR1210010051863000160, poziv na broj: broj narudžbe.', 'VIR'),
+    (2, 'Kartično plaćanje', 0, 0, 0, 0, 1, 'EUR', 1, 0, 1, 1, 0, 2, 0, 0, 0, 0, 0,
+     'Plaćanje karticom na sigurnoj stranici banke.', 'Narudžba je plaćena karticom.', 'KAR'),
+    (3, 'Plaćanje pouzećem', 0, 1.5, 0, 1000, 0, 'EUR', 0, 1, 1, 1, 0, 3, 0, 0, 0, 0, 0,
+     'Iznos narudžbe plaćate dostavljaču pri preuzimanju paketa.', 'Plaćanje pouzećem.', 'POU');
+
+INSERT INTO PlacanjeKartice (id, Naziv, Active, MinIznos, MaxIznos, Koeficijent, TrosakObrade, Opis, Oznaka, PlacanjeId, Popust) VALUES
+    (1, 'Visa', 1, 0, 0, 0, 0, 'Jednokratno ili na rate.', 'VISA', 2, 0),
+    (2, 'Mastercard', 1, 0, 0, 0, 0, 'Jednokratno ili na rate.', 'MC', 2, 0);
+
+INSERT INTO PlacanjeRate (Kartica, BrojRata, Active, Kamata, Popust) VALUES
+    (1, 3, 1, 0, 0),
+    (1, 6, 1, 0, 0),
+    (2, 12, 1, 0, 0);
+
+INSERT INTO Dostava (id, Naziv, Iznos, Tezina, TezinaCheck, Ord, MP, VP, Active, BesplatnaDostava, OsobnoPreuzimanje,
+                     Paketomat, Opcija1, Opcija2, Opcija3, CountryId, DostavaPlacanjeId, Napomena, NapomenaNarudzba) VALUES
+    (1, 'Dostava kurirskom službom', 4.99, 30, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 24, '1,2,3',
+     'Dostava na kućnu adresu u roku od 1 do 3 radna dana.', 'Paket šaljemo kurirskom službom.'),
+    (2, 'Osobno preuzimanje', 0, 0, 0, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0, 24, '1,2',
+     'Preuzimanje u poslovnici, Primjerna ulica 12, Zagreb.', 'Narudžbu preuzimate u poslovnici.'),
+    (3, 'Dostava u paketomat', 3.49, 20, 1, 3, 1, 0, 1, 0, 0, 1, 0, 0, 0, 24, '1,2',
+     'Paket preuzimate u odabranom paketomatu.', 'Paket šaljemo u paketomat.');
+
+INSERT INTO OrderOpcije (id, Naziv, Price, Active) VALUES
+    (1, 'Poklon pakiranje', 2, 1);
+
+-- ---------------------------------------------------------------------------
+-- Customers and their orders
+-- ---------------------------------------------------------------------------
+
+INSERT INTO KorisniciGrupa (id, Naziv) VALUES
+    (1, 'Novi korisnici'),
+    (2, 'Veleprodaja');
+
+INSERT INTO RabatiGrupa (id, Naziv) VALUES
+    (1, 'Partneri');
+
+INSERT INTO OrderStatus (id, Naziv, BojaStr, WebNaziv, ValidOrder, ValidSend, Template) VALUES
+    (1, 'Nova narudžba', '#2E86DE', 'Zaprimljena', 1, 1, ''),
+    (2, 'Plaćena', '#27AE60', 'Plaćena', 1, 1, ''),
+    (3, 'U obradi', '#F39C12', 'U obradi', 1, 0, ''),
+    (4, 'Poslana', '#8E44AD', 'Poslana', 1, 1, ''),
+    (5, 'Isporučena', '#16A085', 'Isporučena', 1, 1, ''),
+    (6, 'Na čekanju', '#7F8C8D', 'Na čekanju', 1, 0, ''),
+    (7, 'Otkazana', '#C0392B', 'Otkazana', 0, 1, '');
+
+-- No passwords: web logins are created through the web shop.
+INSERT INTO Korisnici (id, User_Id, UserName, Email, LockoutEnabled, PuniNaziv, Prezime, Ime, Adresa, Mjesto, Posta,
+                       Tel, Mobi, Tvrtka, Maticni, Popust, RabatnaGrupa, Grupa, Active, Vip, CustomerGUID, RegDate,
+                       CountryId, Newsletter, Points, ReferralPoints, ReferralCode, Quick, LastLogin, Logins,
+                       PriceList, Admin, Opcija1, Opcija2, Opcija3, Prioritet, FreeShipping, FreeShippingCheck,
+                       MinOrder, MinOrderCheck) VALUES
+    (1, '0b6f3c7e-5a41-4d2b-9c1e-3f1a2b7d9e01', 'ivana.kovacevic@demo.example', 'ivana.kovacevic@demo.example', 1,
+     'Kovačević Ivana', 'Kovačević', 'Ivana', 'Ilica 45', 'Zagreb', '10000', '+385 1 555 0201', '+385 91 555 0201', '',
+     '', 0, 0, 1, 0, 0, '8d2e4f10-1b3c-4a5d-8e6f-7a8b9c0d1e01', strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-200 days'),
+     24, 1, 12, 0, 'IVKO2041', 0, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-2 days'), 14, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0),
+    (2, '1c7a4d8f-6b52-4e3c-8d2f-4a2b3c8e0f02', 'marko.babic@demo.example', 'marko.babic@demo.example', 1,
+     'Babić Marko', 'Babić', 'Marko', 'Poljička cesta 18', 'Split', '21000', '+385 21 555 0302', '+385 98 555 0302', '',
+     '', 0, 0, 1, 0, 1, '9e3f5a21-2c4d-4b6e-9f7a-8b9c0d1e2f02', strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-120 days'),
+     24, 0, 30, 5, 'MABA7310', 0, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-10 days'), 6, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0),
+    (3, '2d8b5e9a-7c63-4f4d-9e3a-5b3c4d9f1a03', 'petra.novak@demo.example', 'petra.novak@demo.example', 1,
+     'Novak Petra', 'Novak', 'Petra', 'Europska avenija 7', 'Osijek', '31000', '+385 31 555 0403', '+385 95 555 0403', '',
+     '', 0, 0, 1, 0, 0, 'af4a6b32-3d5e-4c7f-8a8b-9c0d1e2f3a03', strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-30 days'),
+     24, 1, 0, 0, 'PENO5521', 0, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-30 days'), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+    (4, '3e9c6f0b-8d74-4a5e-8f4b-6c4d5e0a2b04', 'nabava@tehnoservis.demo.example', 'nabava@tehnoservis.demo.example', 1,
+     'Tehno servis d.o.o.', 'Horvat', 'Luka', 'Zagrebačka 120', 'Varaždin', '42000', '+385 42 555 0504', '+385 99 555 0504',
+     'Tehno servis d.o.o.', '44444444446', 5, 1, 2, 1, 0, 'b05b7c43-4e6f-4d80-9b9c-0d1e2f3a4b04',
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-400 days'), 24, 0, 0, 0, 'TESE9034', 0,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-5 days'), 42, 1, 0, 0, 0, 0, 3, 0, 0, 100, 1);
+
+UPDATE Korisnici SET PDVBroj = 'HR' || Maticni WHERE Maticni <> '';
+UPDATE Korisnici SET DIme = Ime, DPrezime = Prezime, DAdresa = Adresa, DMjesto = Mjesto, DPosta = Posta, DTel = Tel,
+                     DTvrtka = Tvrtka;
+
+INSERT INTO Korisnici_Email (Email, Active, KorisnikId) VALUES
+    ('racunovodstvo@tehnoservis.demo.example', 1, 4);
+
+-- Four orders of the last weeks; the lines take the articles' current retail prices.
+INSERT INTO OrderHead (id, OrderGUID, KorisnikGUID, KorisnikId, Datum, Status, Canceled, CanceledDate, Shipped,
+                       ShippedDate, DostavaId, DostavaNaziv, Dostava, PlacanjeId, PlacanjeNaziv, PlacanjePopust,
+                       OpcijaId, OpcijaNaziv, Opcija, Bon, BonCode, Points, CustomerPopust, Napomena, CarrierNote,
+                       WholeSale, GroupOn, TipRacuna, Digital, Rate, Kartica, KarticaNaziv, Tecaj, WebOrder, Jezik,
+                       OrderLink, Carrier, CarrierSlip, Opcija1, Opcija2, Opcija3, Opcija4, Opcija5, naruceno,
+                       Prioritet, EmailSend, EmailSendDate, DodatnaNaknada, TrgovinaNaziv) VALUES
+    (1, 'c16c8d54-5f70-4e91-8cad-1e2f3a4b5c01', '8d2e4f10-1b3c-4a5d-8e6f-7a8b9c0d1e01', 1,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-1 days'), 1, 0, NULL, 0, NULL,
+     1, 'Dostava kurirskom službom', 4.99, 2, 'Kartično plaćanje', 0, 0, '', 0, 0, '', 0, 0,
+     'Molim dostavu nakon 16 sati.', '', 0, 0, 0, 0, 0, 1, 'Visa', 1, 1, 'hr',
+     'k7Qm2xP9aR', '', '', 0, 0, 0, 0, 0, 0, 0, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-1 days'), 0,
+     'Demo trgovina'),
+    (2, 'd27d9e65-6a81-4fa2-9dbe-2f3a4b5c6d02', '9e3f5a21-2c4d-4b6e-9f7a-8b9c0d1e2f02', 2,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-6 days'), 3, 0, NULL, 0, NULL,
+     3, 'Dostava u paketomat', 3.49, 1, 'Virmansko plaćanje', 3, 1, 'Poklon pakiranje', 2, 0, '', 0, 0,
+     '', '', 0, 0, 0, 0, 0, 0, '', 1, 1, 'hr',
+     'B4nT8vL2wE', '', '', 0, 0, 0, 0, 0, 0, 1, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-6 days'), 0,
+     'Demo trgovina'),
+    (3, 'e38eaf76-7b92-40b3-8ecf-3a4b5c6d7e03', 'b05b7c43-4e6f-4d80-9b9c-0d1e2f3a4b04', 4,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-20 days'), 5, 0, NULL, 1,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-17 days'),
+     1, 'Dostava kurirskom službom', 0, 1, 'Virmansko plaćanje', 0, 0, '', 0, 0, '', 0, 0,
+     '', 'Plaćanje u roku od 15 dana.', 1, 0, 1, 0, 0, 0, '', 1, 1, 'hr',
+     'Xr5Nc3Hq7Z', 'Brza pošta d.o.o.', 'BP1234567HR', 0, 0, 0, 0, 0, 1, 2, 1,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-20 days'), 0, 'Demo trgovina'),
+    (4, 'f49fb087-8ca3-41c4-9fd0-4b5c6d7e8f04', '8d2e4f10-1b3c-4a5d-8e6f-7a8b9c0d1e01', 1,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-45 days'), 7, 1,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-44 days'), 0, NULL,
+     2, 'Osobno preuzimanje', 0, 3, 'Plaćanje pouzećem', 0, 0, '', 0, 0, '', 0, 0,
+     'Predomislila sam se, molim otkazivanje.', '', 0, 0, 0, 0, 0, 0, '', 1, 1, 'hr',
+     'Jw6Ds9Fk1M', '', '', 0, 0, 0, 0, 0, 0, 0, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-45 days'), 1.5,
+     'Demo trgovina');
+
+-- The order's copy of the customer's data and the customer's discount.
+UPDATE OrderHead SET
+    PuniNaziv = (SELECT k.PuniNaziv FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    Ime = (SELECT k.Ime FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    Prezime = (SELECT k.Prezime FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    Tvrtka = (SELECT k.Tvrtka FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    Adresa = (SELECT k.Adresa FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    Posta = (SELECT k.Posta FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    Mjesto = (SELECT k.Mjesto FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    Tel = (SELECT k.Tel FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    Email = (SELECT k.Email FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    Maticni = (SELECT k.Maticni FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    DIme = (SELECT k.DIme FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    DPrezime = (SELECT k.DPrezime FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    DTvrtka = (SELECT k.DTvrtka FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    DAdresa = (SELECT k.DAdresa FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    DPosta = (SELECT k.DPosta FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    DMjesto = (SELECT k.DMjesto FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    DTel = (SELECT k.DTel FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    DDrzava = 'Hrvatska',
+    Country = 'Hrvatska',
+    Popust = (SELECT k.Popust FROM Korisnici k WHERE k.id = OrderHead.KorisnikId),
+    NazivGrupe = (SELECT g.Naziv FROM Korisnici k JOIN KorisniciGrupa g ON g.id = k.Grupa WHERE k.id = OrderHead.KorisnikId);
+
+-- Order lines: (order, article code, quantity, discount percent).
+INSERT INTO OrderItem (OrderId, OrderGUID, KorisnikId, Sifra, Artikl, OpcijeNaziv, Price, Kolicina, Popust, PopustIznos,
+                       PorezPosto, PorezOsnovica, PorezIznos, IznosValuta, Ukupno, Created, WholeSale, Delivered,
+                       VrstaArtikla, RealPrice, SumPopust, Komplet, Download, Active, Supplier, Digital, PakTezina,
+                       RazlikaPosto, IznosRabataKn, UkupnoRealPrice, Gift, Admin, Napomena, MjeraId,
+                       VrstaPlacanjaPopust, VrstaPlacanjaIznos)
+WITH stavka(OrderId, Sifra, Kolicina, Popust) AS (
+    VALUES (1, 'A00005', 1, 0), (1, 'A00008', 2, 0), (1, 'A00007', 1, 0),
+           (2, 'A00012', 1, 0), (2, 'A00023', 1, 0),
+           (3, 'A00019', 4, 5), (3, 'A00020', 6, 5), (3, 'A00021', 2, 5),
+           (4, 'A00010', 1, 0)
+),
+cijena AS (
+    SELECT s.OrderId, s.Kolicina, s.Popust, a.*,
+           a.PriceMP AS Cijena,
+           h.OrderGUID AS OrderGUID, h.KorisnikId AS KorisnikId, h.WholeSale AS Vele, h.Datum AS Datum
+    FROM stavka s
+    JOIN Artikli a ON a.sifra = s.Sifra
+    JOIN OrderHead h ON h.id = s.OrderId
+),
+iznos AS (
+    SELECT c.*, round(c.Cijena * c.Kolicina * (1 - c.Popust / 100.0), 2) AS Iznos FROM cijena c
+)
+SELECT OrderId, OrderGUID, KorisnikId, sifra, artikl, '', Cijena, Kolicina, Popust,
+       round(Cijena * Kolicina - Iznos, 2), Porez, round(Iznos / (1 + Porez / 100.0), 2),
+       round(Iznos - Iznos / (1 + Porez / 100.0), 2), Iznos, Iznos, Datum, Vele, 0,
+       VrstaArtikla, Cijena, round(Cijena * Kolicina - Iznos, 2), 0, 0, 1, Supplier, 0, 0,
+       0, 0, round(Cijena * Kolicina, 2), 0, 0,
+       CASE WHEN sifra = 'A00008' THEN 'Molim crnu boju.' ELSE '' END, Mjera, 0, 0
+FROM iznos
+ORDER BY OrderId, sifra;
+
+UPDATE OrderHead SET
+    Ukupno = (SELECT round(sum(i.Ukupno), 2) FROM OrderItem i WHERE i.OrderId = OrderHead.id),
+    PorezOsnovica = (SELECT round(sum(i.PorezOsnovica), 2) FROM OrderItem i WHERE i.OrderId = OrderHead.id),
+    PorezIznos = (SELECT round(sum(i.PorezIznos), 2) FROM OrderItem i WHERE i.OrderId = OrderHead.id),
+    UkupnaTezina = 0;
+
+-- The payment method's discount.
+UPDATE OrderHead SET PlacanjeIznos = round(Ukupno * PlacanjePopust / 100.0, 2);
+
+UPDATE OrderHead SET
+    SveUkupno = round(Ukupno - CustomerPopust - PlacanjeIznos - Bon + Dostava + Opcija + DodatnaNaknada, 2),
+    InfoIznosValuta = printf('%.2f EUR', Ukupno - CustomerPopust - PlacanjeIznos - Bon + Dostava + Opcija + DodatnaNaknada);
+
+INSERT INTO UserPoints (KorisnikId, Grupa, GrupaNaziv, Code, Points, OrderId, DCreated) VALUES
+    (4, 1, 'Narudžba', '', 0, 3, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-17 days'));
+
+-- ---------------------------------------------------------------------------
+-- Vouchers and promotions
+-- ---------------------------------------------------------------------------
+
+INSERT INTO Bonovi (id, BonGUID, BonCode, Naziv, Opis, ExpirationDate, BonActive, PopustPosto, PopustIznos, Stalni,
+                    TrajePuta, IskoristenPuta, VrstaBona, UvijetIznosNarudzbe, IznosNarudzbe, VisibleToAll,
+                    NeDozvoliAkcije, CustomerId, MP, VP) VALUES
+    (1, '5c1d2e3f-4a5b-4c6d-8e7f-9a0b1c2d3e4f', 'POPUST10', 'Popust 10 % za prvu kupnju',
+     'Vrijedi za narudžbe od 50 EUR naviše, jednom po korisniku.',
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '+60 days'), 1, 10, 0, 0, 100, 0, 0, 2, 50, 1, 2, 0, 1, 1);
+
+-- A special offer on one article, 10 % off for a month.
+INSERT INTO MPRabati (Id, Naziv, StartDate, StopDate, Vrsta, Postotak, Price, KategorijaId, ManufactureId, Active,
+                      ArtiklId, Opcija1, Opcija2, Opcija3, Counter, Slika, StickersId, Tag)
+SELECT 1, substr(a.artikl, 1, 149), strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-3 days'),
+       strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '+27 days'), 1, 10, 0, 0, 0, 1, a.id, 0, 0, 0, 0, '', 0, ''
+FROM Artikli a
+WHERE a.sifra = 'A00013';
+
+-- ---------------------------------------------------------------------------
+-- Locations and landing-page dictionaries
+-- ---------------------------------------------------------------------------
+
+INSERT INTO LokacijeVrsta (id, Naziv) VALUES
+    (1, 'Poslovnica'),
+    (2, 'Mjesto preuzimanja');
+
+INSERT INTO Lokacije (id, naziv, adresa, mjesto, posta, telefon, vrsta, active, lat, long, email, slika, Drzava,
+                      napomena, DispOrd, radno, Opcija1, Opcija2, Opcija3) VALUES
+    (1, 'Demo trgovina Zagreb', 'Primjerna ulica 12', 'Zagreb', '10000', '+385 1 555 0100', 1, 1, '45.8150', '15.9819',
+     'info@demo.example', '', 24, 'Glavna poslovnica i mjesto osobnog preuzimanja.', 1,
+     'Pon - Pet 8 - 20, Sub 8 - 14', 0, 0, 0);
+
+INSERT INTO PromoLandingVrstaPrikaza (Id, Naziv, Template, Vrsta) VALUES
+    (1, 'Artikli', 0, 1),
+    (2, 'Banneri', 1, 2),
+    (3, 'Tekst', 1, 3),
+    (4, 'Razdjelnik', 1, 4),
+    (5, 'Kategorije', 1, 5),
+    (6, 'HTML', 1, 6);
+
+INSERT INTO PromoLandingPanelStyle (Id, Naziv, Style, Active) VALUES
+    (1, 'Osnovni', 'panel-default', 1),
+    (2, 'Istaknuti', 'panel-highlight', 1);
+
+INSERT INTO PromoLandingTextStyle (Id, Naziv) VALUES
+    (1, 'h2'),
+    (2, 'h3'),
+    (3, 'strong'),
+    (4, 'small');
+
+INSERT INTO DatotekeGrupa (id, Naziv, Active, DispOrd, OrderProduct) VALUES
+    (1, 'Upute i dokumenti', 1, 1, 0);

@@ -1,14 +1,17 @@
 -- Schema of the embedded shop database (SQLite).
 --
 -- Loader rule: every statement ends with ";" at the end of a line, and no statement
--- contains ";" anywhere else (not in a string, not in a comment, no triggers). The loader
--- splits the text at those line-end semicolons and runs the statements in one transaction.
+-- contains ";" anywhere else (not in a string, not in a comment), except the body of a
+-- CREATE TRIGGER: between its BEGIN and END the statements end with ";" as SQLite wants.
+-- The loader splits the text at the line-end semicolons outside trigger bodies and runs
+-- the statements in one transaction.
 --
 -- Table and column names are those of the shop's SQL Server database.
 -- Types: int -> INTEGER, float -> REAL, (n)varchar/(n)text -> TEXT,
--- datetime -> TEXT in the form "yyyy-MM-dd HH:mm:ss". Identity keys are
--- INTEGER PRIMARY KEY AUTOINCREMENT. Codes and names that SQL Server compares without
--- regard to case are COLLATE NOCASE; the login name and password are compared exactly.
+-- datetime -> TEXT in the form "yyyy-MM-dd HH:mm:ss", uniqueidentifier -> TEXT, bit -> INTEGER.
+-- Identity keys are INTEGER PRIMARY KEY AUTOINCREMENT; row versions (checktime) are left
+-- out. Codes and names that SQL Server compares without regard to case are COLLATE NOCASE;
+-- the login name and password are compared exactly.
 
 -- ---------------------------------------------------------------------------
 -- Back-office users and rights
@@ -861,3 +864,1289 @@ CREATE TABLE Kompleti (
     ArtiklId        INTEGER
 );
 CREATE INDEX Kompleti_GlavniArtiklId ON Kompleti (GlavniArtiklId);
+
+-- ---------------------------------------------------------------------------
+-- Customer discounts, retail promotions, margin and discount ranges
+-- ---------------------------------------------------------------------------
+
+-- Wholesale discounts, read through PRabati. Vrsta: 1 all wholesale customers, 2 one
+-- customer (KorisnikId), 3 one discount group (GrupaRabat); the other scope columns hold 0.
+-- A discount names an article, a category or a manufacturer (0 = none), with a percent
+-- or a fixed price.
+CREATE TABLE Rabati (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    Vrsta          INTEGER,
+    KorisnikId     INTEGER,
+    GrupaRabat     INTEGER,
+    Sifra          TEXT COLLATE NOCASE,
+    ArtiklId       INTEGER,
+    Kategorija     INTEGER,
+    ManufactureId  INTEGER,
+    StartDate      TEXT,
+    StopDate       TEXT,
+    Postotak       REAL,      -- at most 99.99
+    Cijena         REAL,
+    DModified      TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
+CREATE INDEX Rabati_Vrsta ON Rabati (Vrsta);
+
+CREATE TABLE RabatiGrupa (
+    id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv  TEXT COLLATE NOCASE
+);
+
+-- Retail promotions, one kind per Vrsta: 1 article offer, 10 time-limited offer, 20 flash
+-- sale, 30 category (optionally of one manufacturer), 40 manufacturer, 50 quantity steps.
+CREATE TABLE MPRabati (
+    Id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv          TEXT COLLATE NOCASE,
+    StartDate      TEXT,
+    StopDate       TEXT,
+    Vrsta          INTEGER,
+    Postotak       REAL,      -- at most 99.99
+    Price          REAL,      -- fixed price of kind 1
+    KategorijaId   INTEGER,
+    ManufactureId  INTEGER,
+    Active         INTEGER,
+    ArtiklId       INTEGER,
+    Opcija1        INTEGER,   -- "Prikaži Flash Sale"
+    Opcija2        INTEGER,
+    Opcija3        INTEGER,
+    Counter        INTEGER,
+    Slika          TEXT,      -- flash-sale picture in the FTP folder "other/"
+    StickersId     INTEGER,
+    Tag            TEXT
+);
+CREATE INDEX MPRabati_Vrsta ON MPRabati (Vrsta);
+CREATE INDEX MPRabati_ArtiklId ON MPRabati (ArtiklId);
+
+-- Articles of a promotion of kind 10 or 20, or the quantity steps of kind 50.
+CREATE TABLE MPRabatiItem (
+    Id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    RabatId         INTEGER,
+    ArtiklId        INTEGER,
+    KolicinaOd      REAL,
+    Postotak        REAL,
+    Price           REAL,     -- the article's own fixed price in the promotion
+    ArtiklIdGratis  INTEGER,  -- free article of a quantity step
+    KolicinaGratis  REAL
+);
+CREATE INDEX MPRabatiItem_RabatId ON MPRabatiItem (RabatId);
+
+-- Margin rule groups. Grupa: 1 all articles, 2 by suppliers (SupplierText), 3 by
+-- subcategories (PodkateIdText, optionally of supplier SupplierPodkate); ids joined by ",".
+CREATE TABLE MarzaPoCijeniHead (
+    id               INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv            TEXT COLLATE NOCASE,
+    Grupa            INTEGER,
+    Supplier         TEXT,
+    SupplierText     TEXT,
+    PodkateId        TEXT,
+    PodkateIdText    TEXT,
+    SupplierPodkate  INTEGER,
+    Active           INTEGER
+);
+
+-- Price ranges of a margin group, each with its margin percent.
+CREATE TABLE MarzaPoCijeni (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    CijenaOd  REAL,
+    CijenaDo  REAL,
+    Postotak  REAL,
+    HeadId    INTEGER
+);
+CREATE INDEX MarzaPoCijeni_HeadId ON MarzaPoCijeni (HeadId);
+
+-- Marketing discount tables by price range, with the same scopes as the margin groups.
+CREATE TABLE MarPopustHead (
+    id               INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv            TEXT COLLATE NOCASE,
+    Grupa            INTEGER,
+    SupplierText     TEXT,
+    PodkateIdText    TEXT,
+    SupplierPodkate  INTEGER,
+    Active           INTEGER,
+    Supplier         TEXT,
+    PodkateId        TEXT
+);
+
+CREATE TABLE MarPopust (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    CijenaOd  REAL,
+    CijenaDo  REAL,
+    Postotak  REAL,
+    HeadId    INTEGER
+);
+CREATE INDEX MarPopust_HeadId ON MarPopust (HeadId);
+
+-- Time-limited offers.
+CREATE TABLE VremenskaPonuda (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    Active     INTEGER,
+    StartDate  TEXT,
+    Popust     REAL
+);
+
+-- ---------------------------------------------------------------------------
+-- Vouchers and gift articles
+-- ---------------------------------------------------------------------------
+
+-- VrstaBona: 0 standard voucher, 1 voucher of customer CustomerId, 2 abandoned cart.
+-- BonActive 0 = used. UvijetIznosNarudzbe: 0 none, 1 order amount at most, 2 at least
+-- IznosNarudzbe. NeDozvoliAkcije: 1 not on already discounted articles, 2 allowed.
+CREATE TABLE Bonovi (
+    id                   INTEGER PRIMARY KEY AUTOINCREMENT,
+    BonGUID              TEXT,
+    BonCode              TEXT COLLATE NOCASE,
+    Naziv                TEXT COLLATE NOCASE,
+    Opis                 TEXT,
+    ExpirationDate       TEXT,
+    DateCreated          TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    BonActive            INTEGER DEFAULT 1,
+    PopustPosto          REAL,
+    PopustIznos          REAL,
+    Stalni               INTEGER,
+    TrajePuta            INTEGER,
+    IskoristenPuta       INTEGER,
+    VrstaBona            INTEGER DEFAULT 0,
+    UvijetIznosNarudzbe  INTEGER,
+    IznosNarudzbe        REAL,
+    VisibleToAll         INTEGER,
+    NeDozvoliAkcije      INTEGER,
+    CustomerId           INTEGER DEFAULT 0,
+    MP                   INTEGER,
+    VP                   INTEGER
+);
+CREATE INDEX Bonovi_BonCode ON Bonovi (BonCode);
+
+-- Restrictions of a voucher to articles, subcategories and manufacturers.
+CREATE TABLE BonoviArtikli (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    BonId     INTEGER,
+    ArtiklId  INTEGER,
+    Sifra     TEXT COLLATE NOCASE,
+    Active    INTEGER
+);
+CREATE INDEX BonoviArtikli_BonId ON BonoviArtikli (BonId);
+
+CREATE TABLE BonoviCategory (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    BonId      INTEGER,
+    KateId     INTEGER,
+    PodKateId  INTEGER,
+    Active     INTEGER
+);
+CREATE INDEX BonoviCategory_BonId ON BonoviCategory (BonId);
+
+CREATE TABLE BonoviManufacture (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    BonId          INTEGER,
+    ManufactureId  INTEGER,
+    Active         INTEGER
+);
+CREATE INDEX BonoviManufacture_BonId ON BonoviManufacture (BonId);
+
+-- Articles with their own discount under a voucher: a percent or an amount.
+CREATE TABLE BonoviArtikli_Exception (
+    Id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    BonId        INTEGER,
+    ArtiklId     INTEGER,
+    Sifra        TEXT COLLATE NOCASE,
+    MinKol       INTEGER,
+    MaxKol       INTEGER,
+    PopustPosto  REAL,
+    PopustIznos  REAL,
+    Active       INTEGER
+);
+CREATE INDEX BonoviArtikli_Exception_BonId ON BonoviArtikli_Exception (BonId);
+
+-- Gift groups: the buyer chooses a gift when the order amount lies in PriceFrom..PriceTo.
+CREATE TABLE GiftHead (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    Created    TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    PriceFrom  REAL,
+    PriceTo    REAL,
+    Active     INTEGER
+);
+
+CREATE TABLE GiftItem (
+    Id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    GiftHeadId  INTEGER,
+    Sifra       TEXT COLLATE NOCASE,
+    ArtiklId    INTEGER,
+    Active      INTEGER
+);
+CREATE INDEX GiftItem_GiftHeadId ON GiftItem (GiftHeadId);
+
+-- ---------------------------------------------------------------------------
+-- Payment: methods, their rules, cards and instalments
+-- ---------------------------------------------------------------------------
+
+-- Online payment services a payment method can use (Placanje.online; 0 = none).
+CREATE TABLE PlacanjeOnline (
+    id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv  TEXT COLLATE NOCASE
+);
+
+CREATE TABLE Placanje (
+    id                INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv             TEXT COLLATE NOCASE,
+    PopustPosto       REAL,
+    DodatnaNaknada    REAL,
+    MinIznos          REAL,
+    MaxIznos          REAL,
+    online            INTEGER,
+    AccountPayments   TEXT,     -- payment currency
+    Kartice           INTEGER,  -- 1 = card payment
+    Pouzecem          INTEGER,  -- 1 = cash on delivery
+    Active            INTEGER,
+    MP                INTEGER,
+    VP                INTEGER,
+    Ord               INTEGER,
+    BarCode2D         INTEGER,
+    TokenCard         INTEGER,
+    Opcija1           INTEGER,
+    Opcija2           INTEGER,
+    Opcija3           INTEGER,
+    Napomena          TEXT,
+    NapomenaNarudzba  TEXT,
+    Oznaka            TEXT
+);
+
+-- One rule per row: a zone where the method is not offered, or an article, category or
+-- manufacturer with its coefficient.
+CREATE TABLE PlacanjeItem (
+    Id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    PlacanjeId     INTEGER,
+    ZonaId         INTEGER,
+    KateId         INTEGER,
+    ArtiklId       INTEGER,
+    ManufactureId  INTEGER,
+    Koeficijent    REAL
+);
+CREATE INDEX PlacanjeItem_PlacanjeId ON PlacanjeItem (PlacanjeId);
+
+-- Instalment plans of a payment method.
+CREATE TABLE PlacanjeRateProduct (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv       TEXT COLLATE NOCASE,
+    Popust      REAL,
+    Opis        TEXT,
+    OdBrojRata  INTEGER,
+    BrojRata    INTEGER,
+    Lista       INTEGER,
+    Active      INTEGER,
+    PlacanjeId  INTEGER
+);
+
+CREATE TABLE PlacanjeKartice (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv         TEXT COLLATE NOCASE,
+    Active        INTEGER,
+    MinIznos      REAL,
+    MaxIznos      REAL,
+    Koeficijent   REAL,
+    TrosakObrade  REAL,
+    Opis          TEXT,
+    Oznaka        TEXT,
+    PlacanjeId    INTEGER,
+    Popust        REAL
+);
+
+-- Instalments of a card (Kartica = PlacanjeKartice.id).
+CREATE TABLE PlacanjeRate (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    Kartica   INTEGER REFERENCES PlacanjeKartice (id) ON DELETE CASCADE,
+    BrojRata  INTEGER,
+    Active    INTEGER,
+    Kamata    REAL,
+    Popust    REAL
+);
+CREATE INDEX PlacanjeRate_Kartica ON PlacanjeRate (Kartica);
+
+-- ---------------------------------------------------------------------------
+-- Delivery
+-- ---------------------------------------------------------------------------
+
+-- ZonaVrsta: 0 a zone of countries, 1 a zone of postal places.
+CREATE TABLE DostavaZone (
+    id                 INTEGER PRIMARY KEY AUTOINCREMENT,
+    ZoneNaziv          TEXT COLLATE NOCASE,
+    ZonaVrsta          INTEGER,
+    Koeficijent        REAL,
+    FreeShippingPrice  REAL,
+    MinIznos           REAL
+);
+
+CREATE TABLE Dostava (
+    id                 INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv              TEXT COLLATE NOCASE,
+    Iznos              REAL,
+    Tezina             REAL,      -- weight limit in kg
+    TezinaCheck        INTEGER,
+    Ord                INTEGER,
+    MP                 INTEGER,
+    VP                 INTEGER,
+    Active             INTEGER,
+    BesplatnaDostava   INTEGER,
+    OsobnoPreuzimanje  INTEGER,
+    Paketomat          INTEGER,
+    Opcija1            INTEGER,
+    Opcija2            INTEGER,
+    Opcija3            INTEGER,
+    CountryId          INTEGER,
+    DostavaPlacanjeId  TEXT,      -- ids of the allowed payment methods joined by ","
+    Napomena           TEXT,
+    NapomenaNarudzba   TEXT
+);
+
+-- Zone coefficients of a delivery method.
+CREATE TABLE DostavaItem (
+    Id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    DostavaId    INTEGER,
+    ZoneId       INTEGER,
+    Koeficijent  REAL
+);
+CREATE INDEX DostavaItem_DostavaId ON DostavaItem (DostavaId);
+
+-- ---------------------------------------------------------------------------
+-- Customers and their web accounts
+-- ---------------------------------------------------------------------------
+
+-- Ids 1 (new customers) and 2 (wholesale) are built in.
+CREATE TABLE KorisniciGrupa (
+    id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv  TEXT COLLATE NOCASE
+);
+
+-- The shop's customers. E-mail and user name are unique whatever their letter case; a
+-- refused duplicate names its index, which the program looks for ("Korisnici_email",
+-- "Korisnici_username"). SQLite keeps tables and indexes in one namespace without regard to
+-- case, so the e-mail index cannot carry the bare name of table Korisnici_Email.
+-- A customer with orders cannot be deleted (trigger OrderHead_fk below).
+CREATE TABLE Korisnici (
+    id                  INTEGER PRIMARY KEY AUTOINCREMENT,
+    User_Id             TEXT,      -- id of the web login
+    UserName            TEXT COLLATE NOCASE,
+    Email               TEXT COLLATE NOCASE,
+    LockoutEnd          TEXT,
+    LockoutEnabled      INTEGER,
+    PuniNaziv           TEXT COLLATE NOCASE,
+    Prezime             TEXT COLLATE NOCASE,
+    Ime                 TEXT COLLATE NOCASE,
+    Adresa              TEXT,
+    Mjesto              TEXT COLLATE NOCASE,
+    Posta               TEXT,
+    Tel                 TEXT,
+    Fax                 TEXT,
+    Mobi                TEXT,
+    Tvrtka              TEXT COLLATE NOCASE,
+    Maticni             TEXT,
+    PDVBroj             TEXT,
+    Popust              REAL,      -- wholesale discount percent
+    RabatnaGrupa        INTEGER,   -- RabatiGrupa.id
+    Grupa               INTEGER,   -- KorisniciGrupa.id
+    Active              INTEGER,   -- 1 = active wholesale customer
+    Vip                 INTEGER,
+    CustomerGUID        TEXT,
+    RegDate             TEXT,
+    CountryId           INTEGER,
+    DPrezime            TEXT,
+    DIme                TEXT,
+    DMjesto             TEXT,
+    DAdresa             TEXT,
+    DPosta              TEXT,
+    DTvrtka             TEXT,
+    DTel                TEXT,
+    Newsletter          INTEGER,
+    Points              REAL,
+    ReferralPoints      REAL,
+    ReferralCode        TEXT,
+    Quick               INTEGER,
+    ErpCode             TEXT COLLATE NOCASE,
+    LastLogin           TEXT,
+    Logins              INTEGER,
+    BirthDay            TEXT,
+    PriceList           INTEGER,
+    Admin               INTEGER,
+    Opcija1             INTEGER,
+    Opcija2             INTEGER,
+    Opcija3             INTEGER,
+    LoyaltyCard         TEXT,
+    LoyaltyCardCreated  TEXT,
+    Prioritet           INTEGER,   -- 0 to 3
+    FreeShipping        REAL,
+    FreeShippingCheck   INTEGER,
+    MinOrder            REAL,
+    MinOrderCheck       INTEGER
+);
+CREATE UNIQUE INDEX Korisnici_email_unique ON Korisnici (Email);
+CREATE UNIQUE INDEX Korisnici_username ON Korisnici (UserName);
+CREATE INDEX Korisnici_User_Id ON Korisnici (User_Id);
+
+-- Web roles, their assignment to logins and external logins (of the web application).
+CREATE TABLE Korisnici_Role (
+    Id                TEXT PRIMARY KEY,
+    Name              TEXT COLLATE NOCASE,
+    NormalizedName    TEXT COLLATE NOCASE,
+    ConcurrencyStamp  TEXT
+);
+
+CREATE TABLE Korisnici_Roles (
+    UserId  TEXT NOT NULL,
+    RoleId  TEXT NOT NULL,
+    PRIMARY KEY (UserId, RoleId)
+);
+
+CREATE TABLE Korisnici_Logins (
+    UserId         TEXT,
+    LoginProvider  TEXT
+);
+CREATE INDEX Korisnici_Logins_UserId ON Korisnici_Logins (UserId);
+
+-- Extra e-mail addresses of a customer.
+CREATE TABLE Korisnici_Email (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Email       TEXT COLLATE NOCASE,
+    Active      INTEGER,
+    KorisnikId  INTEGER
+);
+CREATE INDEX Korisnici_Email_KorisnikId ON Korisnici_Email (KorisnikId);
+
+-- Loyalty points booked for a customer.
+CREATE TABLE UserPoints (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    KorisnikId  INTEGER,
+    Grupa       INTEGER,
+    GrupaNaziv  TEXT,
+    Code        TEXT,
+    Points      REAL,
+    OrderId     INTEGER,
+    DCreated    TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
+CREATE INDEX UserPoints_KorisnikId ON UserPoints (KorisnikId);
+
+-- ---------------------------------------------------------------------------
+-- Messages to customers, customer questions and product enquiries
+-- ---------------------------------------------------------------------------
+
+-- A message for a customer group (CustomerGroup = KorisniciGrupa.id) and chosen recipients.
+CREATE TABLE Message (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    CustomerId     TEXT,
+    Created        TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    Title          TEXT,
+    Message        TEXT,      -- HTML
+    CustomerGroup  INTEGER,
+    DateStart      TEXT,
+    DateEnd        TEXT,
+    Active         INTEGER
+);
+
+-- Recipients of a message; PMessageForUsers_Delete removes them before their message.
+CREATE TABLE MessageForUsers (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    MessageId   INTEGER,
+    CustomerId  INTEGER
+);
+CREATE INDEX MessageForUsers_MessageId ON MessageForUsers (MessageId);
+
+-- Questions customers send from the web shop.
+CREATE TABLE MessageUser (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    CustomerId    INTEGER,
+    CustomerGUID  TEXT,
+    Created       TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    Title         TEXT,
+    Message       TEXT,
+    Revised       INTEGER,   -- 1 = read
+    RevisedDate   TEXT
+);
+
+-- Product enquiries; Status 1 = answered.
+CREATE TABLE Upit (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    Created   TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    WebDate   TEXT,
+    Ime       TEXT COLLATE NOCASE,
+    Prezime   TEXT COLLATE NOCASE,
+    Email     TEXT COLLATE NOCASE,
+    Telefon   TEXT,
+    Status    INTEGER,
+    ArtiklId  INTEGER,
+    Sifra     TEXT COLLATE NOCASE,
+    Artikl    TEXT COLLATE NOCASE,
+    Price     REAL,
+    SKU       TEXT COLLATE NOCASE,
+    Upit      TEXT,
+    Odgovor   TEXT
+);
+
+-- ---------------------------------------------------------------------------
+-- Orders
+-- ---------------------------------------------------------------------------
+
+-- Statuses 1 to 7 are built in; orders in status 2 or 5 are not deleted.
+CREATE TABLE OrderStatus (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv       TEXT COLLATE NOCASE,
+    BojaStr     TEXT,      -- colour as "#RRGGBB"
+    WebNaziv    TEXT COLLATE NOCASE,
+    ValidOrder  INTEGER,
+    ValidSend   INTEGER,   -- 1 = the customer is told of the status
+    Template    TEXT       -- e-mail template of the status
+);
+
+-- Extra services a buyer can add to an order.
+CREATE TABLE OrderOpcije (
+    id      INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv   TEXT COLLATE NOCASE,
+    Price   REAL,
+    Active  INTEGER
+);
+
+-- An order keeps its own copy of the customer's, delivery's and payment's data as they were
+-- when it was placed. The status name and colour come from OrderStatus.
+CREATE TABLE OrderHead (
+    id                    INTEGER PRIMARY KEY AUTOINCREMENT,
+    OrderGUID             TEXT,
+    KorisnikGUID          TEXT,
+    KorisnikId            INTEGER,   -- Korisnici.id
+    Datum                 TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    SveUkupno             REAL,
+    Ukupno                REAL,
+    CustomerPopust        REAL,
+    PorezOsnovica         REAL,
+    PorezIznos            REAL,
+    Dostava               REAL,
+    DostavaNaziv          TEXT,
+    DostavaId             INTEGER,
+    Opcija                REAL,
+    OpcijaNaziv           TEXT,
+    OpcijaId              INTEGER,
+    PlacanjeNaziv         TEXT,
+    PlacanjeId            INTEGER,
+    PlacanjePopust        REAL,
+    PlacanjeIznos         REAL,
+    PlacanjeOnlineStatus  TEXT,
+    Bon                   REAL,
+    BonCode               TEXT COLLATE NOCASE,
+    Points                REAL,
+    Status                INTEGER REFERENCES OrderStatus (id),
+    Canceled              INTEGER,
+    CanceledDate          TEXT,
+    Shipped               INTEGER,
+    ShippedDate           TEXT,
+    PuniNaziv             TEXT COLLATE NOCASE,
+    Ime                   TEXT,
+    Prezime               TEXT,
+    Tvrtka                TEXT,
+    Adresa                TEXT,
+    Posta                 TEXT,
+    Mjesto                TEXT,
+    Tel                   TEXT,
+    Email                 TEXT COLLATE NOCASE,
+    Maticni               TEXT,
+    DIme                  TEXT,
+    DPrezime              TEXT,
+    DTvrtka               TEXT,
+    DAdresa               TEXT,
+    DPosta                TEXT,
+    DMjesto               TEXT,
+    DTel                  TEXT,
+    DDrzava               TEXT,
+    Popust                REAL,      -- the customer's discount percent
+    NazivGrupe            TEXT,
+    Country               TEXT,
+    Napomena              TEXT,      -- the customer's note on the order
+    CarrierNote           TEXT,      -- note on the invoice
+    DostavaNapomena       TEXT,
+    Referral              TEXT,
+    WholeSale             INTEGER,
+    GroupOn               INTEGER,
+    Invoice               TEXT,
+    InvoiceDate           TEXT,
+    Carrier               TEXT,
+    CarrierSlip           TEXT,
+    Account               TEXT,      -- file name of the uploaded invoice
+    OrderLink             TEXT,
+    Jezik                 TEXT,
+    Opcija1               INTEGER,
+    Opcija2               INTEGER,
+    Opcija3               INTEGER,
+    Opcija4               INTEGER,
+    Opcija5               INTEGER,
+    UkupnaTezina          REAL,
+    UserOffer             INTEGER,
+    naruceno              INTEGER,
+    TipRacuna             INTEGER,   -- 1 = company invoice (R1)
+    Digital               INTEGER,
+    Rate                  INTEGER,
+    Kartica               INTEGER,
+    KarticaNaziv          TEXT,
+    InfoIzracunKartice    REAL,
+    TrgovinaNaziv         TEXT,
+    SlikajIPlati          TEXT,
+    Tecaj                 REAL,
+    InfoIznosValuta       TEXT,
+    WebOrder              INTEGER,
+    DostavaDate           TEXT,
+    LoyaltyCard           TEXT,
+    LoyaltyCardIznos      REAL,
+    LoyaltyCardPopust     REAL,
+    NarudzbuNapravio      TEXT,
+    DodatnaNaknada        REAL,
+    Prioritet             INTEGER,   -- 0 to 3
+    EmailSend             INTEGER,
+    EmailSendDate         TEXT,
+    PaketomatID           TEXT
+);
+CREATE INDEX OrderHead_KorisnikId ON OrderHead (KorisnikId);
+CREATE INDEX OrderHead_Datum ON OrderHead (Datum);
+
+-- The lines of an order go with it.
+CREATE TABLE OrderItem (
+    id                   INTEGER PRIMARY KEY AUTOINCREMENT,
+    OrderId              INTEGER REFERENCES OrderHead (id) ON DELETE CASCADE,
+    OrderGUID            TEXT,
+    KorisnikId           INTEGER,
+    Sifra                TEXT COLLATE NOCASE,
+    Artikl               TEXT COLLATE NOCASE,
+    OpcijeNaziv          TEXT,
+    Price                REAL,
+    Kolicina             REAL,
+    Popust               REAL,
+    PopustIznos          REAL,
+    PorezPosto           REAL,
+    PorezOsnovica        REAL,
+    PorezIznos           REAL,
+    IznosValuta          REAL,
+    Ukupno               REAL,
+    Created              TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    WholeSale            INTEGER,
+    Delivered            INTEGER,
+    VrstaArtikla         INTEGER,
+    DModified            TEXT,
+    RealPrice            REAL,
+    SumPopust            REAL,
+    Komplet              INTEGER,
+    Download             INTEGER,
+    Code                 TEXT,      -- download code
+    StopDate             TEXT,      -- download valid until
+    DownNum              INTEGER,
+    Preuzeto             INTEGER,
+    Active               INTEGER,
+    VremenskiPopust      REAL,
+    Supplier             INTEGER,
+    Digital              INTEGER,
+    PakTezina            REAL,
+    ErpCode              TEXT COLLATE NOCASE,
+    RazlikaPosto         REAL,
+    IznosRabataKn        REAL,
+    UkupnoRealPrice      REAL,
+    Gift                 INTEGER,
+    Admin                INTEGER,
+    Napomena             TEXT,
+    MjeraId              INTEGER,
+    VrstaPlacanjaPopust  REAL,
+    VrstaPlacanjaIznos   REAL
+);
+CREATE INDEX OrderItem_OrderId ON OrderItem (OrderId);
+
+-- A customer with orders stays; the message names the constraint as the server does.
+CREATE TRIGGER OrderHead_fk BEFORE DELETE ON Korisnici
+WHEN EXISTS (SELECT 1 FROM OrderHead WHERE KorisnikId = OLD.id)
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "OrderHead_fk". The conflict occurred in table "OrderHead", column ''KorisnikId''.');
+END;
+
+-- ---------------------------------------------------------------------------
+-- Shop locations and downloadable files
+-- ---------------------------------------------------------------------------
+
+-- Ids 1 and 2 are built in.
+CREATE TABLE LokacijeVrsta (
+    id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv  TEXT COLLATE NOCASE
+);
+
+CREATE TABLE Lokacije (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    naziv      TEXT COLLATE NOCASE,
+    adresa     TEXT,
+    mjesto     TEXT COLLATE NOCASE,
+    posta      TEXT,
+    telefon    TEXT,
+    fax        TEXT,
+    vrsta      INTEGER,   -- LokacijeVrsta.id
+    active     INTEGER,
+    lat        TEXT,      -- decimal text
+    long       TEXT,
+    email      TEXT,
+    slika      TEXT,
+    Drzava     INTEGER,   -- Country.CountryID
+    napomena   TEXT,
+    CustomUrl  TEXT,
+    DispOrd    INTEGER,
+    radno      TEXT,      -- working hours
+    Opcija1    INTEGER,
+    Opcija2    INTEGER,
+    Opcija3    INTEGER
+);
+
+CREATE TABLE LokacijeSlike (
+    Id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Lokacijaid  INTEGER,
+    Naziv       TEXT,
+    Slika       TEXT,
+    DispOrd     INTEGER,
+    Active      INTEGER
+);
+CREATE INDEX LokacijeSlike_Lokacijaid ON LokacijeSlike (Lokacijaid);
+
+-- Files offered for download under WebUrl + "/download/", sorted into groups.
+CREATE TABLE DatotekeGrupa (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv         TEXT COLLATE NOCASE,
+    Active        INTEGER,
+    DispOrd       INTEGER,
+    OrderProduct  INTEGER   -- 1 = offered with the order confirmation
+);
+
+CREATE TABLE Datoteke (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    GrupaId   INTEGER,
+    Naziv     TEXT COLLATE NOCASE,
+    Opis      TEXT,       -- HTML
+    Datoteka  TEXT,
+    Slika     TEXT,
+    Active    INTEGER,
+    DispOrd   INTEGER,
+    Opcija1   INTEGER,
+    Opcija2   INTEGER,
+    Opcija3   INTEGER
+);
+CREATE INDEX Datoteke_GrupaId ON Datoteke (GrupaId);
+
+-- Files of a category.
+CREATE TABLE KateDatoteke (
+    Id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    KateId    INTEGER,
+    Naziv     TEXT COLLATE NOCASE,
+    Datoteka  TEXT,
+    Active    INTEGER,
+    Created   TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
+CREATE INDEX KateDatoteke_KateId ON KateDatoteke (KateId);
+
+-- ---------------------------------------------------------------------------
+-- Site content: banners, news ticker, FAQ, galleries
+-- ---------------------------------------------------------------------------
+
+-- Only rows with TrgovinaId 0 are the shop's own.
+CREATE TABLE Banner (
+    id                    INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv                 TEXT COLLATE NOCASE,
+    Alt                   TEXT,
+    BannerSlika           TEXT,
+    Link                  TEXT,
+    ActiveLink            INTEGER,
+    Target                TEXT,
+    StartDate             TEXT,
+    StopDate              TEXT,
+    Status                INTEGER,   -- 1 = active
+    Zone                  INTEGER,
+    DispOrd               INTEGER,
+    MaxImpress            INTEGER,
+    Hits                  INTEGER,
+    Clicks                INTEGER,
+    Ratio                 REAL,
+    Width                 INTEGER,
+    Height                INTEGER,
+    Text1                 TEXT,
+    Text2                 TEXT,
+    Text3                 TEXT,
+    Text4                 TEXT,
+    Napomena              TEXT,
+    VideoBanner           INTEGER,
+    VideoUrl              TEXT,
+    VideoControls         INTEGER,
+    VideoAutoplay         INTEGER,
+    VideoLoop             INTEGER,
+    VideoMuted            INTEGER,
+    VideoEmbed            INTEGER,
+    VideoEmbedCode        TEXT,
+    MediaSize             INTEGER,   -- 0 for an ordinary banner
+    MediaSize2            INTEGER,
+    MediaOrginalBannerId  INTEGER,
+    SectionId             INTEGER,
+    FlashSaleId           INTEGER,   -- MPRabati.Id
+    MP                    INTEGER,
+    VP                    INTEGER,
+    Opcija1               INTEGER,
+    Opcija2               INTEGER,
+    Opcija3               INTEGER,
+    Flash                 INTEGER,
+    KateId                INTEGER,
+    Manufacture           INTEGER,
+    TrgovinaId            INTEGER NOT NULL DEFAULT 0
+);
+
+-- Clickable spots of a banner picture.
+CREATE TABLE BannerLink (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    BannerId      INTEGER,
+    Link          TEXT,
+    Target        TEXT,
+    ShapeId       INTEGER,
+    ShapeX        INTEGER,
+    ShapeY        INTEGER,
+    AltTag        TEXT,
+    BannerWidth   INTEGER,
+    BannerHeight  INTEGER,
+    Napomena      TEXT
+);
+CREATE INDEX BannerLink_BannerId ON BannerLink (BannerId);
+
+-- News ticker; ArtiklId 0 for a free text.
+CREATE TABLE Marquee (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv       TEXT,
+    ArtiklId    INTEGER,
+    Active      INTEGER,
+    StartDate   TEXT,
+    EndDate     TEXT,
+    DispOrd     INTEGER,
+    Link        TEXT,
+    LinkTarget  TEXT,
+    LinkActive  INTEGER,
+    Izdvajamo   INTEGER
+);
+
+CREATE TABLE FaqCate (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv    TEXT COLLATE NOCASE,
+    Active   INTEGER,
+    DispOrd  INTEGER
+);
+
+CREATE TABLE Faq (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    FaqCateId  INTEGER,
+    Pitanje    TEXT,
+    Odgovor    TEXT,      -- HTML
+    Active     INTEGER,
+    DispOrd    INTEGER
+);
+CREATE INDEX Faq_FaqCateId ON Faq (FaqCateId);
+
+CREATE TABLE GalleryCate (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv    TEXT COLLATE NOCASE,
+    Active   INTEGER,
+    Opcija1  INTEGER,
+    Opcija2  INTEGER,
+    Opcija3  INTEGER,
+    Opcija4  INTEGER,
+    Ord      INTEGER
+);
+
+-- Pictures of a gallery category, served under WebUrl + "/gallery/".
+CREATE TABLE Gallery (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    CateId   INTEGER,
+    Naziv    TEXT COLLATE NOCASE,
+    Slika    TEXT,
+    Video    TEXT,      -- embed code
+    Opis     TEXT,      -- HTML
+    Active   INTEGER,
+    Url      TEXT,
+    Target   TEXT,
+    Created  TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    Opcija1  INTEGER,
+    Opcija2  INTEGER,
+    Opcija3  INTEGER,
+    Opcija4  INTEGER,
+    Ord      INTEGER
+);
+CREATE INDEX Gallery_CateId ON Gallery (CateId);
+
+-- ---------------------------------------------------------------------------
+-- Landing pages (addressed as WebUrl + "/promo/" + id + "/")
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE PromoLandingHead (
+    id                 INTEGER PRIMARY KEY AUTOINCREMENT,
+    Title              TEXT COLLATE NOCASE,
+    DoDatuma           TEXT,
+    Active             INTEGER,
+    LokacijeId         INTEGER,
+    TemplateId         INTEGER,
+    TopCategoryId      INTEGER,
+    PromoScriptHeader  TEXT,
+    PromoScriptFooter  TEXT,
+    Slika              TEXT,
+    Napomena           TEXT,
+    Created            TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    Opcija1            INTEGER,
+    Opcija2            INTEGER,
+    Opcija3            INTEGER
+);
+
+-- Display kinds of a section, maintained by the shop. Vrsta: 1 article tiles, 2 banners,
+-- 3 HTML text, 4 nothing of its own, 5 category tiles, 6 raw HTML.
+CREATE TABLE PromoLandingVrstaPrikaza (
+    Id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv     TEXT COLLATE NOCASE,
+    Template  INTEGER,   -- 1 = usable in template sections
+    Vrsta     INTEGER
+);
+
+CREATE TABLE PromoLandingPanelStyle (
+    Id      INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv   TEXT COLLATE NOCASE,
+    Style   TEXT,        -- class name on the site
+    Active  INTEGER
+);
+
+-- Tag names offered by the text editor's "Stilovi" menu.
+CREATE TABLE PromoLandingTextStyle (
+    Id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv  TEXT
+);
+
+CREATE TABLE PromoLandingTopCategory (
+    Id      INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv   TEXT COLLATE NOCASE,
+    Active  INTEGER
+);
+
+CREATE TABLE PromoLandingSection (
+    Id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    PromoLandingId  INTEGER,
+    Naziv           TEXT COLLATE NOCASE,
+    VrstaPrikazaId  INTEGER,
+    Active          INTEGER,
+    DispOrd         INTEGER,
+    Opcija1         INTEGER,
+    Opcija2         INTEGER,
+    Opcija3         INTEGER,
+    Opis            TEXT,      -- HTML text of a text section
+    Html            TEXT,      -- raw HTML of an HTML section
+    Style           INTEGER,   -- PromoLandingPanelStyle.Id
+    ShowTitle       INTEGER
+);
+CREATE INDEX PromoLandingSection_PromoLandingId ON PromoLandingSection (PromoLandingId);
+
+-- Article tiles of a section.
+CREATE TABLE PromoLandingItem (
+    id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    SectionId       INTEGER,
+    PromoLandingId  INTEGER,
+    ArtiklId        INTEGER,
+    Sifra           TEXT COLLATE NOCASE,
+    Artikl          TEXT COLLATE NOCASE,
+    PriceMP         REAL,
+    Redovna         REAL,
+    Napomena        TEXT,
+    Opis            TEXT,
+    Active          INTEGER,
+    Created         TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    Link            TEXT,
+    Target          TEXT,
+    DispOrd         INTEGER
+);
+CREATE INDEX PromoLandingItem_SectionId ON PromoLandingItem (SectionId);
+
+-- Banners of a page section or of a template section (TemplateId set).
+CREATE TABLE PromoLandingBanner (
+    Id                    INTEGER PRIMARY KEY AUTOINCREMENT,
+    SectionId             INTEGER,
+    TemplateId            INTEGER,
+    Naziv                 TEXT COLLATE NOCASE,
+    Slika                 TEXT,
+    Active                INTEGER,
+    Video                 INTEGER,
+    VideoEmbed            TEXT,
+    Link                  TEXT,
+    Target                TEXT,
+    DispOrd               INTEGER,
+    MediaSize             INTEGER,   -- 0 for a main banner
+    MediaOrginalBannerId  INTEGER,
+    BannerTemplate        INTEGER,   -- 0 box, 1 full width
+    Napomena              TEXT
+);
+CREATE INDEX PromoLandingBanner_SectionId ON PromoLandingBanner (SectionId);
+
+-- Category tiles of a page section or of a template section.
+CREATE TABLE PromoLandingCategory (
+    Id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    SectionId       INTEGER,
+    TemplateId      INTEGER,
+    PromoLandingId  INTEGER,
+    KateId          INTEGER,
+    Naziv           TEXT COLLATE NOCASE,
+    Slika           TEXT,
+    Active          INTEGER,
+    DispOrd         INTEGER,
+    Created         TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    Link            TEXT,
+    Target          TEXT,
+    Napomena        TEXT
+);
+CREATE INDEX PromoLandingCategory_SectionId ON PromoLandingCategory (SectionId);
+
+CREATE TABLE PromoLandingTemplate (
+    id                    INTEGER PRIMARY KEY AUTOINCREMENT,
+    Title                 TEXT COLLATE NOCASE,
+    Active                INTEGER,
+    HeadBg                TEXT,
+    BgCover               INTEGER,
+    BojaStr               TEXT,      -- "#RRGGBB"
+    BojaProgram           TEXT,      -- decimal colour number, blue in the high byte
+    TemplateScriptHeader  TEXT,
+    TemplateScriptFooter  TEXT
+);
+
+-- Header = 1 for the top of the pages, 0 for the bottom.
+CREATE TABLE PromoLandingTemplateSection (
+    Id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    TemplateId      INTEGER,
+    Naziv           TEXT COLLATE NOCASE,
+    VrstaPrikazaId  INTEGER,
+    Active          INTEGER,
+    DispOrd         INTEGER,
+    Opcija1         INTEGER,
+    Opcija2         INTEGER,
+    Opcija3         INTEGER,
+    Opis            TEXT,
+    Html            TEXT,
+    Style           INTEGER,
+    ShowTitle       INTEGER,
+    Header          INTEGER
+);
+CREATE INDEX PromoLandingTemplateSection_TemplateId ON PromoLandingTemplateSection (TemplateId);
+
+-- ---------------------------------------------------------------------------
+-- AI chat documents (read through A_Ai_Chat_Documents)
+-- ---------------------------------------------------------------------------
+
+-- Idd and TableName name the row the document was made from.
+CREATE TABLE AiChatDocuments (
+    Id               INTEGER PRIMARY KEY AUTOINCREMENT,
+    Title            TEXT COLLATE NOCASE,
+    Content          TEXT,
+    Link             TEXT,
+    Idd              INTEGER,
+    TableName        TEXT,
+    Odgovor          INTEGER,
+    Rank             INTEGER,
+    EmbeddingVector  TEXT,
+    Created          TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    Active           INTEGER
+);
+
+-- ---------------------------------------------------------------------------
+-- Product options, technical specifications, stickers, picture links, search synonyms
+-- ---------------------------------------------------------------------------
+
+-- Option groups (a colour, a size). Boja = 1: the group's values carry a colour.
+CREATE TABLE Opcije (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv    TEXT COLLATE NOCASE,
+    Active   INTEGER,   -- smallint, 1 = active
+    DispOrd  INTEGER,
+    Boja     INTEGER,
+    Slika    TEXT       -- picture file name in the FTP folder "other/"
+);
+
+-- Values of an option group.
+CREATE TABLE OpcijeItem (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    OpcijaId     INTEGER,
+    Naziv        TEXT COLLATE NOCASE,
+    Active       INTEGER,
+    DispOrd      INTEGER,
+    BojaStr      TEXT,      -- "#RRGGBB"
+    BojaProgram  TEXT,      -- decimal colour number, blue in the high byte
+    Slika        TEXT
+);
+CREATE INDEX OpcijeItem_OpcijaId ON OpcijeItem (OpcijaId);
+
+-- Group names per language.
+CREATE TABLE Opcije_Lang (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    OpcijaId   INTEGER,
+    Naziv      TEXT COLLATE NOCASE,
+    Active     INTEGER,   -- smallint
+    Jezik      TEXT COLLATE NOCASE,
+    Prevedeno  INTEGER
+);
+CREATE INDEX Opcije_Lang_OpcijaId ON Opcije_Lang (OpcijaId);
+
+-- Value names per language.
+CREATE TABLE OpcijeItem_Lang (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    OpcijaItemId  INTEGER,
+    OpcijaId      INTEGER,
+    Naziv         TEXT COLLATE NOCASE,
+    Active        INTEGER,
+    Jezik         TEXT COLLATE NOCASE,
+    Prevedeno     INTEGER
+);
+CREATE INDEX OpcijeItem_Lang_OpcijaId ON OpcijeItem_Lang (OpcijaId);
+
+-- Option groups attached to an article, ordered by DispOrd. IsRequired = 1: the buyer must choose.
+CREATE TABLE ArtikliOpcije (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    ArtiklId     INTEGER,
+    Sifra        TEXT COLLATE NOCASE,
+    OpcijaId     INTEGER,
+    Active       INTEGER,
+    Boja         INTEGER,
+    DispOrd      INTEGER,
+    IsRequired   INTEGER,
+    Vrsta        INTEGER,   -- ArtikliOpcijeVrsta
+    NazivTxt     TEXT,
+    Description  TEXT
+);
+CREATE INDEX ArtikliOpcije_Sifra ON ArtikliOpcije (Sifra);
+CREATE INDEX ArtikliOpcije_ArtiklId ON ArtikliOpcije (ArtiklId);
+
+-- Values of an article's option group. A price adjustment is Postotak or PrilagodbaCijene, not both.
+CREATE TABLE ArtikliOpcijeItem (
+    id                INTEGER PRIMARY KEY AUTOINCREMENT,
+    ArtiklId          INTEGER,
+    Sifra             TEXT COLLATE NOCASE,
+    ArtikliOpcijaId   INTEGER,
+    OpcijaItemId      INTEGER,
+    Active            INTEGER,
+    BojaProgram       TEXT,      -- decimal colour number, blue in the high byte
+    BojaStr           TEXT,      -- "#RRGGBB"
+    DispOrd           INTEGER,
+    PrilagodbaCijene  REAL,      -- amount
+    Postotak          REAL,      -- percent
+    Slika             TEXT,
+    SlikaId           INTEGER    -- Slike.id, 0 = none
+);
+CREATE INDEX ArtikliOpcijeItem_ArtikliOpcijaId ON ArtikliOpcijeItem (ArtikliOpcijaId);
+CREATE INDEX ArtikliOpcijeItem_Sifra ON ArtikliOpcijeItem (Sifra);
+
+-- Headings of the simple options (no price, no picture).
+CREATE TABLE OpcijeSimpleHead (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv    TEXT COLLATE NOCASE,
+    Active   INTEGER,
+    DispOrd  INTEGER
+);
+
+-- Values of a simple-option heading.
+CREATE TABLE OpcijeSimpleItem (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    HeadId   INTEGER,
+    Naziv    TEXT COLLATE NOCASE,
+    Active   INTEGER,
+    DispOrd  INTEGER
+);
+CREATE INDEX OpcijeSimpleItem_HeadId ON OpcijeSimpleItem (HeadId);
+
+-- Simple options of an article: one heading with its values joined by "," in Podaci.
+CREATE TABLE OpcijeSimpleValue (
+    id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sifra    TEXT COLLATE NOCASE,
+    HeadId   INTEGER,
+    Podaci   TEXT,
+    Active   INTEGER,
+    DispOrd  INTEGER,
+    ArtiklId INTEGER
+);
+CREATE INDEX OpcijeSimpleValue_Sifra ON OpcijeSimpleValue (Sifra);
+
+-- Technical-specification groups. Boja / Datoteka = 1: the values carry a colour / a file.
+CREATE TABLE TehSpec (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv       TEXT COLLATE NOCASE,
+    Vrijednost  INTEGER,   -- id of the value chosen in the bulk dialog
+    Boja        INTEGER,
+    Datoteka    INTEGER,
+    Opcija1     INTEGER,
+    Opcija2     INTEGER,
+    Slika       TEXT
+);
+
+-- Values of a technical-specification group.
+CREATE TABLE TehSpecItem (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TehSpecId      INTEGER,
+    Naziv          TEXT COLLATE NOCASE,
+    BojaProgram    TEXT,      -- decimal colour number, blue in the high byte
+    BojaStr        TEXT,      -- "#RRGGBB"
+    DatotekaNaziv  TEXT,      -- file name in the FTP folder "TehSpec"
+    Slika          TEXT
+);
+CREATE INDEX TehSpecItem_TehSpecId ON TehSpecItem (TehSpecId);
+
+-- Badges shown with articles. OpcijaPozicija 1 to 4, Target "_blank" or "_self".
+CREATE TABLE Stickers (
+    Id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv           TEXT COLLATE NOCASE,
+    Slika           TEXT,
+    SEOTitle        TEXT,
+    SEOKeywords     TEXT,
+    SEODescription  TEXT,
+    Opis            TEXT,
+    Active          INTEGER,
+    StartDate       TEXT,
+    EndDate         TEXT,
+    Url             TEXT,
+    UrlActive       INTEGER,   -- 1 = the link is used
+    Target          TEXT,
+    DispOrd         INTEGER,
+    OpcijaPozicija  INTEGER,
+    IsFilter        INTEGER,
+    BojaProgram     TEXT,      -- filter colour, decimal colour number
+    BojaStr         TEXT       -- filter colour, "#RRGGBB"
+);
+
+-- Articles carrying a sticker.
+CREATE TABLE StickersArtikli (
+    Id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    StickersId  INTEGER,
+    ArtiklId    INTEGER
+);
+CREATE INDEX StickersArtikli_StickersId ON StickersArtikli (StickersId);
+CREATE INDEX StickersArtikli_ArtiklId ON StickersArtikli (ArtiklId);
+
+-- Clickable spots on the pictures of article Sifra, in pixels of the editor's box.
+CREATE TABLE SlikeLink (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sifra     TEXT COLLATE NOCASE,
+    Link      TEXT,
+    Target    TEXT,      -- "_blank" or "_self"
+    ShapeId   INTEGER,   -- 10000 to 41999
+    ShapeX    INTEGER,
+    ShapeY    INTEGER,
+    AltTag    TEXT,
+    Code      TEXT COLLATE NOCASE,   -- code of the article the spot leads to
+    ArtiklId  INTEGER                -- id of that article
+);
+CREATE INDEX SlikeLink_Sifra ON SlikeLink (Sifra);
+
+-- Work table of the picture import from addresses, refilled by each spreadsheet import.
+CREATE TABLE SlikeImport (
+    id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sifra           TEXT COLLATE NOCASE,
+    Slika           TEXT,      -- web address or local file path
+    Broj            INTEGER,
+    New             INTEGER,   -- 1 = still to be fetched
+    ErpCode         TEXT COLLATE NOCASE,
+    OrginalniNaziv  TEXT,
+    NotFound        INTEGER
+);
+
+-- Search synonyms: one group of words per row, separated by commas.
+CREATE TABLE Synonym (
+    Id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    Synonyms  TEXT,
+    Active    INTEGER
+);

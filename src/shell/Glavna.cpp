@@ -412,6 +412,21 @@ void TFGlavna::onPageChanged(int index)
         FormaKategorije = 0;
 }
 
+void TFGlavna::showMessage(const QString& text)
+{
+    obavijest(text);
+}
+
+void TFGlavna::showReminder(const QString& tab, const QString& text)
+{
+    for (int i = 0; i < GPage->count(); ++i) {
+        QWidget* w = GPage->widget(i);
+        if (w->objectName() != tab) continue;
+        if (auto* label = w->findChild<QLabel*>(QStringLiteral("cxPromjena"))) label->setText(text);
+        return;
+    }
+}
+
 void TFGlavna::closeAllTabs()
 {
     for (int i = GPage->count() - 1; i >= 0; --i)

@@ -195,6 +195,8 @@ public:
     void processEvents() override;
     bool hasRight(int helpContext) override;
     void setDatabaseCommandsEnabled(bool enabled, bool administrator) override;
+    void showMessage(const QString& text) override;
+    void showReminder(const QString& tab, const QString& text) override;
 
 signals:
     // The login is about to run for module tag `tag`.

@@ -257,7 +257,12 @@ void Prijava::ZatvaranjeBaze()
     tiho([this] { m_host.closeAllTabs(); });
     tiho([this] { m_d.Kategorije->close(); });
     tiho([this] { m_d.KateLevel->close(); });
-    // (The order and customer lists get their parameters reset here once they exist.)
+    tiho([this] {
+        m_d.Korisnici->setParam(QStringLiteral("Koliko"), 1000);
+        m_d.OrderHead->setParam(QStringLiteral("StartDate"), QVariant());
+        m_d.OrderHead->setParam(QStringLiteral("EndDate"), QVariant());
+        m_d.OrderHead->close();
+    });
 
     tiho([this] { m_dialogs.cekanje(false); });
     m_s.KojiTag = 0;

@@ -28,13 +28,10 @@ void postaviArtikl(DataShop& s, const QVariantMap& polja)
     QVERIFY(s.data.Artikli->locate(u"id"_qs, 1));
 }
 
-// What the rules told the user (the connection's own error lines left out).
+// What the rules told the user.
 QStringList poruke(const DataShop& s)
 {
-    QStringList out;
-    for (const QString& l : s.host.log)
-        if (!l.startsWith(u"BazaError: "_qs)) out << l;
-    return out;
+    return s.host.messages;
 }
 
 QVariant izBaze(DataShop& s, const QString& sql, const QVariantList& params)
@@ -222,8 +219,8 @@ void TstPravila::opisi()
     a.append();   // kind, prices and tax come from the defaults; code, name and categories are missing
     a.set(u"sifra"_qs, u"OP-1"_qs);
     QVERIFY_THROWS_EXCEPTION(db::Abort, s.data.Opisi->append());
-    QCOMPARE(s.host.log.size(), 1);
-    QVERIFY(s.host.log.first().startsWith(u"Niste popunili sve parametre!\n\r\n\rObavezna polja su:\n\r"_qs));
+    QCOMPARE(s.host.messages.size(), 1);
+    QVERIFY(s.host.messages.first().startsWith(u"Niste popunili sve parametre!\n\r\n\rObavezna polja su:\n\r"_qs));
     QCOMPARE(s.data.Opisi->state(), Dataset::State::Browse);
     QCOMPARE(a.state(), Dataset::State::Insert);
 
@@ -237,7 +234,7 @@ void TstPravila::opisi()
     QCOMPARE(s.data.Opisi->value(u"sifra"_qs), a.value(u"sifra1"_qs));
     QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Artikli WHERE sifra = ?"_qs, {u"OP-1"_qs}).toInt(), 1);
     QCOMPARE(s.data.Opisi->state(), Dataset::State::Insert);
-    QCOMPARE(s.host.log.size(), 1);
+    QCOMPARE(s.host.messages.size(), 1);
     // For a posted article the insert simply goes on.
     s.data.Opisi->cancel();
     s.data.Opisi->append();
@@ -406,13 +403,13 @@ void TstPravila::osnovneVrste()
     const QVariant prije = d.value(u"Vrsta"_qs);
     if (odbijeno) {
         QVERIFY_THROWS_EXCEPTION(db::Abort, d.set(u"Vrsta"_qs, u"Preimenovano"_qs));
-        QCOMPARE(s.host.log, QStringList{u"Osnovne parametre nije moguće mijenjati!"_qs});
+        QCOMPARE(s.host.messages, QStringList{u"Osnovne parametre nije moguće mijenjati!"_qs});
         QCOMPARE(d.state(), Dataset::State::Browse);
         QCOMPARE(d.value(u"Vrsta"_qs), prije);
     } else {
         d.set(u"Vrsta"_qs, u"Preimenovano"_qs);
         d.post();
-        QVERIFY(s.host.log.isEmpty());
+        QVERIFY(s.host.messages.isEmpty());
     }
     QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM %1 WHERE Vrsta = ?"_qs.arg(skup), {u"Preimenovano"_qs}).toInt(), odbijeno ? 0 : 1);
 }
@@ -454,7 +451,7 @@ void TstPravila::brisanje()
     if (poruka.isEmpty()) {
         d.remove();
         QCOMPARE(d.recordCount(), prije - 1);
-        QVERIFY(s.host.log.isEmpty());
+        QVERIFY(s.host.messages.isEmpty());
     } else {
         QVERIFY_THROWS_EXCEPTION(db::Abort, d.remove());
         QCOMPARE(poruke(s), QStringList{poruka});

@@ -37,6 +37,7 @@ private slots:
     void demoTableCounts();
     void demoData();
     void demoMenuCoversEveryCommand();
+    void demoOrders();
 
     void traziMenu_data();
     void traziMenu();
@@ -159,6 +160,28 @@ void TstEmbedded::splitStatements_data()
         << QStringLiteral("\n-- nothing;\n/* here; */\n   \n") << QStringList{};
     QTest::newRow("empty statements dropped") << QStringLiteral(";\n  ;\nSELECT 1;\n")
                                               << QStringList{"SELECT 1"};
+    QTest::newRow("trigger body is one statement")
+        << QStringLiteral("CREATE TABLE t (a);\nCREATE TRIGGER tr AFTER INSERT ON t\nBEGIN\n  UPDATE t SET a = 1;\n"
+                          "  DELETE FROM t WHERE a = 2;\nEND;\nSELECT 1;\n")
+        << QStringList{"CREATE TABLE t (a)",
+                       "CREATE TRIGGER tr AFTER INSERT ON t\nBEGIN\n  UPDATE t SET a = 1;\n  DELETE FROM t WHERE a = 2;\nEND",
+                       "SELECT 1"};
+    QTest::newRow("trigger on one line")
+        << QStringLiteral("CREATE TRIGGER tr BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'no; way'); END;\nSELECT 2;\n")
+        << QStringList{"CREATE TRIGGER tr BEFORE DELETE ON t BEGIN SELECT RAISE(ABORT, 'no; way'); END", "SELECT 2"};
+    QTest::newRow("CASE END inside a trigger body")
+        << QStringLiteral("create temp trigger tr after update on t begin\n"
+                          "  update t set a = case when a > 1 then 1 else 0 end;\nend;\nSELECT 2;\n")
+        << QStringList{"create temp trigger tr after update on t begin\n"
+                       "  update t set a = case when a > 1 then 1 else 0 end;\nend",
+                       "SELECT 2"};
+    QTest::newRow("END inside words, strings and comments of a trigger body")
+        << QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t BEGIN\n  -- end; here\n  UPDATE t SET EndDate = 'END;', "
+                          "Ending = 1 /* END; */;\nEND;\nSELECT 2;\n")
+        << QStringList{"CREATE TRIGGER tr AFTER INSERT ON t BEGIN\n  \n  UPDATE t SET EndDate = 'END;', Ending = 1  ;\nEND",
+                       "SELECT 2"};
+    QTest::newRow("BEGIN outside a trigger") << QStringLiteral("BEGIN;\nSELECT 1;\nEND;\n")
+                                             << QStringList{"BEGIN", "SELECT 1", "END"};
 }
 
 void TstEmbedded::splitStatements()
@@ -177,6 +200,10 @@ void TstEmbedded::splitStatementsRejects_data()
     QTest::newRow("unclosed string") << QStringLiteral("SELECT 'abc;\nSELECT 2;\n");
     QTest::newRow("unclosed identifier") << QStringLiteral("SELECT \"abc FROM t;\n");
     QTest::newRow("unclosed block comment") << QStringLiteral("SELECT 1;\n/* never closed;\n");
+    QTest::newRow("trigger body without END")
+        << QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t BEGIN\n  SELECT 1;\nSELECT 2;\n");
+    QTest::newRow("statement after a trigger on the same line")
+        << QStringLiteral("CREATE TRIGGER tr AFTER INSERT ON t BEGIN SELECT 1; END; SELECT 2;\n");
 }
 
 void TstEmbedded::splitStatementsRejects()
@@ -288,6 +315,192 @@ void TstEmbedded::schemaCreatesTables_data()
     QTest::newRow("ParamSlike") << "ParamSlike"
                                 << QStringList{"id", "Naziv", "Webp", "WatermarkColor", "WatermarkColorProgram"};
     QTest::newRow("Eprel") << "Eprel" << QStringList{"Server", "Username", "Password", "Database"};
+
+    // Prices, promotions, vouchers
+    QTest::newRow("Rabati") << "Rabati"
+                            << QStringList{"id", "Vrsta", "KorisnikId", "GrupaRabat", "Sifra", "ArtiklId", "Kategorija",
+                                           "ManufactureId", "StartDate", "StopDate", "Postotak", "Cijena", "DModified"};
+    QTest::newRow("RabatiGrupa") << "RabatiGrupa" << QStringList{"id", "Naziv"};
+    QTest::newRow("MPRabati") << "MPRabati"
+                              << QStringList{"Id", "Naziv", "StartDate", "StopDate", "Vrsta", "Postotak", "Price",
+                                             "KategorijaId", "ManufactureId", "Active", "ArtiklId", "Opcija1", "Opcija2",
+                                             "Opcija3", "Counter", "Slika", "StickersId", "Tag"};
+    QTest::newRow("MPRabatiItem") << "MPRabatiItem"
+                                  << QStringList{"Id", "RabatId", "ArtiklId", "KolicinaOd", "Postotak", "Price",
+                                                 "ArtiklIdGratis", "KolicinaGratis"};
+    QTest::newRow("MarzaPoCijeniHead") << "MarzaPoCijeniHead"
+                                       << QStringList{"id", "Naziv", "Grupa", "Supplier", "SupplierText", "PodkateId",
+                                                      "PodkateIdText", "SupplierPodkate", "Active"};
+    QTest::newRow("MarzaPoCijeni") << "MarzaPoCijeni" << QStringList{"id", "CijenaOd", "CijenaDo", "Postotak", "HeadId"};
+    QTest::newRow("MarPopustHead") << "MarPopustHead"
+                                   << QStringList{"id", "Naziv", "Grupa", "SupplierText", "PodkateIdText",
+                                                  "SupplierPodkate", "Active", "Supplier", "PodkateId"};
+    QTest::newRow("MarPopust") << "MarPopust" << QStringList{"id", "CijenaOd", "CijenaDo", "Postotak", "HeadId"};
+    QTest::newRow("VremenskaPonuda") << "VremenskaPonuda" << QStringList{"Active", "StartDate", "Popust"};
+    QTest::newRow("Bonovi") << "Bonovi"
+                            << QStringList{"id", "BonGUID", "BonCode", "Naziv", "Opis", "ExpirationDate", "DateCreated",
+                                           "BonActive", "PopustPosto", "PopustIznos", "Stalni", "TrajePuta",
+                                           "IskoristenPuta", "VrstaBona", "UvijetIznosNarudzbe", "IznosNarudzbe",
+                                           "VisibleToAll", "NeDozvoliAkcije", "CustomerId", "MP", "VP"};
+    QTest::newRow("BonoviArtikli") << "BonoviArtikli" << QStringList{"id", "BonId", "ArtiklId", "Sifra", "Active"};
+    QTest::newRow("BonoviCategory") << "BonoviCategory" << QStringList{"id", "BonId", "KateId", "PodKateId", "Active"};
+    QTest::newRow("BonoviManufacture") << "BonoviManufacture" << QStringList{"id", "BonId", "ManufactureId", "Active"};
+    QTest::newRow("BonoviArtikli_Exception")
+        << "BonoviArtikli_Exception"
+        << QStringList{"Id", "BonId", "ArtiklId", "Sifra", "MinKol", "MaxKol", "PopustPosto", "PopustIznos", "Active"};
+    QTest::newRow("GiftHead") << "GiftHead" << QStringList{"id", "Created", "PriceFrom", "PriceTo", "Active"};
+    QTest::newRow("GiftItem") << "GiftItem" << QStringList{"Id", "GiftHeadId", "Sifra", "ArtiklId", "Active"};
+
+    // Payment and delivery
+    QTest::newRow("Placanje") << "Placanje"
+                              << QStringList{"id", "Naziv", "PopustPosto", "DodatnaNaknada", "MinIznos", "MaxIznos",
+                                             "online", "AccountPayments", "Kartice", "Pouzecem", "Active", "MP", "VP",
+                                             "Ord", "BarCode2D", "TokenCard", "Opcija1", "Opcija2", "Opcija3", "Napomena",
+                                             "NapomenaNarudzba", "Oznaka"};
+    QTest::newRow("PlacanjeItem") << "PlacanjeItem"
+                                  << QStringList{"Id", "PlacanjeId", "ZonaId", "KateId", "ArtiklId", "ManufactureId",
+                                                 "Koeficijent"};
+    QTest::newRow("PlacanjeOnline") << "PlacanjeOnline" << QStringList{"id", "Naziv"};
+    QTest::newRow("PlacanjeRateProduct") << "PlacanjeRateProduct"
+                                         << QStringList{"id", "Naziv", "Popust", "Opis", "OdBrojRata", "BrojRata",
+                                                        "Lista", "Active", "PlacanjeId"};
+    QTest::newRow("PlacanjeKartice") << "PlacanjeKartice"
+                                     << QStringList{"id", "Naziv", "Active", "MinIznos", "MaxIznos", "Koeficijent",
+                                                    "TrosakObrade", "Opis", "Oznaka", "PlacanjeId", "Popust"};
+    QTest::newRow("PlacanjeRate") << "PlacanjeRate"
+                                  << QStringList{"id", "Kartica", "BrojRata", "Active", "Kamata", "Popust"};
+    QTest::newRow("Dostava") << "Dostava"
+                             << QStringList{"id", "Naziv", "Iznos", "Tezina", "TezinaCheck", "Ord", "MP", "VP", "Active",
+                                            "BesplatnaDostava", "OsobnoPreuzimanje", "Paketomat", "Opcija1", "Opcija2",
+                                            "Opcija3", "CountryId", "DostavaPlacanjeId", "Napomena", "NapomenaNarudzba"};
+    QTest::newRow("DostavaItem") << "DostavaItem" << QStringList{"Id", "DostavaId", "ZoneId", "Koeficijent"};
+    QTest::newRow("DostavaZone") << "DostavaZone"
+                                 << QStringList{"id", "ZoneNaziv", "ZonaVrsta", "Koeficijent", "FreeShippingPrice",
+                                                "MinIznos"};
+
+    // Customers, messages, orders
+    QTest::newRow("KorisniciGrupa") << "KorisniciGrupa" << QStringList{"id", "Naziv"};
+    QTest::newRow("Korisnici")
+        << "Korisnici"
+        << QStringList{"id", "User_Id", "UserName", "Email", "LockoutEnd", "LockoutEnabled", "PuniNaziv", "Prezime",
+                       "Ime", "Adresa", "Mjesto", "Posta", "Tel", "Fax", "Mobi", "Tvrtka", "Maticni", "PDVBroj", "Popust",
+                       "RabatnaGrupa", "Grupa", "Active", "Vip", "CustomerGUID", "RegDate", "CountryId", "DPrezime",
+                       "DIme", "DMjesto", "DAdresa", "DPosta", "DTvrtka", "DTel", "Newsletter", "Points",
+                       "ReferralPoints", "ReferralCode", "Quick", "ErpCode", "LastLogin", "Logins", "BirthDay",
+                       "PriceList", "Admin", "Opcija1", "Opcija2", "Opcija3", "LoyaltyCard", "LoyaltyCardCreated",
+                       "Prioritet", "FreeShipping", "FreeShippingCheck", "MinOrder", "MinOrderCheck"};
+    QTest::newRow("Korisnici_Role") << "Korisnici_Role" << QStringList{"Id", "Name", "NormalizedName", "ConcurrencyStamp"};
+    QTest::newRow("Korisnici_Roles") << "Korisnici_Roles" << QStringList{"UserId", "RoleId"};
+    QTest::newRow("Korisnici_Logins") << "Korisnici_Logins" << QStringList{"UserId", "LoginProvider"};
+    QTest::newRow("Korisnici_Email") << "Korisnici_Email" << QStringList{"id", "Email", "Active", "KorisnikId"};
+    QTest::newRow("UserPoints") << "UserPoints"
+                                << QStringList{"id", "KorisnikId", "Grupa", "GrupaNaziv", "Code", "Points", "OrderId",
+                                               "DCreated"};
+    QTest::newRow("Message") << "Message"
+                             << QStringList{"id", "CustomerId", "Created", "Title", "Message", "CustomerGroup",
+                                            "DateStart", "DateEnd", "Active"};
+    QTest::newRow("MessageForUsers") << "MessageForUsers" << QStringList{"id", "MessageId", "CustomerId"};
+    QTest::newRow("MessageUser") << "MessageUser"
+                                 << QStringList{"id", "CustomerId", "CustomerGUID", "Created", "Title", "Message",
+                                                "Revised", "RevisedDate"};
+    QTest::newRow("Upit") << "Upit"
+                          << QStringList{"id", "Created", "WebDate", "Ime", "Prezime", "Email", "Telefon", "Status",
+                                         "ArtiklId", "Sifra", "Artikl", "Price", "SKU", "Upit", "Odgovor"};
+    QTest::newRow("OrderStatus") << "OrderStatus"
+                                 << QStringList{"id", "Naziv", "BojaStr", "WebNaziv", "ValidOrder", "ValidSend", "Template"};
+    QTest::newRow("OrderOpcije") << "OrderOpcije" << QStringList{"id", "Naziv", "Price", "Active"};
+    QTest::newRow("OrderHead")
+        << "OrderHead"
+        << QStringList{"id", "OrderGUID", "KorisnikGUID", "KorisnikId", "Datum", "SveUkupno", "Ukupno", "CustomerPopust",
+                       "PorezOsnovica", "PorezIznos", "Dostava", "DostavaNaziv", "DostavaId", "Opcija", "OpcijaNaziv",
+                       "OpcijaId", "PlacanjeNaziv", "PlacanjeId", "PlacanjePopust", "PlacanjeIznos",
+                       "PlacanjeOnlineStatus", "Bon", "BonCode", "Points", "Status", "Canceled", "CanceledDate",
+                       "Shipped", "ShippedDate", "PuniNaziv", "Ime", "Prezime", "Tvrtka", "Adresa", "Posta", "Mjesto",
+                       "Tel", "Email", "Maticni", "DIme", "DPrezime", "DTvrtka", "DAdresa", "DPosta", "DMjesto", "DTel",
+                       "DDrzava", "Popust", "NazivGrupe", "Country", "Napomena", "CarrierNote", "DostavaNapomena",
+                       "Referral", "WholeSale", "GroupOn", "Invoice", "InvoiceDate", "Carrier", "CarrierSlip", "Account",
+                       "OrderLink", "Jezik", "Opcija1", "Opcija5", "UkupnaTezina", "UserOffer", "naruceno", "TipRacuna",
+                       "Digital", "Rate", "Kartica", "KarticaNaziv", "InfoIzracunKartice", "TrgovinaNaziv",
+                       "SlikajIPlati", "Tecaj", "InfoIznosValuta", "WebOrder", "DostavaDate", "LoyaltyCard",
+                       "LoyaltyCardIznos", "LoyaltyCardPopust", "NarudzbuNapravio", "DodatnaNaknada", "Prioritet",
+                       "EmailSend", "EmailSendDate", "PaketomatID"};
+    QTest::newRow("OrderItem")
+        << "OrderItem"
+        << QStringList{"id", "OrderId", "OrderGUID", "KorisnikId", "Sifra", "Artikl", "OpcijeNaziv", "Price", "Kolicina",
+                       "Popust", "PopustIznos", "PorezPosto", "PorezOsnovica", "PorezIznos", "IznosValuta", "Ukupno",
+                       "Created", "WholeSale", "Delivered", "VrstaArtikla", "DModified", "RealPrice", "SumPopust",
+                       "Komplet", "Download", "Code", "StopDate", "DownNum", "Preuzeto", "Active", "VremenskiPopust",
+                       "Supplier", "Digital", "PakTezina", "ErpCode", "RazlikaPosto", "IznosRabataKn", "UkupnoRealPrice",
+                       "Gift", "Admin", "Napomena", "MjeraId", "VrstaPlacanjaPopust", "VrstaPlacanjaIznos"};
+
+    // Locations and files
+    QTest::newRow("Lokacije") << "Lokacije"
+                              << QStringList{"id", "naziv", "adresa", "mjesto", "posta", "telefon", "fax", "vrsta",
+                                             "active", "lat", "long", "email", "slika", "Drzava", "napomena", "CustomUrl",
+                                             "DispOrd", "radno", "Opcija1", "Opcija2", "Opcija3"};
+    QTest::newRow("LokacijeSlike") << "LokacijeSlike"
+                                   << QStringList{"Id", "Lokacijaid", "Naziv", "Slika", "DispOrd", "Active"};
+    QTest::newRow("LokacijeVrsta") << "LokacijeVrsta" << QStringList{"id", "Naziv"};
+    QTest::newRow("Datoteke") << "Datoteke"
+                              << QStringList{"id", "GrupaId", "Naziv", "Opis", "Datoteka", "Slika", "Active", "DispOrd",
+                                             "Opcija1", "Opcija2", "Opcija3"};
+    QTest::newRow("DatotekeGrupa") << "DatotekeGrupa" << QStringList{"id", "Naziv", "Active", "DispOrd", "OrderProduct"};
+    QTest::newRow("KateDatoteke") << "KateDatoteke"
+                                  << QStringList{"Id", "KateId", "Naziv", "Datoteka", "Active", "Created"};
+
+    // Site content
+    QTest::newRow("Banner")
+        << "Banner"
+        << QStringList{"id", "Naziv", "Alt", "BannerSlika", "Link", "ActiveLink", "Target", "StartDate", "StopDate",
+                       "Status", "Zone", "DispOrd", "MaxImpress", "Hits", "Clicks", "Ratio", "Width", "Height", "Text1",
+                       "Text4", "Napomena", "VideoBanner", "VideoUrl", "VideoControls", "VideoAutoplay", "VideoLoop",
+                       "VideoMuted", "VideoEmbed", "VideoEmbedCode", "MediaSize", "MediaSize2", "MediaOrginalBannerId",
+                       "SectionId", "FlashSaleId", "MP", "VP", "Opcija1", "Opcija3", "Flash", "KateId", "Manufacture",
+                       "TrgovinaId"};
+    QTest::newRow("BannerLink") << "BannerLink"
+                                << QStringList{"id", "BannerId", "Link", "Target", "ShapeId", "ShapeX", "ShapeY",
+                                               "AltTag", "BannerWidth", "BannerHeight", "Napomena"};
+    QTest::newRow("Marquee") << "Marquee"
+                             << QStringList{"id", "Naziv", "ArtiklId", "Active", "StartDate", "EndDate", "DispOrd",
+                                            "Link", "LinkTarget", "LinkActive", "Izdvajamo"};
+    QTest::newRow("FaqCate") << "FaqCate" << QStringList{"id", "Naziv", "Active", "DispOrd"};
+    QTest::newRow("Faq") << "Faq" << QStringList{"id", "FaqCateId", "Pitanje", "Odgovor", "Active", "DispOrd"};
+    QTest::newRow("GalleryCate") << "GalleryCate"
+                                 << QStringList{"id", "Naziv", "Active", "Opcija1", "Opcija4", "Ord"};
+    QTest::newRow("Gallery") << "Gallery"
+                             << QStringList{"id", "CateId", "Naziv", "Slika", "Video", "Opis", "Active", "Url", "Target",
+                                            "Created", "Opcija1", "Opcija4", "Ord"};
+    QTest::newRow("PromoLandingHead") << "PromoLandingHead"
+                                      << QStringList{"id", "Title", "DoDatuma", "Active", "LokacijeId", "TemplateId",
+                                                     "TopCategoryId", "PromoScriptHeader", "PromoScriptFooter", "Slika",
+                                                     "Napomena", "Created", "Opcija1", "Opcija2", "Opcija3"};
+    QTest::newRow("PromoLandingSection") << "PromoLandingSection"
+                                         << QStringList{"Id", "PromoLandingId", "Naziv", "VrstaPrikazaId", "Active",
+                                                        "DispOrd", "Opcija1", "Opcija3", "Opis", "Html", "Style",
+                                                        "ShowTitle"};
+    QTest::newRow("PromoLandingItem") << "PromoLandingItem"
+                                      << QStringList{"id", "SectionId", "PromoLandingId", "ArtiklId", "Sifra", "Artikl",
+                                                     "PriceMP", "Redovna", "Napomena", "Opis", "Active", "Created",
+                                                     "Link", "Target", "DispOrd"};
+    QTest::newRow("PromoLandingBanner") << "PromoLandingBanner"
+                                        << QStringList{"Id", "SectionId", "TemplateId", "Naziv", "Slika", "Active",
+                                                       "Video", "VideoEmbed", "Link", "Target", "DispOrd", "MediaSize",
+                                                       "MediaOrginalBannerId", "BannerTemplate", "Napomena"};
+    QTest::newRow("PromoLandingCategory") << "PromoLandingCategory"
+                                          << QStringList{"Id", "SectionId", "TemplateId", "PromoLandingId", "KateId",
+                                                         "Naziv", "Slika", "Active", "DispOrd", "Created", "Link",
+                                                         "Target", "Napomena"};
+    QTest::newRow("PromoLandingTopCategory") << "PromoLandingTopCategory" << QStringList{"Id", "Naziv", "Active"};
+    QTest::newRow("PromoLandingVrstaPrikaza") << "PromoLandingVrstaPrikaza"
+                                              << QStringList{"Id", "Naziv", "Template", "Vrsta"};
+    QTest::newRow("PromoLandingTemplate") << "PromoLandingTemplate"
+                                          << QStringList{"id", "Title", "Active", "HeadBg", "BgCover", "BojaStr",
+                                                         "BojaProgram", "TemplateScriptHeader", "TemplateScriptFooter"};
+    QTest::newRow("PromoLandingTemplateSection") << "PromoLandingTemplateSection"
+                                                 << QStringList{"Id", "TemplateId", "VrstaPrikazaId", "Header"};
+    QTest::newRow("AiChatDocuments") << "AiChatDocuments"
+                                     << QStringList{"Id", "Title", "Content", "Link", "Idd", "TableName", "Odgovor",
+                                                    "Rank", "EmbeddingVector", "Created", "Active"};
 }
 
 void TstEmbedded::schemaCreatesTables()
@@ -339,6 +552,8 @@ void TstEmbedded::columnRules_data()
     QTest::newRow("category name") << "SELECT count(*) FROM Kategorije WHERE KateNaziv = 'mobiteli i tableti'" << 1;
     QTest::newRow("manufacturer name") << "SELECT count(*) FROM Manufacture WHERE Naziv = 'NORDLYS'" << 1;
     QTest::newRow("language code") << "SELECT count(*) FROM Lang WHERE TwoLetterISOCode = 'HR'" << 1;
+    QTest::newRow("customer e-mail") << "SELECT count(*) FROM Korisnici WHERE Email = 'Ivana.Kovacevic@DEMO.example'" << 1;
+    QTest::newRow("voucher code") << "SELECT count(*) FROM Bonovi WHERE BonCode = 'popust10'" << 1;
 }
 
 void TstEmbedded::columnRules()
@@ -411,6 +626,15 @@ void TstEmbedded::demoTableCounts_data()
     QTest::newRow("units") << "Mjera" << 1 << 10;
     QTest::newRow("delivery times") << "VrijemeIsporuke" << 1 << 10;
     QTest::newRow("departments") << "KateLevel" << 1 << 10;
+    QTest::newRow("order statuses 1 to 7") << "OrderStatus" << 7 << 7;
+    QTest::newRow("payment methods") << "Placanje" << 2 << 3;
+    QTest::newRow("delivery methods") << "Dostava" << 2 << 3;
+    QTest::newRow("customers") << "Korisnici" << 3 << 10;
+    QTest::newRow("orders") << "OrderHead" << 3 << 4;
+    QTest::newRow("order lines") << "OrderItem" << 3 << 20;
+    QTest::newRow("one voucher") << "Bonovi" << 1 << 1;
+    QTest::newRow("one retail promotion") << "MPRabati" << 1 << 1;
+    QTest::newRow("customer groups 1 and 2") << "KorisniciGrupa" << 2 << 2;
 }
 
 void TstEmbedded::demoTableCounts()
@@ -498,6 +722,46 @@ void TstEmbedded::demoMenuCoversEveryCommand()
     QCOMPARE(have, expected);
     // A new user may open the article list unless an administrator says otherwise.
     QCOMPARE(demo().scalar(QStringLiteral("SELECT Ulaz FROM Menu WHERE Idg = 28")).toInt(), 1);
+}
+
+// Orders, customers and their references agree with each other and with the articles.
+void TstEmbedded::demoOrders()
+{
+    db::Connection& c = demo();
+    const auto broj = [&](const char* sql) { return c.scalar(QString::fromUtf8(sql)).toInt(); };
+
+    // Lines name existing articles as the catalogue does and add up to their order.
+    QCOMPARE(broj("SELECT count(*) FROM OrderItem i LEFT JOIN Artikli a ON a.sifra = i.Sifra "
+                  "WHERE a.id IS NULL OR a.artikl <> i.Artikl"), 0);
+    QCOMPARE(broj("SELECT count(*) FROM OrderItem WHERE abs(Ukupno - round(Price * Kolicina * (1 - Popust / 100.0), 2)) > 0.005"), 0);
+    QCOMPARE(broj("SELECT count(*) FROM OrderHead h WHERE abs(h.Ukupno - "
+                  "(SELECT sum(i.Ukupno) FROM OrderItem i WHERE i.OrderId = h.id)) > 0.005"), 0);
+    QCOMPARE(broj("SELECT count(*) FROM OrderHead h WHERE abs(h.SveUkupno - (h.Ukupno - h.CustomerPopust - h.PlacanjeIznos - h.Bon "
+                  "+ h.Dostava + h.Opcija + h.DodatnaNaknada)) > 0.005"), 0);
+    QCOMPARE(broj("SELECT count(*) FROM OrderHead h WHERE NOT EXISTS (SELECT 1 FROM OrderItem i WHERE i.OrderId = h.id)"), 0);
+
+    // Every order points at its customer, status, delivery and payment; its copy of the
+    // customer's name and e-mail matches the customer.
+    QCOMPARE(broj("SELECT count(*) FROM OrderHead h LEFT JOIN Korisnici k ON k.id = h.KorisnikId "
+                  "WHERE k.id IS NULL OR k.CustomerGUID <> h.KorisnikGUID OR k.PuniNaziv <> h.PuniNaziv OR k.Email <> h.Email"), 0);
+    QCOMPARE(broj("SELECT count(*) FROM OrderHead h WHERE NOT EXISTS (SELECT 1 FROM OrderStatus s WHERE s.id = h.Status) "
+                  "OR NOT EXISTS (SELECT 1 FROM Dostava d WHERE d.id = h.DostavaId AND d.Naziv = h.DostavaNaziv) "
+                  "OR NOT EXISTS (SELECT 1 FROM Placanje p WHERE p.id = h.PlacanjeId AND p.Naziv = h.PlacanjeNaziv)"), 0);
+    // A back-office order gets delivery method 1.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Dostava WHERE id = 1 AND Active = 1")).toInt(), 1);
+
+    // Cancelled and delivered orders carry their flag and date.
+    QCOMPARE(broj("SELECT count(*) FROM OrderHead WHERE (Canceled = 1) <> (CanceledDate IS NOT NULL) "
+                  "OR (Shipped = 1) <> (ShippedDate IS NOT NULL)"), 0);
+
+    // Customers belong to known groups, some to wholesale (2).
+    QCOMPARE(broj("SELECT count(*) FROM Korisnici WHERE Grupa NOT IN (SELECT id FROM KorisniciGrupa)"), 0);
+    QVERIFY(c.scalar(QStringLiteral("SELECT count(*) FROM Korisnici WHERE Grupa = 2 AND Active = 1")).toInt() >= 1);
+
+    // The voucher code has the shop's code length; the promotion names an existing article.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Bonovi b, Parametri p WHERE length(b.BonCode) = p.BonKod")).toInt(),
+             1);
+    QCOMPARE(broj("SELECT count(*) FROM MPRabati m LEFT JOIN Artikli a ON a.id = m.ArtiklId WHERE a.id IS NULL OR m.Naziv <> a.artikl"), 0);
 }
 
 // ---------------------------------------------------------------------------

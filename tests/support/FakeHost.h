@@ -8,7 +8,8 @@
 // Records what the data layer and the session routines ask of the main window.
 class FakeHost : public data::Host {
 public:
-    QStringList log, errorLines, statusTexts, languages;
+    QStringList log, errorLines, statusTexts, languages, messages;
+    QMap<QString, QString> reminders;   // tab -> reminder text
     QMap<int, data::Indicator> indicators;
     QMap<QString, bool> commands;
     int tabsClosed = 0, ftpClosed = 0, eventsProcessed = 0;
@@ -32,4 +33,6 @@ public:
         dbAdmin = administrator;
     }
     void setWorkingLanguage(const QString& code) override { languages << code; }
+    void showMessage(const QString& text) override { messages << text; }
+    void showReminder(const QString& tab, const QString& text) override { reminders[tab] = text; }
 };
