@@ -25,6 +25,7 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
                        .tag(0)
                        .readOnly();
     SocialNetworks = &add(baza, u"SocialNetworks"_qs).table(u"SocialNetworks"_qs).key(u"Id"_qs);
+    KorisniciRole = &add(baza, u"KorisniciRole"_qs).table(u"Korisnici_Role"_qs).key(u"Id"_qs).orderBy(u"Name"_qs).tag(777);
 
     // Product options, specifications, stickers, picture links and search synonyms.
     Opcije = &add(baza, u"Opcije"_qs).table(u"Opcije"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs);

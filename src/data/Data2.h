@@ -15,6 +15,7 @@ public:
     db::Dataset* Jezik;
     db::Dataset* GlavniJezik;
     db::Dataset* SocialNetworks;
+    db::Dataset* KorisniciRole;      // roles of the web shop's customers
 
     // Product options, specifications, stickers, picture links and search synonyms.
     db::Dataset* Opcije;

@@ -125,8 +125,8 @@ bool Prijava::SpojiSeNaBazu(const db::ConnectionParams& params, const QString& k
 
         if (m_s.FlagSifra == 1) m_d.Sifre->open();
 
-        // Shared datasets of every module. (`KorisniciRole` of TFData2 comes first once it exists.)
-        for (db::Dataset* d : {m_d.UserMenu, m_d.Menu, m_d.Parametri, m_d2.GlavniJezik, m_d2.Jezik}) d->open();
+        // Shared datasets of every module.
+        for (db::Dataset* d : {m_d2.KorisniciRole, m_d.UserMenu, m_d.Menu, m_d.Parametri, m_d2.GlavniJezik, m_d2.Jezik}) d->open();
 
         // The module's own datasets, in the connection's order; those already open stay as they are.
         m_host.setStatusText(kPrikupljam);

@@ -1,5 +1,6 @@
 #include "data/Data.h"
 #include "data/Data2.h"
+#include "data/Pravila.h"
 #include "data/PravilaKataloga.h"
 #include "data/Session.h"
 #include "db/Dataset.h"
@@ -67,6 +68,8 @@ private slots:
     void boja();
     void noviRedovi_data();
     void noviRedovi();
+    void noviRedoviVremena();
+    void bojaOpcijeOsvjezava();
 };
 
 // ------------------------------------------------------------------ price and margin rules
@@ -358,18 +361,17 @@ void TstPravila::seoNazivDvijeNove()
 void TstPravila::sifraVarijante()
 {
     DataShop s;
-    QStringList poruke;
-    Dataset v(&s.data.Baza, u"V"_qs);
-    v.sql(u"SELECT * FROM Artikli WHERE Varijanta = 1"_qs).updateTable(u"Artikli"_qs).key(u"sifra"_qs);
-    wireSifraVarijante(v, u"sifra"_qs, *s.data.Sifre, [&poruke](const QString& t) { poruke << t; });
+    s.data.Sifre->open();
+    Dataset& v = *s.data.Varijante;
+    v.setParam(u"Sifra"_qs, u"A00001"_qs);
     v.open();
     v.append();
-    QVERIFY_THROWS_EXCEPTION(db::Abort, v.set(u"sifra"_qs, u"a00007"_qs));   // any letter case
-    QCOMPARE(poruke, QStringList{u"Šifra već postoji u bazi!"_qs});
-    QVERIFY(v.isNull(u"sifra"_qs));
-    v.set(u"sifra"_qs, u"VAR-1"_qs);
-    QCOMPARE(v.value(u"sifra"_qs).toString(), u"VAR-1"_qs);
-    QCOMPARE(poruke.size(), 1);
+    QVERIFY_THROWS_EXCEPTION(db::Abort, v.set(u"Sifra"_qs, u"a00007"_qs));   // any letter case
+    QCOMPARE(poruke(s), QStringList{u"Šifra već postoji u bazi!"_qs});
+    QVERIFY(v.isNull(u"Sifra"_qs));
+    v.set(u"Sifra"_qs, u"VAR-1"_qs);
+    QCOMPARE(v.value(u"Sifra"_qs).toString(), u"VAR-1"_qs);
+    QCOMPARE(poruke(s).size(), 1);
 }
 
 // ------------------------------------------------------------------ built-in kinds and deletes
@@ -486,12 +488,12 @@ void TstPravila::iskljucivi()
     QFETCH(double, postotak);
     QFETCH(double, prilagodba);
     DataShop s;
-    s.data.Baza.execute(u"CREATE TABLE OpcijaCijena (id INTEGER PRIMARY KEY, Postotak REAL, PrilagodbaCijene REAL)"_qs);
-    s.data.Baza.execute(u"INSERT INTO OpcijaCijena VALUES (1, 5, 8)"_qs);
-    Dataset d(&s.data.Baza, u"OpcijaCijena"_qs);
-    d.table(u"OpcijaCijena"_qs).key(u"id"_qs);
-    wireIskljucivi(d, u"Postotak"_qs, u"PrilagodbaCijene"_qs);
+    s.data.Baza.execute(u"INSERT INTO ArtikliOpcije (id, Sifra) VALUES (1, 'A00001')"_qs);
+    s.data.Baza.execute(u"INSERT INTO ArtikliOpcijeItem (id, ArtikliOpcijaId, Postotak, PrilagodbaCijene) VALUES (1, 1, 5, 8)"_qs);
+    s.data2.ArtikliOpcije->open();
+    Dataset& d = *s.data2.ArtikliOpcijeItem;
     d.open();
+    QCOMPARE(d.recordCount(), 1);
     d.set(polje, vrijednost);
     QCOMPARE(d.value(u"Postotak"_qs).toDouble(), postotak);
     QCOMPARE(d.value(u"PrilagodbaCijene"_qs).toDouble(), prilagodba);
@@ -499,25 +501,35 @@ void TstPravila::iskljucivi()
 
 void TstPravila::boja_data()
 {
+    QTest::addColumn<QString>("skup");
     QTest::addColumn<QVariant>("program");
     QTest::addColumn<QString>("html");   // "x": refused, BojaStr unchanged
-    QTest::newRow("crvena") << QVariant(u"255"_qs) << u"#FF0000"_qs;
-    QTest::newRow("plava") << QVariant(u"16711680"_qs) << u"#0000FF"_qs;
-    QTest::newRow("mijesana") << QVariant(u"1193046"_qs) << u"#563412"_qs;   // 0x123456
-    QTest::newRow("obrisana") << QVariant(u""_qs) << QString(u""_qs);
-    QTest::newRow("null") << QVariant() << QString(u""_qs);
-    QTest::newRow("nije broj") << QVariant(u"plavo"_qs) << u"x"_qs;
+    for (const char* skup : {"OpcijeItem", "TehSpecItem"}) {
+        const auto red = [skup](const char* naziv, const QVariant& program, const QString& html) {
+            QTest::addRow("%s %s", skup, naziv) << QString::fromLatin1(skup) << program << html;
+        };
+        red("crvena", u"255"_qs, u"#FF0000"_qs);
+        red("plava", u"16711680"_qs, u"#0000FF"_qs);
+        red("mijesana", u"1193046"_qs, u"#563412"_qs);   // 0x123456
+        red("obrisana", u""_qs, u""_qs);
+        red("null", QVariant(), u""_qs);
+        red("nije broj", u"plavo"_qs, u"x"_qs);
+    }
 }
 
 void TstPravila::boja()
 {
+    QFETCH(QString, skup);
     QFETCH(QVariant, program);
     QFETCH(QString, html);
     DataShop s;
-    Dataset d(&s.data.Baza, u"Boje"_qs);
-    d.sql(u"SELECT * FROM KateLevel"_qs).updateTable(u"KateLevel"_qs).key(u"Id"_qs);
-    wireBoja(d, u"BojaProgram"_qs, u"BojaStr"_qs);
+    s.data.Baza.execute(u"INSERT INTO Opcije (id, Naziv) VALUES (1, 'Boja')"_qs);
+    s.data.Baza.execute(u"INSERT INTO OpcijeItem (id, OpcijaId, Naziv) VALUES (1, 1, 'Plava')"_qs);
+    s.data.Baza.execute(u"INSERT INTO TehSpecItem (id, TehSpecId, Naziv) VALUES (1, 1, 'Plava')"_qs);
+    s.data2.Opcije->open();
+    Dataset& d = *s.data2.dataset(skup);
     d.open();
+    QCOMPARE(d.recordCount(), 1);
     d.setRaw(u"BojaStr"_qs, u"#ABCDEF"_qs);
     if (html == u"x"_qs) {
         QVERIFY_THROWS_EXCEPTION(db::DbError, d.set(u"BojaProgram"_qs, program));
@@ -543,6 +555,15 @@ void TstPravila::noviRedovi_data()
                                                 {u"Opcija2"_qs, 0}, {u"Opcija3"_qs, 0}};
     QTest::newRow("KateLevel") << u"KateLevel"_qs << QVariantMap{{u"Active"_qs, 0}, {u"DispOrd"_qs, 1}};
     QTest::newRow("VrijemeIsporuke") << u"VrijemeIsporuke"_qs << QVariantMap{{u"Active"_qs, 1}};
+    for (const char* n : {"Opcije", "OpcijeItem", "OpcijeSimpleHead", "OpcijeSimpleItem", "OpcijeSimpleValue"})
+        QTest::newRow(n) << QString::fromLatin1(n) << QVariantMap{{u"Active"_qs, 1}, {u"DispOrd"_qs, 1}};
+    QTest::newRow("TehSpecQuery") << u"TehSpecQuery"_qs
+                                  << QVariantMap{{u"Boja"_qs, 0}, {u"Datoteka"_qs, 0}, {u"Opcija1"_qs, 0}, {u"Opcija2"_qs, 0}};
+    QTest::newRow("Stickers") << u"Stickers"_qs << QVariantMap{{u"Active"_qs, 1}, {u"UrlActive"_qs, 0}, {u"Target"_qs, u"_self"_qs}};
+    QTest::newRow("SlikeLink") << u"SlikeLink"_qs
+                               << QVariantMap{{u"Sifra"_qs, u"A00001"_qs}, {u"Link"_qs, u"http://"_qs}, {u"Target"_qs, u"_blank"_qs}};
+    QTest::newRow("SlikeImport") << u"SlikeImport"_qs << QVariantMap{{u"New"_qs, 1}, {u"NotFound"_qs, 0}};
+    QTest::newRow("Synonym") << u"Synonym"_qs << QVariantMap{{u"Active"_qs, 1}};
 }
 
 void TstPravila::noviRedovi()
@@ -552,11 +573,51 @@ void TstPravila::noviRedovi()
     DataShop s;
     s.data.FParentValue = 5;
     s.data.FKategorijeLevel = 2;
-    Dataset& d = *s.data.dataset(skup);
-    d.open();
-    d.append();
+    // A picture link belongs to the current article.
+    s.data.Artikli->open();
+    QVERIFY(s.data.Artikli->locate(u"sifra"_qs, u"A00001"_qs));
+    Dataset* d = s.data.dataset(skup) ? s.data.dataset(skup) : s.data2.dataset(skup);
+    if (Dataset* m = d->masterDataset()) {
+        m->open();
+        m->append();
+        m->post();
+    }
+    d->open();
+    d->append();
     for (auto it = ocekivano.cbegin(); it != ocekivano.cend(); ++it)
-        QVERIFY2(d.value(it.key()) == it.value(), qPrintable(it.key() + u" = "_qs + d.value(it.key()).toString()));
+        QVERIFY2(d->value(it.key()) == it.value(), qPrintable(it.key() + u" = "_qs + d->value(it.key()).toString()));
+}
+
+void TstPravila::noviRedoviVremena()
+{
+    DataShop s;
+    s.data.Artikli->open();
+    Dataset& st = *s.data2.Stickers;
+    st.open();
+    st.append();
+    QVERIFY(std::abs(datumVrijeme(st.value(u"StartDate"_qs)).secsTo(QDateTime::currentDateTime())) <= 5);
+    Dataset& link = *s.data2.SlikeLink;
+    link.open();
+    for (int i = 0; i < 50; ++i) {
+        link.append();
+        const int shape = link.value(u"ShapeId"_qs).toInt();
+        QVERIFY2(shape >= 10000 && shape <= 41999, qPrintable(QString::number(shape)));
+        link.cancel();
+    }
+}
+
+void TstPravila::bojaOpcijeOsvjezava()
+{
+    // A changed colour flag of an option reads its values again.
+    DataShop s;
+    s.data.Baza.execute(u"INSERT INTO Opcije (id, Naziv, Boja) VALUES (1, 'Boja', 0)"_qs);
+    s.data.Baza.execute(u"INSERT INTO OpcijeItem (id, OpcijaId, Naziv) VALUES (1, 1, 'Plava')"_qs);
+    s.data2.Opcije->open();
+    s.data2.OpcijeItem->open();
+    QCOMPARE(s.data2.OpcijeItem->recordCount(), 1);
+    s.data.Baza.execute(u"INSERT INTO OpcijeItem (id, OpcijaId, Naziv) VALUES (2, 1, 'Crvena')"_qs);
+    s.data2.Opcije->set(u"Boja"_qs, 1);
+    QCOMPARE(s.data2.OpcijeItem->recordCount(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstPravila)

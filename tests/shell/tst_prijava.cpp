@@ -203,7 +203,7 @@ void TstPrijava::login()
     QCOMPARE(s.session.UserAdmin, admin);
     QCOMPARE(s.session.UcitaneSveTabele, 1);
     // Shared datasets, then the tag-0 ones; the shop parameters enabled the commands.
-    for (db::Dataset* ds : {s.d.UserMenu, s.d.Menu, s.d.Parametri, s.d2.GlavniJezik, s.d2.Jezik, s.d.Artikli, s.d.Kategorije})
+    for (db::Dataset* ds : {s.d2.KorisniciRole, s.d.UserMenu, s.d.Menu, s.d.Parametri, s.d2.GlavniJezik, s.d2.Jezik, s.d.Artikli, s.d.Kategorije})
         QVERIFY2(ds->isOpen(), qPrintable(ds->name()));
     QVERIFY(!s.d.Sifre->isOpen());   // FlagSifra = 0
     QVERIFY(!s.d.Tvrtka->isOpen());  // tag 777
@@ -422,8 +422,15 @@ void TstPrijava::zatvaranjeBaze()
     s.host.commands.clear();
     s.host.statusTexts.clear();
     s.dialogs.cekanja.clear();
+    // The customer list of the discounts form and an order period of the order list.
+    s.d.Korisnici->setParam(u"Koliko"_qs, 1000000);
+    s.d.OrderHead->setParam(u"StartDate"_qs, QDate(2026, 1, 1));
+    s.d.OrderHead->setParam(u"EndDate"_qs, QDate(2026, 12, 31));
 
     s.p.ZatvaranjeBaze();
+    QCOMPARE(s.d.Korisnici->paramValue(u"Koliko"_qs).toInt(), 1000);
+    QVERIFY(s.d.OrderHead->paramValue(u"StartDate"_qs).isNull());
+    QVERIFY(s.d.OrderHead->paramValue(u"EndDate"_qs).isNull());
 
     QCOMPARE(hooks, 1);
     QVERIFY(s.bothClosed());
