@@ -11,24 +11,6 @@
 using namespace data;
 using db::Dataset;
 
-namespace {
-
-// A date-and-time value is "now" when it lies within the few seconds the step took.
-bool oko(const QVariant& v, const QDateTime& ocekivano)
-{
-    const QDateTime t = datumVrijeme(v);
-    return t.isValid() && std::abs(t.secsTo(ocekivano)) <= 5;
-}
-
-QVariant izBaze(DataShop& s, const QString& sql, const QVariantList& params = {})
-{
-    return s.data.Baza.scalar(sql, params);
-}
-
-using Koraci = QList<QPair<QString, QVariant>>;
-
-}  // namespace
-
 class TstCijene : public QObject {
     Q_OBJECT
 private slots:
@@ -78,16 +60,8 @@ void TstCijene::noviRedovi()
     QFETCH(QString, skup);
     QFETCH(QVariantMap, ocekivano);
     DataShop s;
-    Dataset* d = s.data.dataset(skup);
-    if (!d) d = s.data2.dataset(skup);
-    QVERIFY(d);
-    if (Dataset* m = d->masterDataset()) {
-        m->open();
-        if (m->isEmpty()) {
-            m->append();
-            m->post();
-        }
-    }
+    Dataset* d = &s.skup(skup);
+    s.otvoriGospodare(*d);
     d->open();
     d->append();
     for (auto it = ocekivano.begin(); it != ocekivano.end(); ++it)
@@ -95,7 +69,7 @@ void TstCijene::noviRedovi()
     // The defaults are stored as they are.
     d->post();
     for (auto it = ocekivano.begin(); it != ocekivano.end(); ++it) {
-        const QVariant u = izBaze(s, u"SELECT %1 FROM %2 WHERE %3 = ?"_qs.arg(it.key(), d->updateTableName().isEmpty() ? skup : d->updateTableName(), d->keyField()),
+        const QVariant u = s.izBaze(u"SELECT %1 FROM %2 WHERE %3 = ?"_qs.arg(it.key(), d->updateTableName().isEmpty() ? skup : d->updateTableName(), d->keyField()),
                                   {d->value(d->keyField())});
         QVERIFY2(!u.isNull() && u.toDouble() == it.value().toDouble(), qPrintable(it.key()));
     }
@@ -124,7 +98,7 @@ void TstCijene::datumiNovihRedova()
     QVERIFY(oko(od, sad));
     QCOMPARE(datumVrijeme(akcija.value(u"StopDate"_qs)), od.addDays(30));
     akcija.post();
-    QCOMPARE(datumVrijeme(izBaze(s, u"SELECT StopDate FROM MPRabati WHERE Id = ?"_qs, {akcija.value(u"Id"_qs)})), od.addDays(30));
+    QCOMPARE(datumVrijeme(s.izBaze(u"SELECT StopDate FROM MPRabati WHERE Id = ?"_qs, {akcija.value(u"Id"_qs)})), od.addDays(30));
 
     Dataset& vremenska = *s.data.Vremenska;
     vremenska.open();
@@ -170,7 +144,7 @@ void TstCijene::rabatDatumi()
     DataShop s;
     Dataset& r = *s.data.Rabati;
     r.open();
-    const int prije = izBaze(s, u"SELECT COUNT(*) FROM Rabati"_qs).toInt();
+    const int prije = s.izBaze(u"SELECT COUNT(*) FROM Rabati"_qs).toInt();
     r.append();
     r.set(u"Postotak"_qs, 10);
     r.set(u"StartDate"_qs, QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
@@ -179,14 +153,14 @@ void TstCijene::rabatDatumi()
     QCOMPARE(s.host.messages, QStringList{u"Datum završetka rabata ne smije biti prije datuma početka!"_qs});
     QCOMPARE(r.state(), Dataset::State::Insert);
     QCOMPARE(r.value(u"Postotak"_qs).toInt(), 10);
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Rabati"_qs).toInt(), prije);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Rabati"_qs).toInt(), prije);
     // The same day is a discount of one moment; an open end is no end.
     r.set(u"StopDate"_qs, QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
     r.post();
     r.append();
     r.set(u"StopDate"_qs, QVariant());
     r.post();
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Rabati"_qs).toInt(), prije + 2);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Rabati"_qs).toInt(), prije + 2);
 }
 
 void TstCijene::podsjetnik()
@@ -232,8 +206,8 @@ void TstCijene::raspon()
     QFETCH(double, doo);
     QFETCH(bool, sprema);
     DataShop s;
-    Dataset* h = s.data.dataset(glava) ? s.data.dataset(glava) : s.data2.dataset(glava);
-    Dataset* r = s.data.dataset(skup) ? s.data.dataset(skup) : s.data2.dataset(skup);
+    Dataset* h = &s.skup(glava);
+    Dataset* r = &s.skup(skup);
     h->open();
     h->append();
     h->post();
@@ -249,12 +223,12 @@ void TstCijene::raspon()
         QCOMPARE(r->state(), Dataset::State::Insert);
         QCOMPARE(r->value(u"CijenaOd"_qs).toDouble(), od);
         QCOMPARE(r->value(u"CijenaDo"_qs).toDouble(), doo);
-        QCOMPARE(izBaze(s, broj, {h->value(u"id"_qs)}).toInt(), 0);
+        QCOMPARE(s.izBaze(broj, {h->value(u"id"_qs)}).toInt(), 0);
         return;
     }
     r->post();
     QVERIFY(s.host.messages.isEmpty());
-    QCOMPARE(izBaze(s, broj, {h->value(u"id"_qs)}).toInt(), 1);
+    QCOMPARE(s.izBaze(broj, {h->value(u"id"_qs)}).toInt(), 1);
     // The saved range and its head are read again and stay current.
     QCOMPARE(r->state(), Dataset::State::Browse);
     QCOMPARE(r->value(u"Postotak"_qs).toDouble(), 12.5);
@@ -277,7 +251,7 @@ void TstCijene::noviBon()
         b.append();
         const QString kod = b.value(u"BonCode"_qs).toString();
         QCOMPARE(kod.size(), 10);
-        QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Bonovi WHERE BonCode = ?"_qs, {kod}).toInt(), 0);
+        QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Bonovi WHERE BonCode = ?"_qs, {kod}).toInt(), 0);
         // Ten days from now, time of day included; usable once.
         QVERIFY(oko(b.value(u"ExpirationDate"_qs), sad.addDays(10)));
         QCOMPARE(b.value(u"TrajePuta"_qs).toInt(), 1);

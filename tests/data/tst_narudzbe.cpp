@@ -14,47 +14,13 @@ using db::Dataset;
 
 namespace {
 
-bool oko(const QVariant& v, const QDateTime& ocekivano)
-{
-    const QDateTime t = datumVrijeme(v);
-    return t.isValid() && std::abs(t.secsTo(ocekivano)) <= 5;
-}
-
-QVariant izBaze(DataShop& s, const QString& sql, const QVariantList& params = {})
-{
-    return s.data.Baza.scalar(sql, params);
-}
-
-Dataset& skup(DataShop& s, const QString& name)
-{
-    Dataset* d = s.data.dataset(name);
-    if (!d) d = s.data2.dataset(name);
-    if (!d) qFatal("no dataset %s", qPrintable(name));
-    return *d;
-}
-
-// The master chain of `d` open, each with a current row (a new posted one when empty).
-void otvoriGospodare(Dataset& d)
-{
-    Dataset* m = d.masterDataset();
-    if (!m) return;
-    otvoriGospodare(*m);
-    m->open();
-    if (m->isEmpty()) {
-        m->append();
-        m->post();
-    }
-}
-
 // A customer with a unique e-mail and user name.
 int dodajKupca(DataShop& s, const QString& email, const QString& ime)
 {
     s.data.Baza.execute(u"INSERT INTO Korisnici (Email, UserName, Ime, Prezime) VALUES (?, ?, 'Test', 'Kupac')"_qs,
                         {email, ime});
-    return izBaze(s, u"SELECT MAX(id) FROM Korisnici"_qs).toInt();
+    return s.izBaze(u"SELECT MAX(id) FROM Korisnici"_qs).toInt();
 }
-
-using Koraci = QList<QPair<QString, QVariant>>;
 
 }  // namespace
 
@@ -125,8 +91,8 @@ void TstNarudzbe::noviRedovi()
     QFETCH(QString, skup);
     QFETCH(QVariantMap, ocekivano);
     DataShop s;
-    Dataset& d = ::skup(s, skup);
-    otvoriGospodare(d);
+    Dataset& d = s.skup(skup);
+    s.otvoriGospodare(d);
     if (skup == u"NewOrder"_qs) d.setParam(u"OrderId"_qs, 0);
     d.open();
     d.append();
@@ -139,7 +105,7 @@ void TstNarudzbe::noviRedovi()
     d.post();
     const QString tablica = d.updateTableName().isEmpty() ? skup : d.updateTableName();
     for (auto it = ocekivano.begin(); it != ocekivano.end(); ++it) {
-        const QVariant u = izBaze(s, u"SELECT \"%1\" FROM %2 WHERE %3 = ?"_qs.arg(it.key(), tablica, d.keyField()),
+        const QVariant u = s.izBaze(u"SELECT \"%1\" FROM %2 WHERE %3 = ?"_qs.arg(it.key(), tablica, d.keyField()),
                                   {d.value(d.keyField())});
         QVERIFY2(isto(u, it.value()), qPrintable(it.key()));
     }
@@ -229,8 +195,8 @@ void TstNarudzbe::izracunata()
     QFETCH(QVariantMap, ocekivano);
     DataShop s;
     s.data.Baza.execute(sql);
-    const QVariant id = izBaze(s, u"SELECT MAX(id) FROM %1"_qs.arg(skup));
-    Dataset& d = ::skup(s, skup);
+    const QVariant id = s.izBaze(u"SELECT MAX(id) FROM %1"_qs.arg(skup));
+    Dataset& d = s.skup(skup);
     d.open();
     QVERIFY(d.locate(u"id"_qs, id));
     for (auto it = ocekivano.begin(); it != ocekivano.end(); ++it)
@@ -296,7 +262,7 @@ void TstNarudzbe::ukupnoStavke()
     for (const auto& [polje, v] : koraci) st.set(polje, v);
     QCOMPARE(st.value(u"Ukupno"_qs).toDouble(), ukupno);
     st.post();
-    QCOMPARE(izBaze(s, u"SELECT Ukupno FROM OrderItem WHERE OrderId = 901"_qs).toDouble(), ukupno);
+    QCOMPARE(s.izBaze(u"SELECT Ukupno FROM OrderItem WHERE OrderId = 901"_qs).toDouble(), ukupno);
     QCOMPARE(data::ukupnoStavke(10, 3, 10), 27.0);
 }
 
@@ -313,9 +279,9 @@ void TstNarudzbe::brisanjePoruke()
     QVERIFY(m.locate(u"id"_qs, 501));
     QCOMPARE(s.data.MessageUsers->recordCount(), 2);
     m.remove();
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Message WHERE id = 501"_qs).toInt(), 0);
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM MessageForUsers WHERE MessageId = 501"_qs).toInt(), 0);
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM MessageForUsers WHERE MessageId = 502"_qs).toInt(), 1);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Message WHERE id = 501"_qs).toInt(), 0);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM MessageForUsers WHERE MessageId = 501"_qs).toInt(), 0);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM MessageForUsers WHERE MessageId = 502"_qs).toInt(), 1);
     QVERIFY(!s.data.MessageUsersDelete->isOpen());
 }
 
@@ -334,7 +300,7 @@ void TstNarudzbe::brisanjeKupca()
     QVERIFY_THROWS_EXCEPTION(db::Abort, k.remove());
     QCOMPARE(s.host.messages, QStringList{u"Greška:\r\nKorisniku je pridružena narudžba i nije ga moguće obrisati!"_qs});
     QCOMPARE(k.recordCount(), prije);
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Korisnici WHERE id = ?"_qs, {sNarudzbom}).toInt(), 1);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Korisnici WHERE id = ?"_qs, {sNarudzbom}).toInt(), 1);
 
     // Another refusal is told in the database's words.
     s.host.messages.clear();
@@ -349,7 +315,7 @@ void TstNarudzbe::brisanjeKupca()
     // One without orders goes.
     k.remove();
     QCOMPARE(k.recordCount(), prije - 1);
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Korisnici WHERE id = ?"_qs, {bez}).toInt(), 0);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Korisnici WHERE id = ?"_qs, {bez}).toInt(), 0);
 }
 
 void TstNarudzbe::spremanjeKupca_data()
@@ -376,7 +342,7 @@ void TstNarudzbe::spremanjeKupca()
     QFETCH(QString, poruka);
     DataShop s;
     dodajKupca(s, u"ana@primjer.hr"_qs, u"ana"_qs);
-    const int prije = izBaze(s, u"SELECT COUNT(*) FROM Korisnici"_qs).toInt();
+    const int prije = s.izBaze(u"SELECT COUNT(*) FROM Korisnici"_qs).toInt();
     Dataset& k = *s.data.Korisnici;
     k.open();
     k.append();
@@ -386,7 +352,7 @@ void TstNarudzbe::spremanjeKupca()
     if (poruka.isEmpty()) {
         k.post();
         QVERIFY(s.host.messages.isEmpty());
-        QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Korisnici"_qs).toInt(), prije + 1);
+        QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Korisnici"_qs).toInt(), prije + 1);
         return;
     }
     QVERIFY_THROWS_EXCEPTION(db::Abort, k.post());
@@ -400,15 +366,15 @@ void TstNarudzbe::spremanjeKupca()
     QCOMPARE(k.state(), Dataset::State::Insert);
     QCOMPARE(k.value(u"Email"_qs).toString(), email);
     QCOMPARE(k.value(u"UserName"_qs).toString(), korisnik);
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Korisnici"_qs).toInt(), prije);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Korisnici"_qs).toInt(), prije);
 }
 
 void TstNarudzbe::popisKupaca()
 {
     DataShop s;
     for (int i = 0; i < 5; ++i) dodajKupca(s, u"k%1@primjer.hr"_qs.arg(i), u"k%1"_qs.arg(i));
-    const int svi = izBaze(s, u"SELECT COUNT(*) FROM Korisnici"_qs).toInt();
-    const int prvi = izBaze(s, u"SELECT MIN(id) FROM Korisnici"_qs).toInt();
+    const int svi = s.izBaze(u"SELECT COUNT(*) FROM Korisnici"_qs).toInt();
+    const int prvi = s.izBaze(u"SELECT MIN(id) FROM Korisnici"_qs).toInt();
     Dataset& k = *s.data.Korisnici;
     k.setParam(u"Koliko"_qs, 2);
     k.open();
@@ -434,7 +400,7 @@ void TstNarudzbe::narudzbaOsvjezena()
     QCOMPARE(o.value(u"id"_qs), id);
     QCOMPARE(o.value(u"Napomena"_qs).toString(), u"Hitno"_qs);
     QCOMPARE(o.value(u"NapomenaIkona"_qs).toInt(), 1);
-    QCOMPARE(o.value(u"OrderStatus"_qs).toString(), izBaze(s, u"SELECT Naziv FROM OrderStatus WHERE id = 2"_qs).toString());
+    QCOMPARE(o.value(u"OrderStatus"_qs).toString(), s.izBaze(u"SELECT Naziv FROM OrderStatus WHERE id = 2"_qs).toString());
 }
 
 QTEST_GUILESS_MAIN(TstNarudzbe)

@@ -35,11 +35,6 @@ QStringList poruke(const DataShop& s)
     return s.host.messages;
 }
 
-QVariant izBaze(DataShop& s, const QString& sql, const QVariantList& params)
-{
-    return s.data.Baza.scalar(sql, params);
-}
-
 }  // namespace
 
 class TstPravila : public QObject {
@@ -191,8 +186,8 @@ void TstPravila::noviArtikl()
     a.set(u"sifra"_qs, u"NOVI-1"_qs);
     a.setRaw(u"ManufactureId"_qs, QVariant());
     a.post();
-    QCOMPARE(izBaze(s, u"SELECT Obnovio FROM Artikli WHERE sifra = ?"_qs, {u"NOVI-1"_qs}).toString(), u"ana"_qs);
-    QCOMPARE(izBaze(s, u"SELECT ManufactureId FROM Artikli WHERE sifra = ?"_qs, {u"NOVI-1"_qs}).toInt(), 0);
+    QCOMPARE(s.izBaze(u"SELECT Obnovio FROM Artikli WHERE sifra = ?"_qs, {u"NOVI-1"_qs}).toString(), u"ana"_qs);
+    QCOMPARE(s.izBaze(u"SELECT ManufactureId FROM Artikli WHERE sifra = ?"_qs, {u"NOVI-1"_qs}).toInt(), 0);
     QCOMPARE(a.value(u"ManufactureId"_qs).toInt(), 0);
 }
 
@@ -207,9 +202,9 @@ void TstPravila::staraCijena()
     a.set(u"PriceVP"_qs, 120);
     a.set(u"PriceMP"_qs, 180);   // a second change still remembers the price from before the edit
     a.post();
-    QCOMPARE(izBaze(s, u"SELECT OldMP FROM Artikli WHERE id = 1"_qs, {}).toDouble(), 150.0);
-    QCOMPARE(izBaze(s, u"SELECT OldVP FROM Artikli WHERE id = 1"_qs, {}).toDouble(), 110.0);
-    QCOMPARE(izBaze(s, u"SELECT Obnovio FROM Artikli WHERE id = 1"_qs, {}).toString(), u"ivo"_qs);
+    QCOMPARE(s.izBaze(u"SELECT OldMP FROM Artikli WHERE id = 1"_qs, {}).toDouble(), 150.0);
+    QCOMPARE(s.izBaze(u"SELECT OldVP FROM Artikli WHERE id = 1"_qs, {}).toDouble(), 110.0);
+    QCOMPARE(s.izBaze(u"SELECT Obnovio FROM Artikli WHERE id = 1"_qs, {}).toString(), u"ivo"_qs);
 }
 
 void TstPravila::opisi()
@@ -235,7 +230,7 @@ void TstPravila::opisi()
     QCOMPARE(a.state(), Dataset::State::Browse);
     QCOMPARE(s.data.Opisi->recordCount(), 1);
     QCOMPARE(s.data.Opisi->value(u"sifra"_qs), a.value(u"sifra1"_qs));
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Artikli WHERE sifra = ?"_qs, {u"OP-1"_qs}).toInt(), 1);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Artikli WHERE sifra = ?"_qs, {u"OP-1"_qs}).toInt(), 1);
     QCOMPARE(s.data.Opisi->state(), Dataset::State::Insert);
     QCOMPARE(s.host.messages.size(), 1);
     // For a posted article the insert simply goes on.
@@ -283,7 +278,7 @@ void TstPravila::sateliti()
     s.data.Kompleti->set(u"Kolicina"_qs, 4);
     QVERIFY(blizu(s.data.Kompleti->value(u"Ukupno"_qs).toDouble(), 4 * mp));
     s.data.Kompleti->post();
-    QCOMPARE(izBaze(s, u"SELECT Kolicina FROM Kompleti"_qs, {}).toInt(), 4);
+    QCOMPARE(s.izBaze(u"SELECT Kolicina FROM Kompleti"_qs, {}).toInt(), 4);
 }
 
 void TstPravila::popustKolicinaGreska()
@@ -338,7 +333,7 @@ void TstPravila::seoNaziv()
     QCOMPARE(d.value(u"SEOName"_qs).toString(), ocekivano);
     d.post();
     const QString tablica = skup == u"Kategorije"_qs ? u"Kategorije"_qs : u"Manufacture"_qs;
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM %1 WHERE SEOName = ?"_qs.arg(tablica), {ocekivano}).toInt(), 1);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM %1 WHERE SEOName = ?"_qs.arg(tablica), {ocekivano}).toInt(), 1);
 }
 
 void TstPravila::seoNazivDvijeNove()
@@ -354,8 +349,8 @@ void TstPravila::seoNazivDvijeNove()
     k.append();
     k.set(u"KateNaziv"_qs, u"Novo"_qs);
     k.post();
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo"_qs}).toInt(), 1);
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo-38"_qs}).toInt(), 1);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo"_qs}).toInt(), 1);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo-38"_qs}).toInt(), 1);
 }
 
 void TstPravila::sifraVarijante()
@@ -413,7 +408,7 @@ void TstPravila::osnovneVrste()
         d.post();
         QVERIFY(s.host.messages.isEmpty());
     }
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM %1 WHERE Vrsta = ?"_qs.arg(skup), {u"Preimenovano"_qs}).toInt(), odbijeno ? 0 : 1);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM %1 WHERE Vrsta = ?"_qs.arg(skup), {u"Preimenovano"_qs}).toInt(), odbijeno ? 0 : 1);
 }
 
 void TstPravila::brisanje_data()
@@ -461,7 +456,7 @@ void TstPravila::brisanje()
     }
     s.data.Baza.execute(u"PRAGMA query_only = 0"_qs);
     const QString tablica = skup;
-    QCOMPARE(izBaze(s, u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_qs.arg(tablica, d.keyField()), {redak}).toInt(),
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_qs.arg(tablica, d.keyField()), {redak}).toInt(),
              poruka.isEmpty() ? 0 : 1);
 }
 
@@ -576,12 +571,8 @@ void TstPravila::noviRedovi()
     // A picture link belongs to the current article.
     s.data.Artikli->open();
     QVERIFY(s.data.Artikli->locate(u"sifra"_qs, u"A00001"_qs));
-    Dataset* d = s.data.dataset(skup) ? s.data.dataset(skup) : s.data2.dataset(skup);
-    if (Dataset* m = d->masterDataset()) {
-        m->open();
-        m->append();
-        m->post();
-    }
+    Dataset* d = &s.skup(skup);
+    s.otvoriGospodare(*d);
     d->open();
     d->append();
     for (auto it = ocekivano.cbegin(); it != ocekivano.cend(); ++it)
@@ -595,7 +586,7 @@ void TstPravila::noviRedoviVremena()
     Dataset& st = *s.data2.Stickers;
     st.open();
     st.append();
-    QVERIFY(std::abs(datumVrijeme(st.value(u"StartDate"_qs)).secsTo(QDateTime::currentDateTime())) <= 5);
+    QVERIFY(oko(st.value(u"StartDate"_qs), QDateTime::currentDateTime()));
     Dataset& link = *s.data2.SlikeLink;
     link.open();
     for (int i = 0; i < 50; ++i) {
