@@ -3,6 +3,7 @@
 #include "data/Data.h"
 #include "data/Data2.h"
 #include "data/Host.h"
+#include "data/Pravila.h"
 #include "data/Session.h"
 #include "db/Dataset.h"
 
@@ -27,17 +28,6 @@ void postaviWebPutanje(Session& s, const QString& webUrl)
     s.SWebGallery = base + u"/gallery/"_qs;
 }
 
-namespace {
-
-// A column of the current row, or of the first row while the dataset has not yet placed its
-// cursor (during its after-open and after-refresh events); null when there is no row.
-QVariant polje(const Dataset& d, const QString& field)
-{
-    if (d.isEmpty() || !d.hasField(field)) return {};
-    return d.valueAt(d.recNo() >= 0 ? d.recNo() : 0, field);
-}
-
-}  // namespace
 
 void wireParametri(TFData& d, TFData2& d2, Session& s, Host& host)
 {

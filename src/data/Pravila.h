@@ -15,6 +15,15 @@ namespace data {
 // Tells the user something (a message box in the main window); the rule then aborts silently.
 using Poruka = std::function<void(const QString& text)>;
 
+// A column of the current row, or of the first row while the dataset has not yet placed its
+// cursor (during its after-open and after-refresh events); null when there is no row or the
+// dataset is closed.
+inline QVariant polje(const db::Dataset& d, const QString& field)
+{
+    if (!d.isOpen() || d.isEmpty() || !d.hasField(field)) return {};
+    return d.valueAt(d.recNo() >= 0 ? d.recNo() : 0, field);
+}
+
 // Stores the values of a new row's defaults, field by field.
 inline void postavi(db::Dataset& x, std::initializer_list<std::pair<const char*, QVariant>> values)
 {

@@ -94,10 +94,8 @@ void wireCijene(TFData& d, TFData2& d2, Session& s, Poruka poruka)
     // Vouchers: a fresh code, usable once, for ten days.
     d.Bonovi->on(Ev::NewRecord, [&d](Dataset& x) {
         Dataset& gen = *d.GenerateBon;
-        const Dataset& p = *d.Parametri;
-        const QVariant koliko = p.isOpen() && !p.isEmpty() ? p.valueAt(p.recNo() >= 0 ? p.recNo() : 0, u"BonKod"_qs) : QVariant();
         gen.close();
-        gen.setParam(u"Koliko"_qs, koliko);
+        gen.setParam(u"Koliko"_qs, polje(*d.Parametri, u"BonKod"_qs));
         gen.open();
         const QVariant bon = gen.isEmpty() ? QVariant() : gen.value(u"Bon"_qs);
         gen.close();
