@@ -283,6 +283,14 @@ void TstNarudzbe::brisanjePoruke()
     QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM MessageForUsers WHERE MessageId = 501"_qs).toInt(), 0);
     QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM MessageForUsers WHERE MessageId = 502"_qs).toInt(), 1);
     QVERIFY(!s.data.MessageUsersDelete->isOpen());
+
+    // A message the database refuses to delete keeps its recipients.
+    QVERIFY(m.locate(u"id"_qs, 502));
+    s.data.Baza.execute(u"CREATE TRIGGER Message_cuvaj BEFORE DELETE ON Message BEGIN SELECT RAISE(ABORT, 'poruka se čuva'); END"_qs);
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m.remove());
+    QVERIFY(!s.data.Baza.inTransaction());
+    QCOMPARE(m.value(u"id"_qs).toInt(), 502);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM MessageForUsers WHERE MessageId = 502"_qs).toInt(), 1);
 }
 
 void TstNarudzbe::brisanjeKupca()
