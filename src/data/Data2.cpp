@@ -27,7 +27,7 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
     SocialNetworks = &add(baza, u"SocialNetworks"_qs).table(u"SocialNetworks"_qs).key(u"Id"_qs);
     KorisniciRole = &add(baza, u"KorisniciRole"_qs).table(u"Korisnici_Role"_qs).key(u"Id"_qs).orderBy(u"Name"_qs).tag(777);
 
-    // Product options, specifications, stickers, picture links and search synonyms.
+    // Product options, technical data, stickers, picture links and search synonyms.
     Opcije = &add(baza, u"Opcije"_qs).table(u"Opcije"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs);
     OpcijeItem = &add(baza, u"OpcijeItem"_qs).table(u"OpcijeItem"_qs).key(u"id"_qs).orderBy(u"DispOrd"_qs)
                       .master(Opcije, {{u"id"_qs, u"OpcijaId"_qs}});

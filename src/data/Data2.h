@@ -17,7 +17,7 @@ public:
     db::Dataset* SocialNetworks;
     db::Dataset* KorisniciRole;      // roles of the web shop's customers
 
-    // Product options, specifications, stickers, picture links and search synonyms.
+    // Product options, technical data, stickers, picture links and search synonyms.
     db::Dataset* Opcije;
     db::Dataset* OpcijeItem;
     db::Dataset* OpcijeSimpleHead;
@@ -25,7 +25,7 @@ public:
     db::Dataset* OpcijeSimpleValue;   // simple options of one article (`Sifra`)
     db::Dataset* ArtikliOpcije;       // option groups of articles
     db::Dataset* ArtikliOpcijeItem;
-    db::Dataset* TehSpecQuery;        // specification groups
+    db::Dataset* TehSpecQuery;        // groups of technical data
     db::Dataset* TehSpecItem;
     db::Dataset* Stickers;
     db::Dataset* SlikeLink;           // clickable spots on article pictures

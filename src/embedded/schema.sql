@@ -1947,7 +1947,7 @@ CREATE TABLE AiChatDocuments (
 );
 
 -- ---------------------------------------------------------------------------
--- Product options, technical specifications, stickers, picture links, search synonyms
+-- Product options, technical data, stickers, picture links, search synonyms
 -- ---------------------------------------------------------------------------
 
 -- Option groups (a colour, a size). Boja = 1: the group's values carry a colour.
@@ -2062,7 +2062,7 @@ CREATE TABLE OpcijeSimpleValue (
 );
 CREATE INDEX OpcijeSimpleValue_Sifra ON OpcijeSimpleValue (Sifra);
 
--- Technical-specification groups. Boja / Datoteka = 1: the values carry a colour / a file.
+-- Groups of technical data. Boja / Datoteka = 1: the values carry a colour / a file.
 CREATE TABLE TehSpec (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
     Naziv       TEXT COLLATE NOCASE,
@@ -2074,7 +2074,7 @@ CREATE TABLE TehSpec (
     Slika       TEXT
 );
 
--- Values of a technical-specification group.
+-- Values of a group of technical data.
 CREATE TABLE TehSpecItem (
     id             INTEGER PRIMARY KEY AUTOINCREMENT,
     TehSpecId      INTEGER,

@@ -134,6 +134,7 @@ QString lokalnaMapa()
     return uzKosuCrtu(data);
 }
 
+// Local working folders; "InfoListovi" keeps local copies of product information sheets.
 const QStringList& radneMape()
 {
     static const QStringList mape = {
@@ -141,7 +142,7 @@ const QStringList& radneMape()
         QStringLiteral("slike/velike"),  QStringLiteral("slike/male"),  QStringLiteral("images"),
         QStringLiteral("language"),      QStringLiteral("webhelp"),     QStringLiteral("news"),
         QStringLiteral("banner"),        QStringLiteral("news/velike"), QStringLiteral("news/male"),
-        QStringLiteral("Specification"), QStringLiteral("TehSpec"),     QStringLiteral("download"),
+        QStringLiteral("InfoListovi"),   QStringLiteral("TehSpec"),     QStringLiteral("download"),
     };
     return mape;
 }
