@@ -3,13 +3,10 @@
 #include "data/Data.h"
 #include "data/Data2.h"
 #include "data/Session.h"
-#include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/Errors.h"
 
 #include <QDateTime>
-
-#include <memory>
 
 namespace data {
 
@@ -66,32 +63,13 @@ void wireNarudzbe(TFData& d, TFData2& d2, Session& s, Poruka poruka)
         const QDateTime t = sada();
         postavi(x, {{"DateStart", t}, {"DateEnd", t.addDays(90)}, {"Active", 1}, {"CustomerGroup", 1}});
     });
-    // The recipients go first, in one transaction with the message, so that a message whose
-    // delete fails keeps them.
-    auto svoja = std::make_shared<bool>(false);   // the transaction is this rule's
-    d.Message->on(Ev::BeforeDelete, [&d, svoja](Dataset& x) {
-        db::Connection& c = *x.connection();
-        *svoja = !c.inTransaction();
-        if (*svoja) c.begin();
-        try {
-            Dataset& brisi = *d.MessageUsersDelete;
-            brisi.close();
-            brisi.setParam(u"MessageId"_qs, x.value(u"id"_qs));
-            brisi.open();
-            brisi.close();
-        } catch (...) {
-            if (*svoja) c.rollback();
-            *svoja = false;
-            throw;
-        }
-    });
-    d.Message->on(Ev::AfterDelete, [svoja](Dataset& x) {
-        if (*svoja) x.connection()->commit();
-        *svoja = false;
-    });
-    d.Message->onDeleteError([svoja](Dataset& x, const db::DbError&) {
-        if (*svoja) x.connection()->rollback();
-        *svoja = false;
+    // The recipients go first (the dataset deletes them and the message as one unit).
+    d.Message->on(Ev::BeforeDelete, [&d](Dataset& x) {
+        Dataset& brisi = *d.MessageUsersDelete;
+        brisi.close();
+        brisi.setParam(u"MessageId"_qs, x.value(u"id"_qs));
+        brisi.open();
+        brisi.close();
     });
     d.MessageUsers->on(Ev::NewRecord, [&d](Dataset& x) { x.set(u"MessageId"_qs, d.Message->value(u"id"_qs)); });
 

@@ -803,15 +803,25 @@ void Dataset::remove()
     if (m_state == State::Edit) cancel();
     const int idx = rowIndex();
     if (idx < 0) return;
-    fire(Event::BeforeDelete);
     const QString tbl = targetTable();
     if (tbl.isEmpty() || m_key.isEmpty()) throw DbError(QStringLiteral("%1: zapis se ne može obrisati.").arg(m_name));
+    // What the before-delete handlers write (rows that go with this one) and the delete
+    // itself are one unit: a refused delete leaves those rows too.
+    const auto before = m_handlers.find(Event::BeforeDelete);
+    const bool ownTransaction = before != m_handlers.end() && !before->second.empty() && !m_conn->inTransaction();
     try {
+        if (ownTransaction) m_conn->begin();
+        fire(Event::BeforeDelete);
         m_conn->execute(m_conn->dialect().deleteRow(tbl, m_key), {m_rows.at(idx).value(col(m_key))}, LossStage::ApplyUpdates);
     } catch (const DbError& e) {
+        if (ownTransaction && m_conn->inTransaction()) m_conn->rollback();
         for (auto& h : m_deleteErrors) h(*this, e);
         throw;
+    } catch (...) {
+        if (ownTransaction && m_conn->inTransaction()) m_conn->rollback();
+        throw;
     }
+    if (ownTransaction) m_conn->commit();
     const int at = dropRow(idx);
     fire(Event::AfterDelete);
     setCurrent(m_view.isEmpty() ? -1 : qMin(at, int(m_view.size()) - 1), true);

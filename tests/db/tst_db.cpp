@@ -64,6 +64,7 @@ private slots:
     void postErrorKeepsEditAndTranslates();
     void uniqueViolationNamesItsIndex();
     void deleteRow();
+    void deleteWithItsDependants();
     void openByTag();
     void batchAllOrNothing();
     void batchClearedAfterExecution();
@@ -431,6 +432,39 @@ void TstDb::postErrorKeepsEditAndTranslates()
     QCOMPARE(ds.state(), Dataset::State::Insert);
     QCOMPARE(errors.size(), 1);   // the connection reported the server's error once
     QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Korisnici"_qs).toInt(), 1);
+}
+
+void TstDb::deleteWithItsDependants()
+{
+    // A before-delete handler removes the descriptions; a refused delete keeps them.
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    ds.on(Dataset::Event::BeforeDelete, [&f](Dataset& d) {
+        f.c.execute(u"DELETE FROM Opisi WHERE sifra = ?"_qs, {d.value(u"sifra"_qs)});
+    });
+    ds.open();
+    QVERIFY(ds.locate(u"sifra"_qs, u"A1"_qs));
+    f.c.execute(u"CREATE TRIGGER Artikli_cuvaj BEFORE DELETE ON Artikli WHEN OLD.sifra = 'A1' "
+                "BEGIN SELECT RAISE(ABORT, 'A1 ostaje'); END"_qs);
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.remove());
+    QVERIFY(!f.c.inTransaction());
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Opisi WHERE sifra = 'A1'"_qs).toInt(), 2);
+    QCOMPARE(ds.value(u"sifra"_qs).toString(), u"A1"_qs);
+
+    QVERIFY(ds.locate(u"sifra"_qs, u"A2"_qs));
+    ds.remove();
+    QVERIFY(!f.c.inTransaction());
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Opisi WHERE sifra = 'A2'"_qs).toInt(), 0);
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra = 'A2'"_qs).toInt(), 0);
+
+    // Inside the caller's transaction the caller decides.
+    QVERIFY(ds.locate(u"sifra"_qs, u"A3"_qs));
+    f.c.begin();
+    ds.remove();
+    QVERIFY(f.c.inTransaction());
+    f.c.rollback();
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra = 'A3'"_qs).toInt(), 1);
 }
 
 void TstDb::uniqueViolationNamesItsIndex()
