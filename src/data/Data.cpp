@@ -132,7 +132,8 @@ void TFData::declareShop()
                                  "WHERE o.id = ?"_qs)
                      .calcField(u"NapomenaIkona"_qs).calcField(u"ImaRacun"_qs).tag(55);
     OrderItem = &add(Baza, u"OrderItem"_qs).procedure(u"dbo.POrderItem;1"_qs).updateTable(u"OrderItem"_qs).key(u"id"_qs)
-                     .master(OrderHead, {{u"id"_qs, u"Id"_qs}}, true).calcField(u"NapomenaIkona"_qs).tag(55);
+                     .master(OrderHead, {{u"id"_qs, u"Id"_qs}}, true).linkOnInsert(u"id"_qs, u"OrderId"_qs)
+                     .calcField(u"NapomenaIkona"_qs).tag(55);
     OrderOpcije = &add(Baza, u"OrderOpcije"_qs).table(u"OrderOpcije"_qs).key(u"id"_qs).tag(55);
     NewOrder = &add(Baza, u"NewOrder"_qs).procedure(u"NewOrder"_qs).param(u"OrderId"_qs, 0).updateTable(u"OrderHead"_qs).key(u"id"_qs);
     NewOrderItem = &add(Baza, u"NewOrderItem"_qs).table(u"OrderItem"_qs).key(u"id"_qs)

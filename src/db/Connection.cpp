@@ -4,6 +4,7 @@
 #include "db/Driver.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <unordered_map>
 
 namespace db {
@@ -281,13 +282,22 @@ int Connection::executeRaw(const QString& sql, const QVariantList& params)
     return n;
 }
 
+void requireFinite(const QVariant& v)
+{
+    const int id = v.typeId();
+    if ((id == QMetaType::Double || id == QMetaType::Float) && !std::isfinite(v.toDouble()))
+        throw DbError(QStringLiteral("Naredba nije izvršena: jedna od vrijednosti nije ispravan broj."));
+}
+
 void Connection::bindAll(Stmt& st, const QVariantList& params)
 {
+    for (const QVariant& v : params) requireFinite(v);
     for (qsizetype i = 0; i < params.size(); ++i) st.bind(int(i), params.at(i));
 }
 
 void Connection::bindAll(Stmt& st, const QVariantMap& params)
 {
+    for (const QVariant& v : params) requireFinite(v);
     for (auto it = params.begin(); it != params.end(); ++it) st.bind(it.key(), it.value());
 }
 
@@ -306,13 +316,19 @@ int Connection::execute(const QString& sql, const QVariantMap& params)
     return n;
 }
 
+Columns describeColumns(const Stmt& st)
+{
+    Columns cols;
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i) cols.append(st.columnName(i), st.columnType(i));
+    return cols;
+}
+
 static ResultSet collect(Stmt& st)
 {
     ResultSet rs;
-    QStringList names;
     const int n = st.columnCount();
-    for (int i = 0; i < n; ++i) names << st.columnName(i);
-    rs.columns.setNames(names);
+    rs.columns = describeColumns(st);
     while (st.next()) {
         Row r;
         r.reserve(n);
@@ -353,10 +369,7 @@ void Connection::read(const QString& sql, const QVariantMap& params, const std::
 {
     auto consume = [&](Stmt& st) {
         const int n = st.columnCount();
-        QStringList names;
-        names.reserve(n);
-        for (int i = 0; i < n; ++i) names << st.columnName(i);
-        columns(Columns(names));
+        columns(describeColumns(st));
         while (st.next()) {
             Row r;
             r.reserve(n);

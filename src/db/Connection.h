@@ -27,6 +27,9 @@ struct ConnectionParams {
     QString file;
     bool readOnly = false;
     bool create = false;   // create the file when missing
+    int busyTimeout = 5000;   // ms a statement waits while another program holds the file
+    // Tables the file must have to be opened; checked before anything is written to it.
+    QStringList requiredTables;
     // SQL Server (ODBC + FreeTDS)
     QString server;
     int port = 1433;
@@ -135,6 +138,9 @@ private:
     bool m_inTransaction = false;
     bool m_wantOpen = false;
 };
+
+// Throws DbError for a number that is not finite (NaN, infinity): no statement gets one.
+void requireFinite(const QVariant& v);
 
 // True for statements that only read (SELECT, WITH ... SELECT): safe to run again.
 bool isReadOnlySql(const QString& sql);

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace db {
@@ -133,6 +134,12 @@ QVariant Dataset::paramValue(const QString& n) const
     for (auto it = m_params.begin(); it != m_params.end(); ++it)
         if (it.key().compare(n, Qt::CaseInsensitive) == 0) return it.value();
     return {};
+}
+
+Dataset& Dataset::linkOnInsert(const QString& masterField, const QString& detailField)
+{
+    m_insertLinks << Link{masterField, detailField};
+    return *this;
 }
 
 Dataset& Dataset::master(Dataset* m, const QList<Link>& links, bool linkByParams)
@@ -306,9 +313,8 @@ void Dataset::readRows(const QString& sqlText, const QVariantMap& params, bool r
         sqlText, params,
         [&](const Columns& cols) {
             if (replaceColumns) {
-                QStringList names = cols.names();
-                names += m_calcFields;
-                m_columns.setNames(names);
+                m_columns = cols;
+                for (const QString& n : std::as_const(m_calcFields)) m_columns.append(n);
                 forgetColumnMemo();
                 width = m_columns.count();
             } else {
@@ -344,9 +350,8 @@ void Dataset::load(bool keepPosition)
             for (qsizetype i = 0; i < m_links.size(); ++i) sp.in(m_links.at(i).second, link.value(i));
         }
         ResultSet rs = sp.rows();
-        QStringList names = rs.columns.names();
-        names += m_calcFields;
-        m_columns.setNames(names);
+        m_columns = rs.columns;
+        for (const QString& n : std::as_const(m_calcFields)) m_columns.append(n);
         forgetColumnMemo();
         rows = std::move(rs.rows);
         if (!m_calcFields.isEmpty())
@@ -396,12 +401,7 @@ bool Dataset::passes(int rowIdx) const
             else if (t.op == u"NOTNULL") ok = !v.isNull();
             else if (v.isNull()) ok = false;
             else if (t.op == u"LIKE") {
-                QString pattern;
-                for (const QChar ch : t.value.toString())
-                    pattern += ch == u'%' ? u".*"_qs : ch == u'_' ? u"."_qs : QRegularExpression::escape(QString(ch));
-                ok = QRegularExpression(u'^' + pattern + u'$', QRegularExpression::CaseInsensitiveOption |
-                                                                   QRegularExpression::DotMatchesEverythingOption)
-                         .match(v.toString()).hasMatch();
+                ok = t.like.match(v.toString()).hasMatch();
             } else {
                 const int cmp = compareValues(v, t.value, true);
                 ok = t.op == u"=" ? cmp == 0 : t.op == u"<>" ? cmp != 0 : t.op == u"<" ? cmp < 0
@@ -616,16 +616,71 @@ void Dataset::setRaw(const QString& field, const QVariant& v)
     if (!m_calcRow) emit rowChanged(m_cur);
 }
 
+QString Dataset::fieldCaption(const QString& field) const
+{
+    const QString caption = m_captions.value(field.toLower());
+    return caption.isEmpty() ? field : caption;
+}
+
+namespace {
+
+QString charactersWord(int n)
+{
+    if (n % 10 == 1 && n % 100 != 11) return u"znak"_qs;
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return u"znaka"_qs;
+    return u"znakova"_qs;
+}
+
+}  // namespace
+
+void Dataset::checkValue(int c, QVariant& v) const
+{
+    if (v.isNull()) return;
+    const ColumnType type = m_columns.type(c);
+    const QString caption = fieldCaption(m_columns.name(c));
+    const int id = v.typeId();
+    if ((id == QMetaType::Double || id == QMetaType::Float) && !std::isfinite(v.toDouble()))
+        throw DbError(QStringLiteral("Polje „%1“: vrijednost nije ispravan broj.").arg(caption));
+    if (type.isNumber() && id == QMetaType::QString) {
+        const QString text = v.toString();
+        if (text.trimmed().isEmpty()) {
+            v = QVariant();
+            return;
+        }
+        double number = 0;
+        if (!parseNumber(text, number))
+            throw DbError(QStringLiteral("Polje „%1“ prima broj, a „%2“ nije broj.").arg(caption, text.trimmed()));
+        if (type.kind == ColumnType::Integer) {
+            if (number != std::trunc(number) || std::abs(number) > 9.0e15)
+                throw DbError(QStringLiteral("Polje „%1“ prima cijeli broj, a „%2“ nije cijeli broj.").arg(caption, text.trimmed()));
+            v = qint64(number);
+        } else {
+            v = number;
+        }
+        return;
+    }
+    if (type.kind == ColumnType::Text && type.length > 0 && id == QMetaType::QString) {
+        const qsizetype n = v.toString().size();
+        if (n > type.length)
+            throw DbError(QStringLiteral("Polje „%1“ prima najviše %2 %3, a upisano je %4.")
+                              .arg(caption).arg(type.length).arg(charactersWord(type.length)).arg(n));
+    }
+}
+
 void Dataset::set(const QString& field, const QVariant& v)
 {
     const int c = col(field);
     if (isCalcField(field)) { setRaw(field, v); return; }
     requireWritable();
-    if (!isEditing()) edit();
     QVariant val = v;
+    // A value the column cannot take is refused before anything changes.
+    checkValue(c, val);
+    if (!isEditing()) edit();
     auto it = m_validators.find(field.toLower());
-    if (it != m_validators.end())
+    if (it != m_validators.end()) {
         for (auto& h : it->second) h(*this, val);
+        checkValue(c, val);
+    }
     m_buffer[c] = val;
     computeCalc(rowIndex());
     emit rowChanged(m_cur);
@@ -675,6 +730,8 @@ void Dataset::append()
 
 void Dataset::beginNewRow(int rowIdx, int viewPos)
 {
+    const int oldCur = m_cur;
+    const bool oldBof = m_bof, oldEof = m_eof;
     emit rowsAboutToBeInserted(viewPos);
     m_rows.insert(rowIdx, Row(m_columns.count()));
     m_insertRow = rowIdx;
@@ -686,16 +743,41 @@ void Dataset::beginNewRow(int rowIdx, int viewPos)
     setState(State::Insert);
     emit rowsInserted(m_cur);
     emit currentChanged(m_cur);
-    // The detail side of a link takes the master's value (a link by parameters names
-    // parameters, not fields).
-    if (m_master && !m_linkByParams) {
-        const QList<QVariant> link = linkValues();
-        for (qsizetype i = 0; i < m_links.size(); ++i)
-            if (hasField(m_links.at(i).second)) m_buffer[col(m_links.at(i).second)] = link.value(i);
+    try {
+        // The detail side of a link takes the master's value. A link by parameters names
+        // parameters, not fields: there the fields are those declared by linkOnInsert().
+        if (m_master) {
+            const bool has = m_master->isOpen() && m_master->recNo() >= 0;
+            if (!m_linkByParams) {
+                const QList<QVariant> link = linkValues();
+                for (qsizetype i = 0; i < m_links.size(); ++i)
+                    if (hasField(m_links.at(i).second)) m_buffer[col(m_links.at(i).second)] = link.value(i);
+            }
+            for (const auto& [mf, df] : std::as_const(m_insertLinks))
+                if (hasField(df)) m_buffer[col(df)] = has && m_master->hasField(mf) ? m_master->value(mf) : QVariant();
+        }
+        fire(Event::NewRecord);
+        computeCalc(rowIdx);
+        fire(Event::AfterInsert);
+    } catch (...) {
+        // A failed insert leaves the rows, the current row and the state as they were.
+        if (m_state == State::Insert && m_insertRow >= 0) {
+            const int at = m_cur;
+            emit rowsAboutToBeRemoved(at);
+            m_rows.remove(m_insertRow);
+            m_insertRow = -1;
+            m_buffer.clear();
+            m_original.clear();
+            setState(State::Browse);
+            rebuildView();
+            emit rowsRemoved(at);
+            m_cur = oldCur;
+            m_bof = oldBof;
+            m_eof = oldEof;
+            emit currentChanged(m_cur);
+        }
+        throw;
     }
-    fire(Event::NewRecord);
-    computeCalc(rowIdx);
-    fire(Event::AfterInsert);
     fire(Event::AfterScroll);
 }
 
@@ -720,6 +802,8 @@ void Dataset::post()
         if (isCalcField(n) || !m_tableColumns.contains(n, Qt::CaseInsensitive)) continue;
         const bool changed = m_state == State::Insert ? !m_buffer.value(c).isNull() : !sameValue(m_buffer.value(c), m_original.value(c));
         if (!changed) continue;
+        // Values stored past set() (setRaw) are held to the same rules.
+        checkValue(c, m_buffer[c]);
         cols << n;
         values << m_buffer.value(c);
     }
@@ -881,6 +965,15 @@ void Dataset::setFilter(const QString& expression)
             if (lit.startsWith(u'\'')) t.value = lit.mid(1, lit.size() - 2).replace(u"''"_qs, u"'"_qs);
             else if (lit.contains(u'.')) t.value = lit.toDouble();
             else if (!lit.isEmpty() && lit.compare(u"NULL"_qs, Qt::CaseInsensitive) != 0) t.value = lit.toLongLong();
+            if (op == u"LIKE") {
+                // Compiled once here, not for every row.
+                QString pattern;
+                for (const QChar ch : t.value.toString())
+                    pattern += ch == u'%' ? u".*"_qs : ch == u'_' ? u"."_qs : QRegularExpression::escape(QString(ch));
+                t.like = QRegularExpression(u'^' + pattern + u'$', QRegularExpression::CaseInsensitiveOption |
+                                                                       QRegularExpression::DotMatchesEverythingOption);
+                t.like.optimize();
+            }
             terms.back().push_back(t);
             rest = rest.mid(m.capturedLength());
             if (rest.trimmed().isEmpty()) break;

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <array>
 #include <functional>
@@ -41,6 +42,9 @@ public:
     Dataset& tag(int t);
     Dataset& orderBy(const QString& orderClause);       // for table datasets
     Dataset& master(Dataset* m, const QList<Link>& links, bool linkByParams = false);
+    // A detail field that takes the master field's value on insert. A link by fields fills its
+    // detail fields by itself; a link by parameters names parameters, so its field is declared here.
+    Dataset& linkOnInsert(const QString& masterField, const QString& detailField);
     Dataset& readOnly(bool ro = true);
     Dataset& refreshSql(const QString& sqlWithKeyParam); // the row-refresh statement, one "?" or ":key"
     Dataset& calcField(const QString& name);
@@ -61,6 +65,9 @@ public:
     QStringList fieldNames() const { return m_columns.names(); }
     bool hasField(const QString& f) const { return m_columns.contains(f); }
     bool isCalcField(const QString& f) const;
+    // The field's name in messages to the user (the field's own name until one is given).
+    Dataset& caption(const QString& field, const QString& text) { m_captions.insert(field.toLower(), text); return *this; }
+    QString fieldCaption(const QString& field) const;
 
     // --- state and navigation (rows are those passing the filter)
     State state() const { return m_state; }
@@ -91,8 +98,11 @@ public:
     QVariant oldValue(const QString& field) const;   // as read, before this edit
     QVariant valueAt(int row, int column) const;
     QVariant valueAt(int row, const QString& field) const;
-    // Stores a value: starts editing when browsing, runs the field's validators (which may
-    // change the value or abort), stores it, then runs its change handlers.
+    // Stores a value: refuses (DbError, naming the field) what the column cannot take: text
+    // that is no number for a number column (a Croatian "12,5" is read as 12.5, an empty text
+    // as NULL), a text longer than the column, a number that is not finite. Then starts editing
+    // when browsing, runs the field's validators (which may change the value or abort), stores
+    // it and runs its change handlers.
     void set(const QString& field, const QVariant& v);
     // Stores without the field events (calculated fields, loading).
     void setRaw(const QString& field, const QVariant& v);
@@ -149,6 +159,8 @@ private:
     void beginNewRow(int rowIdx, int viewPos);
     int viewIndexOfKey(const QVariant& key) const;   // -1 when no visible row has it
     int dropRow(int rowIdx);                          // removes the current row; returns its view position
+    // Throws DbError when the column cannot take v; a text for a number column becomes the number.
+    void checkValue(int column, QVariant& v) const;
     void requireOpen() const;
     void requireWritable() const;
     QString targetTable() const;
@@ -166,10 +178,12 @@ private:
     int m_tag = 99;
     bool m_readOnly = false;
     QStringList m_calcFields;
+    QHash<QString, QString> m_captions;   // lower-case field -> caption
     QVariantMap m_params;
     QPointer<Dataset> m_master;
     QList<Link> m_links;
     bool m_linkByParams = false;
+    QList<Link> m_insertLinks;
     QList<QVariant> m_lastLink;
     QList<QPointer<Dataset>> m_details;
 
@@ -202,6 +216,7 @@ private:
         QString field;
         QString op;        // = <> < > <= >= LIKE ISNULL NOTNULL
         QVariant value;
+        QRegularExpression like;   // LIKE: the pattern, compiled once
     };
     std::vector<std::vector<FilterTerm>> m_filterTerms;   // OR of ANDs
     QStringList m_tableColumns;                          // columns of the table posts go to

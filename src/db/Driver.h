@@ -18,6 +18,8 @@ public:
     virtual bool next() = 0;                 // next row of a read
     virtual int columnCount() const = 0;
     virtual QString columnName(int i) const = 0;
+    // The column's type as the database declares it; Unknown for an expression.
+    virtual ColumnType columnType(int) const { return {}; }
     virtual QVariant value(int i) const = 0;
     virtual qint64 rowsAffected() const = 0;
     virtual void finish() = 0;               // done with the rows; ready for the next exec
@@ -36,6 +38,9 @@ public:
     virtual void rollback() = 0;
     virtual void breakLink() = 0;   // as if the server had gone away
 };
+
+// The names and declared types of the columns of an executed statement.
+Columns describeColumns(const Stmt& st);
 
 std::unique_ptr<Driver> makeSqliteDriver();
 std::unique_ptr<Driver> makeOdbcDriver(const QString& connectionName);

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -98,6 +99,27 @@ public:
     }
     int columnCount() const override { return m_record.count(); }
     QString columnName(int i) const override { return m_record.fieldName(i); }
+    ColumnType columnType(int i) const override
+    {
+        // The driver's description of the result column (SQLDescribeCol): its type and size.
+        const QSqlField f = m_record.field(i);
+        ColumnType t;
+        switch (f.metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
+            t.kind = ColumnType::Integer;
+            break;
+        case QMetaType::Double: case QMetaType::Float:
+            t.kind = ColumnType::Number;
+            break;
+        case QMetaType::QString:
+            t = ColumnType::fromDeclared(u"nvarchar"_qs, f.length());
+            break;
+        default:
+            break;
+        }
+        return t;
+    }
     QVariant value(int i) const override { return m_q.value(i); }
     qint64 rowsAffected() const override { return m_q.numRowsAffected(); }
     void finish() override { m_q.finish(); }

@@ -9,13 +9,33 @@ namespace db {
 
 using Row = QVector<QVariant>;
 
+// What the database says a column holds: its declared type ("nvarchar(50)", "decimal(18,2)",
+// "int", "money" ...) sorted into what a value set into it must be.
+struct ColumnType {
+    enum Kind { Unknown, Integer, Number, Text };
+    Kind kind = Unknown;
+    int length = -1;   // characters a text column takes; -1 without a limit
+
+    // From a declared type as written in CREATE TABLE or named by INFORMATION_SCHEMA
+    // (with the length given apart there; -1 for max).
+    static ColumnType fromDeclared(const QString& declared, int length = -1);
+    bool isNumber() const { return kind == Integer || kind == Number; }
+};
+
+// A number as a Croatian user types it: "12,5", "1.234,5", "1 234,5"; "12.5" too. A single
+// separator is the decimal one; with both, the last is. False for anything else, and for a
+// number that is not finite.
+bool parseNumber(const QString& text, double& out);
+
 // Column names looked up without regard to case, as SQL Server does.
 class Columns {
 public:
     Columns() = default;
     explicit Columns(const QStringList& names) { setNames(names); }
     void setNames(const QStringList& names);
-    void append(const QString& name);
+    void append(const QString& name, const ColumnType& type = {});
+    void setTypes(const QVector<ColumnType>& types) { m_types = types; m_types.resize(m_names.size()); }
+    ColumnType type(int i) const { return m_types.value(i); }
     const QStringList& names() const { return m_names; }
     int count() const { return int(m_names.size()); }
     int indexOf(const QString& name) const;
@@ -24,6 +44,7 @@ public:
 
 private:
     QStringList m_names;
+    QVector<ColumnType> m_types;
     QHash<QString, int> m_index;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 #include <sqlite3.h>
@@ -45,8 +46,40 @@ QString uniqueIndex(sqlite3* h, const QString& table, const QStringList& cols)
     return {};
 }
 
+bool isBusy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+QString busyText()
+{
+    return QStringLiteral("Baza je zauzeta: drugi program upravo radi s njom. Pokušajte ponovo za nekoliko trenutaka.");
+}
+
+// True when every one of `tables` is a table of the database (read only).
+bool hasTables(sqlite3* h, const QStringList& tables)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    bool all = true;
+    for (const QString& t : tables) {
+        const QByteArray name = t.toUtf8();
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_ROW) {
+            all = false;
+            break;
+        }
+    }
+    sqlite3_finalize(st);
+    return all;
+}
+
 [[noreturn]] void throwSqlite(sqlite3* h, int rc)
 {
+    if (isBusy(rc))
+        throw DbError(busyText(), DbError::Kind::Statement, QString::number(rc));
     QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
     // A unique violation names its index, as the server's message does, so that callers can
     // tell one unique rule from another: "UNIQUE constraint failed: T.a, T.b".
@@ -286,6 +319,11 @@ public:
 
     int columnCount() const override { return sqlite3_column_count(m_st); }
     QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(m_st, i)); }
+    ColumnType columnType(int i) const override
+    {
+        const char* t = sqlite3_column_decltype(m_st, i);
+        return t ? ColumnType::fromDeclared(QString::fromUtf8(t)) : ColumnType();
+    }
 
     QVariant value(int i) const override
     {
@@ -354,14 +392,24 @@ public:
             sqlite3_close_v2(h);
             throw DbError(QStringLiteral("Baza %1 se ne može otvoriti: %2").arg(p.file, why), DbError::Kind::CannotOpen);
         }
+        // Another program writing the file is waited for, from the first statement on.
+        sqlite3_busy_timeout(h, p.busyTimeout);
         // A file that is not a database is found out by the first read.
         rc = sqlite3_exec(h, "PRAGMA schema_version", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            const QString why = QString::fromUtf8(sqlite3_errmsg(h));
+            const QString why = isBusy(rc) ? busyText()
+                              : (rc & 0xff) == SQLITE_NOTADB ? QStringLiteral("datoteka nije baza podataka.")
+                                                             : QString::fromUtf8(sqlite3_errmsg(h));
             sqlite3_close_v2(h);
             throw DbError(QStringLiteral("Baza %1 se ne može otvoriti: %2").arg(p.file, why), DbError::Kind::CannotOpen);
         }
-        sqlite3_busy_timeout(h, 5000);
+        // A database of another program is refused before anything is written to it.
+        if (!p.requiredTables.isEmpty() && !hasTables(h, p.requiredTables)) {
+            sqlite3_close_v2(h);
+            throw DbError(QStringLiteral("Datoteka %1 nije baza ovog programa. Odaberite datoteku baze trgovine.")
+                              .arg(QDir::toNativeSeparators(p.file)),
+                          DbError::Kind::CannotOpen);
+        }
         sqlite3_exec(h, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         if (!p.readOnly && !memory) {
             sqlite3_exec(h, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);

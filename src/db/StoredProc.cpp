@@ -99,6 +99,7 @@ ResultSet StoredProc::rows()
         m_conn.trace(TraceKind::Execute, sql);
         auto st = m_conn.driver()->prepare(sql);
         int pos = 0;
+        for (const QString& n : outputs + inputs) requireFinite(m_args.in(n));
         for (const QString& o : outputs) st->bind(pos++, m_args.in(o));
         for (const QString& i : inputs) st->bind(pos++, m_args.in(i));
         st->exec();
@@ -106,9 +107,7 @@ ResultSet StoredProc::rows()
         do {
             if (st->columnCount() == 0) continue;
             ResultSet rs;
-            QStringList names;
-            for (int c = 0; c < st->columnCount(); ++c) names << st->columnName(c);
-            rs.columns.setNames(names);
+            rs.columns = describeColumns(*st);
             while (st->next()) {
                 Row r(st->columnCount());
                 for (int c = 0; c < r.size(); ++c) r[c] = st->value(c);

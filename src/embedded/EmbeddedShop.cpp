@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <atomic>
 #include <mutex>
@@ -242,26 +243,61 @@ void createDemoShop(const QString& file, const QString& admin, const QString& lo
                           .arg(QDir::toNativeSeparators(file)),
                       DbError::Kind::CannotOpen);
 
+    // Built in a temporary file of the same folder and moved into place when complete: the
+    // name never stands for half a shop, whatever stops the work.
+    const QFileInfo target(file);
+    QTemporaryFile tmp(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.tmp")));
+    tmp.setAutoRemove(false);
+    if (!tmp.open())
+        throw DbError(QStringLiteral("Datoteka %1 ne može se stvoriti: %2")
+                          .arg(QDir::toNativeSeparators(file), tmp.errorString()),
+                      DbError::Kind::CannotOpen);
+    const QString work = tmp.fileName();
+    tmp.close();
+
     static std::atomic<int> counter{0};
     db::Connection c(QStringLiteral("embedded-create-%1").arg(++counter));
     db::ConnectionParams p;
     p.backend = db::Backend::Sqlite;
-    p.file = file;
+    p.file = work;
     p.create = true;
     try {
         c.open(p);
         createSchema(c);
         loadDemoData(c);
         if (!admin.isEmpty()) dodajAdministratora(c, admin, lozinkaHash);
+        // Everything in the one file before it is moved.
+        c.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         c.close();
+        if (!QFile::rename(work, file))
+            throw DbError(QFileInfo::exists(file) ? QStringLiteral("Datoteka %1 već postoji. Odaberite novo ime datoteke.")
+                                                         .arg(QDir::toNativeSeparators(file))
+                                                  : QStringLiteral("Datoteka %1 ne može se spremiti.")
+                                                         .arg(QDir::toNativeSeparators(file)),
+                          DbError::Kind::CannotOpen);
     } catch (...) {
         try {
             c.close();
         } catch (...) {
         }
-        removeDatabaseFiles(file);
+        removeDatabaseFiles(work);
         throw;
     }
+    removeDatabaseFiles(work);   // what SQLite might have left next to it
+}
+
+QStringList shopTables()
+{
+    return {QStringLiteral("Users"), QStringLiteral("UserMenu"), QStringLiteral("Menu"), QStringLiteral("Parametri")};
+}
+
+db::ConnectionParams shopConnection(const QString& file)
+{
+    db::ConnectionParams p;
+    p.backend = db::Backend::Sqlite;
+    p.file = file;
+    p.requiredTables = shopTables();
+    return p;
 }
 
 void notAvailable(db::ProcArgs& args, const QString& procName)

@@ -1,9 +1,10 @@
 #pragma once
+#include "db/Connection.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace db {
-class Connection;
 class ProcArgs;
 }
 
@@ -27,11 +28,17 @@ void createSchema(db::Connection& c);
 void loadDemoData(db::Connection& c);
 
 // Creates a new database file with the schema and the demo shop. Throws db::DbError
-// (CannotOpen) when the file exists already; a failed creation leaves no file behind.
+// (CannotOpen) when the file exists already. The shop is built in a temporary file of the same
+// folder and moved to `file` when complete: a failure, or a crash, at any step leaves no `file`.
 void createDemoShop(const QString& file);
-// The same with its first administrator (a password hash, never the password); a failure at
-// any step leaves no file behind.
+// The same with its first administrator (a password hash, never the password).
 void createDemoShop(const QString& file, const QString& admin, const QString& lozinkaHash);
+
+// The tables every shop database has: a file without them is not a shop.
+QStringList shopTables();
+// How the shop file `file` is opened: a file that is not a shop is refused (db::DbError,
+// CannotOpen, a Croatian message) before anything is written to it.
+db::ConnectionParams shopConnection(const QString& file);
 
 // Registers the embedded procedures (TraziMenu, PSifre) in db::ProcedureRegistry.
 void registerProcedures();

@@ -5,10 +5,16 @@
 #include "db/Driver.h"
 #include "db/StoredProc.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
+#include <atomic>
+#include <cmath>
+#include <thread>
 
 using namespace db;
 
@@ -59,6 +65,19 @@ private slots:
     void handlersSeeTheCurrentRow();
     void detailOfAClosedConnection();
     void insertAfterHandlersChangedTheRows();
+    void failedInsertLeavesDatasetAsItWas_data();
+    void failedInsertLeavesDatasetAsItWas();
+    void detailLinkedByParameters();
+    void removeOfANewRowOnlyCancels();
+    void cancelOfANewRowUnderAFilter();
+    void likeFilterCompiledOnce();
+    void valuesTheColumnCannotTake_data();
+    void valuesTheColumnCannotTake();
+    void valuesStoredPastSet();
+    void columnTypes_data();
+    void columnTypes();
+    void foreignFileIsRefusedUntouched();
+    void busyFileWaitedForAndReportedInCroatian();
     void validationAndChange();
     void silentAbortLeavesRowUnchanged();
     void postErrorKeepsEditAndTranslates();
@@ -194,6 +213,7 @@ void TstDb::masterDetail()
 void TstDb::filterAndLocate()
 {
     Fixture f;
+    f.c.execute(u"UPDATE Artikli SET sifra1 = NULL WHERE sifra = 'A3'"_qs);
     Dataset ds(&f.c, u"Artikli"_qs);
     ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
     ds.open();
@@ -204,9 +224,19 @@ void TstDb::filterAndLocate()
     const QList<Case> cases = {
         {u"PriceMP > 6"_qs, {u"A1"_qs, u"A2"_qs}},
         {u"PriceMP >= 5.5 AND PriceMP < 20"_qs, {u"A1"_qs, u"A3"_qs}},
+        {u"PriceMP <= 10"_qs, {u"A1"_qs, u"A3"_qs}},
+        {u"PriceMP<=5.5"_qs, {u"A3"_qs}},
+        {u"artikl <> 'tanjur'"_qs, {u"A1"_qs, u"A3"_qs}},
+        {u"sifra != 'A1' AND PriceMP <> 20"_qs, {u"A3"_qs}},
+        {u"sifra1 <> 'A1'"_qs, {u"A2"_qs}},   // NULL is not unequal, as in SQL
         {u"artikl LIKE 't%'"_qs, {u"A2"_qs}},
+        {u"artikl LIKE '_i%a'"_qs, {u"A3"_qs}},
+        {u"artikl LIKE '%.%'"_qs, {}},        // "." is no wildcard
         {u"sifra = 'A3' OR sifra = 'a1'"_qs, {u"A1"_qs, u"A3"_qs}},
         {u"artikl = 'O''Brien'"_qs, {}},
+        {u"sifra1 IS NULL"_qs, {u"A3"_qs}},
+        {u"sifra1 is null OR PriceMP = 20"_qs, {u"A2"_qs, u"A3"_qs}},
+        {u"sifra1 IS NOT NULL"_qs, {u"A1"_qs, u"A2"_qs}},
         {u"artikl IS NOT NULL"_qs, {u"A1"_qs, u"A2"_qs, u"A3"_qs}},
     };
     for (const Case& c : cases) {
@@ -214,7 +244,7 @@ void TstDb::filterAndLocate()
         ds.setFiltered(true);
         QStringList got;
         for (ds.first(); !ds.eof(); ds.next()) got << ds.value(u"sifra"_qs).toString();
-        QCOMPARE(got, c.codes);
+        QVERIFY2(got == c.codes, qPrintable(c.filter + u" -> "_qs + got.join(u", "_qs)));
     }
     QVERIFY_THROWS_EXCEPTION(DbError, ds.setFilter(u"PriceMP >"_qs));
     ds.setFiltered(false);
@@ -361,6 +391,419 @@ void TstDb::insertAfterHandlersChangedTheRows()
     opisi.set(u"opis"_qs, u"novi"_qs);
     opisi.post();
     QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Opisi WHERE sifra = 'A9'"_qs).toInt(), 1);
+}
+
+void TstDb::failedInsertLeavesDatasetAsItWas_data()
+{
+    QTest::addColumn<int>("failingEvent");
+    QTest::addColumn<bool>("appending");
+    const QList<std::pair<const char*, Dataset::Event>> events = {
+        {"before insert", Dataset::Event::BeforeInsert},
+        {"new record", Dataset::Event::NewRecord},
+        {"after insert", Dataset::Event::AfterInsert},
+    };
+    for (const auto& [name, e] : events) {
+        QTest::addRow("insert, %s", name) << int(e) << false;
+        QTest::addRow("append, %s", name) << int(e) << true;
+    }
+}
+
+void TstDb::failedInsertLeavesDatasetAsItWas()
+{
+    // As when the voucher code cannot be made: the handler throws, the new row must go.
+    QFETCH(int, failingEvent);
+    QFETCH(bool, appending);
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    DatasetModel m(&ds);
+    ds.on(Dataset::Event(failingEvent), [](Dataset& d) {
+        if (d.state() == Dataset::State::Insert) d.setRaw(u"artikl"_qs, u"napola"_qs);
+        throw DbError(u"Kod bona se ne može napraviti."_qs);
+    });
+    ds.open();
+    QVERIFY(ds.locate(u"sifra"_qs, u"A2"_qs));
+    QVERIFY_THROWS_EXCEPTION(DbError, appending ? ds.append() : ds.insert());
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(ds.recNo(), 1);
+    QCOMPARE(ds.value(u"sifra"_qs).toString(), u"A2"_qs);
+    QCOMPARE(ds.value(u"artikl"_qs).toString(), u"Tanjur"_qs);
+    QVERIFY(!ds.eof());
+    // A later post has nothing to store; the rows are those of the database.
+    f.executed.clear();
+    ds.post();
+    QVERIFY(f.writes().isEmpty());
+    QStringList codes;
+    for (ds.first(); !ds.eof(); ds.next()) codes << ds.value(u"sifra"_qs).toString();
+    QCOMPARE(codes, (QStringList{u"A1"_qs, u"A2"_qs, u"A3"_qs}));
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), 3);
+}
+
+void TstDb::detailLinkedByParameters()
+{
+    // Order lines follow their order through the procedure's parameter Id; a new line takes
+    // the order's id into OrderId, never into its own key.
+    Fixture f;
+    f.c.execute(u"CREATE TABLE Narudzbe (id INTEGER PRIMARY KEY AUTOINCREMENT, Broj TEXT)"_qs);
+    f.c.execute(u"CREATE TABLE Stavke (id INTEGER PRIMARY KEY AUTOINCREMENT, OrderId INTEGER, Artikl nvarchar(20), Kolicina REAL)"_qs);
+    f.c.execute(u"INSERT INTO Narudzbe (Broj) VALUES ('N1'), ('N2')"_qs);
+    f.c.execute(u"INSERT INTO Stavke (OrderId, Artikl, Kolicina) VALUES (1, 'Čaša', 2)"_qs);
+    ProcedureRegistry::add(u"TestStavke"_qs, [](Connection& c, ProcArgs& a, ResultSet& r) {
+        r = c.query(u"SELECT * FROM Stavke WHERE OrderId = ? ORDER BY id"_qs, {a.in(u"Id"_qs)});
+    });
+    Dataset head(&f.c, u"Narudzbe"_qs);
+    head.table(u"Narudzbe"_qs).key(u"id"_qs).orderBy(u"id"_qs);
+    Dataset items(&f.c, u"Stavke"_qs);
+    items.procedure(u"TestStavke"_qs).updateTable(u"Stavke"_qs).key(u"id"_qs)
+        .master(&head, {{u"id"_qs, u"Id"_qs}}, true).linkOnInsert(u"id"_qs, u"OrderId"_qs);
+    head.open();
+    items.open();
+    QCOMPARE(items.recordCount(), 1);
+    head.next();
+    QVERIFY(items.isEmpty());
+    items.append();
+    QCOMPARE(items.value(u"OrderId"_qs).toInt(), 2);
+    QVERIFY(items.value(u"id"_qs).isNull());
+    items.set(u"Artikl"_qs, u"Vilica"_qs);
+    items.set(u"Kolicina"_qs, u"2,5"_qs);   // the procedure's rows carry the table's column types
+    f.executed.clear();
+    items.post();
+    QCOMPARE(f.writes(), QStringList{u"INSERT INTO \"Stavke\" (\"OrderId\", \"Artikl\", \"Kolicina\") VALUES (?, ?, ?) RETURNING \"id\""_qs});
+    const ResultSet rs = f.c.query(u"SELECT id, OrderId, Kolicina FROM Stavke WHERE Artikl = 'Vilica'"_qs);
+    QCOMPARE(rs.size(), 1);
+    QCOMPARE(rs.value(0, u"id"_qs).toInt(), 2);
+    QCOMPARE(rs.value(0, u"OrderId"_qs).toInt(), 2);
+    QCOMPARE(rs.value(0, u"Kolicina"_qs).toDouble(), 2.5);
+    QCOMPARE(items.value(u"id"_qs).toInt(), 2);
+}
+
+void TstDb::removeOfANewRowOnlyCancels()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    ds.open();
+    QVERIFY(ds.locate(u"sifra"_qs, u"A2"_qs));
+    ds.insert();
+    ds.set(u"sifra"_qs, u"B1"_qs);
+    f.executed.clear();
+    ds.remove();
+    QVERIFY(f.writes().isEmpty());
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(ds.value(u"sifra"_qs).toString(), u"A2"_qs);
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), 3);
+}
+
+void TstDb::cancelOfANewRowUnderAFilter()
+{
+    // Only A3 passes the filter; A1 and A2 stand before it in the rows, hidden.
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    ds.open();
+    ds.setFilter(u"PriceMP < 8"_qs);
+    ds.setFiltered(true);
+    QCOMPARE(ds.recordCount(), 1);
+    for (const bool appending : {false, true}) {
+        appending ? ds.append() : ds.insert();
+        QCOMPARE(ds.recordCount(), 2);
+        ds.cancel();
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.value(u"sifra"_qs).toString(), u"A3"_qs);
+        ds.setFiltered(false);
+        QStringList codes;
+        for (ds.first(); !ds.eof(); ds.next()) codes << ds.value(u"sifra"_qs).toString();
+        QCOMPARE(codes, (QStringList{u"A1"_qs, u"A2"_qs, u"A3"_qs}));
+        ds.setFiltered(true);
+    }
+}
+
+void TstDb::likeFilterCompiledOnce()
+{
+    // A LIKE filter costs about what "=" costs, not a pattern compiled for every row.
+    Fixture f;
+    f.c.execute(u"CREATE TABLE Mnogo (id INTEGER PRIMARY KEY, Naziv TEXT)"_qs);
+    f.c.execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                "INSERT INTO Mnogo (id, Naziv) SELECT i, 'artikl ' || i FROM n"_qs);
+    Dataset ds(&f.c, u"Mnogo"_qs);
+    ds.table(u"Mnogo"_qs).key(u"id"_qs);
+    ds.open();
+    auto fastest = [&ds](const QString& filter) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int k = 0; k < 3; ++k) {
+            ds.setFiltered(false);
+            ds.setFilter(filter);
+            QElapsedTimer t;
+            t.start();
+            ds.setFiltered(true);
+            best = std::min(best, t.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 equal = fastest(u"Naziv = 'artikl 4711'"_qs);
+    QCOMPARE(ds.recordCount(), 1);
+    const qint64 like = fastest(u"Naziv LIKE '_rtikl 4711'"_qs);
+    QCOMPARE(ds.recordCount(), 1);
+    QVERIFY2(like < 20 * equal, qPrintable(u"LIKE %1 ms, = %2 ms"_qs.arg(like / 1e6).arg(equal / 1e6)));
+}
+
+void TstDb::valuesTheColumnCannotTake_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("input");
+    QTest::addColumn<QVariant>("stored");   // what the database then holds
+    QTest::addColumn<QString>("refusal");   // the message when the value is refused
+    const QVariant none;
+    QTest::newRow("decimal comma") << "Cijena" << QVariant(u"12,5"_qs) << QVariant(12.5) << QString();
+    QTest::newRow("decimal point") << "Cijena" << QVariant(u"12.5"_qs) << QVariant(12.5) << QString();
+    QTest::newRow("thousands and comma") << "Cijena" << QVariant(u"1.234,5"_qs) << QVariant(1234.5) << QString();
+    QTest::newRow("thousands by spaces") << "Cijena" << QVariant(u" 1 234,50 "_qs) << QVariant(1234.5) << QString();
+    QTest::newRow("several dots group") << "Cijena" << QVariant(u"1.234.567"_qs) << QVariant(1234567.0) << QString();
+    QTest::newRow("one dot is decimal") << "Cijena" << QVariant(u"1.234"_qs) << QVariant(1.234) << QString();
+    QTest::newRow("negative") << "Cijena" << QVariant(u"-0,75"_qs) << QVariant(-0.75) << QString();
+    QTest::newRow("empty is null") << "Cijena" << QVariant(u"  "_qs) << none << QString();
+    QTest::newRow("a number stays") << "Cijena" << QVariant(3.25) << QVariant(3.25) << QString();
+    QTest::newRow("money column") << "Popust" << QVariant(u"0,5"_qs) << QVariant(0.5) << QString();
+    QTest::newRow("whole number") << "Kolicina" << QVariant(u"7"_qs) << QVariant(qint64(7)) << QString();
+    QTest::newRow("text is no number") << "Cijena" << QVariant(u"dvanaest"_qs) << none
+                                       << u"Polje „Cijena“ prima broj, a „dvanaest“ nije broj."_qs;
+    QTest::newRow("two commas") << "Cijena" << QVariant(u"12,5,3"_qs) << none << u"„12,5,3“ nije broj"_qs;
+    QTest::newRow("bad grouping") << "Cijena" << QVariant(u"1.23.4,5"_qs) << none << u"nije broj"_qs;
+    QTest::newRow("fraction in whole") << "Kolicina" << QVariant(u"2,5"_qs) << none
+                                       << u"Polje „Kolicina“ prima cijeli broj, a „2,5“ nije cijeli broj."_qs;
+    QTest::newRow("not a number") << "Cijena" << QVariant(std::nan("")) << none << u"Polje „Cijena“: vrijednost nije ispravan broj."_qs;
+    QTest::newRow("infinity") << "Popust" << QVariant(HUGE_VAL) << none << u"Polje „Popust“: vrijednost nije ispravan broj."_qs;
+    QTest::newRow("text at its length") << "Naziv" << QVariant(u"Čaša 12345"_qs) << QVariant(u"Čaša 12345"_qs) << QString();
+    QTest::newRow("text too long") << "Naziv" << QVariant(u"Čaša 123456"_qs) << none
+                                   << u"Polje „Naziv“ prima najviše 10 znakova, a upisano je 11."_qs;
+    QTest::newRow("varchar too long") << "Kod" << QVariant(u"ABCD"_qs) << none
+                                      << u"Polje „Kod“ prima najviše 3 znaka, a upisano je 4."_qs;
+    QTest::newRow("ntext has no limit") << "Opis" << QVariant(QString(5000, u'x')) << QVariant(QString(5000, u'x')) << QString();
+}
+
+void TstDb::valuesTheColumnCannotTake()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, input);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, refusal);
+    Fixture f;
+    f.c.execute(u"CREATE TABLE Cjenik (id INTEGER PRIMARY KEY, Naziv nvarchar(10) COLLATE NOCASE, Kod varchar (3), "
+                "Cijena decimal(18, 2), Kolicina int, Popust money, Opis ntext)"_qs);
+    f.c.execute(u"INSERT INTO Cjenik (Naziv, Kod, Cijena, Kolicina, Popust, Opis) VALUES ('Prije', 'P', 1, 1, 1, 'prije')"_qs);
+    Dataset ds(&f.c, u"Cjenik"_qs);
+    ds.sql(u"SELECT c.* FROM Cjenik c ORDER BY c.id"_qs).key(u"id"_qs);
+    ds.open();
+    const QVariant before = ds.value(field);
+    if (refusal.isEmpty()) {
+        ds.set(field, input);
+        ds.post();
+        const QVariant got = f.c.scalar(u"SELECT "_qs + field + u" FROM Cjenik"_qs);
+        QCOMPARE(got, stored);
+        QCOMPARE(ds.value(field), stored);
+        return;
+    }
+    try {
+        ds.set(field, input);
+        QFAIL("the value was taken");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().contains(refusal), qPrintable(e.message()));
+    }
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.value(field), before);
+    // The same while editing: the row keeps its values.
+    ds.set(u"Naziv"_qs, u"Poslije"_qs);
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.set(field, input));
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QCOMPARE(ds.value(field), field == u"Naziv" ? QVariant(u"Poslije"_qs) : before);
+    ds.cancel();
+    QCOMPARE(f.c.scalar(u"SELECT "_qs + field + u" FROM Cjenik"_qs), before);
+}
+
+void TstDb::valuesStoredPastSet()
+{
+    Fixture f;
+    f.c.execute(u"CREATE TABLE Cjenik (id INTEGER PRIMARY KEY, Naziv nvarchar(10), Cijena decimal(18, 2))"_qs);
+    f.c.execute(u"INSERT INTO Cjenik (Naziv, Cijena) VALUES ('Prije', 1)"_qs);
+    Dataset ds(&f.c, u"Cjenik"_qs);
+    ds.table(u"Cjenik"_qs).key(u"id"_qs).caption(u"Naziv"_qs, u"Naziv artikla"_qs);
+    ds.open();
+    // A text stored without the field events is read as a number when the row is saved.
+    ds.edit();
+    ds.setRaw(u"Cijena"_qs, u"12,5"_qs);
+    ds.post();
+    QCOMPARE(f.c.scalar(u"SELECT typeof(Cijena) || ':' || Cijena FROM Cjenik"_qs).toString(), u"real:12.5"_qs);
+    // What the column cannot take is not written; the edit stays for the user to mend.
+    for (const auto& [field, value, message] : {
+             std::tuple{u"Naziv"_qs, QVariant(u"Predugačak naziv"_qs), u"Polje „Naziv artikla“ prima najviše 10 znakova, a upisano je 16."_qs},
+             std::tuple{u"Cijena"_qs, QVariant(std::numeric_limits<double>::infinity()), u"Polje „Cijena“: vrijednost nije ispravan broj."_qs},
+             std::tuple{u"Cijena"_qs, QVariant(u"x"_qs), u"Polje „Cijena“ prima broj, a „x“ nije broj."_qs},
+         }) {
+        ds.edit();
+        ds.setRaw(field, value);
+        f.executed.clear();
+        try {
+            ds.post();
+            QFAIL("post stored what the column cannot take");
+        } catch (const DbError& e) {
+            QCOMPARE(e.message(), message);
+        }
+        QVERIFY(f.writes().isEmpty());
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        ds.cancel();
+    }
+    // No statement stores a number that is not finite.
+    QVERIFY_THROWS_EXCEPTION(DbError, f.c.execute(u"UPDATE Cjenik SET Cijena = ?"_qs, {std::nan("")}));
+    QVERIFY_THROWS_EXCEPTION(DbError, f.c.execute(u"UPDATE Cjenik SET Cijena = :c"_qs, QVariantMap{{u"c"_qs, -HUGE_VAL}}));
+    Batch b(f.c);
+    b.add(u"UPDATE Cjenik SET Naziv = 'Batch'"_qs);
+    b.add(u"UPDATE Cjenik SET Cijena = ?"_qs, {std::numeric_limits<double>::infinity()});
+    QVERIFY_THROWS_EXCEPTION(DbError, b.execute());
+    QCOMPARE(f.c.scalar(u"SELECT Naziv || ':' || Cijena FROM Cjenik"_qs).toString(), u"Prije:12.5"_qs);
+}
+
+void TstDb::columnTypes_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<int>("length");   // given apart, as INFORMATION_SCHEMA does
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("nvarchar(50)") << "nvarchar(50)" << -1 << int(ColumnType::Text) << 50;
+    QTest::newRow("NVARCHAR (max)") << "NVARCHAR (max)" << -1 << int(ColumnType::Text) << -1;
+    QTest::newRow("varchar from schema") << "varchar" << 30 << int(ColumnType::Text) << 30;
+    QTest::newRow("nvarchar max from schema") << "nvarchar" << -1 << int(ColumnType::Text) << -1;
+    QTest::newRow("ntext") << "ntext" << 1073741823 << int(ColumnType::Text) << -1;
+    QTest::newRow("TEXT") << "TEXT" << -1 << int(ColumnType::Text) << -1;
+    QTest::newRow("int") << "int" << -1 << int(ColumnType::Integer) << -1;
+    QTest::newRow("INTEGER") << "INTEGER" << -1 << int(ColumnType::Integer) << -1;
+    QTest::newRow("bit") << "bit" << -1 << int(ColumnType::Integer) << -1;
+    QTest::newRow("decimal(18,2)") << "decimal(18,2)" << -1 << int(ColumnType::Number) << -1;
+    QTest::newRow("money") << "money" << -1 << int(ColumnType::Number) << -1;
+    QTest::newRow("REAL") << "REAL" << -1 << int(ColumnType::Number) << -1;
+    QTest::newRow("float") << "float" << -1 << int(ColumnType::Number) << -1;
+    QTest::newRow("datetime") << "datetime" << -1 << int(ColumnType::Unknown) << -1;
+    QTest::newRow("uniqueidentifier") << "uniqueidentifier" << 36 << int(ColumnType::Unknown) << -1;
+    QTest::newRow("none") << "" << -1 << int(ColumnType::Unknown) << -1;
+}
+
+void TstDb::columnTypes()
+{
+    QFETCH(QString, declared);
+    QFETCH(int, length);
+    QFETCH(int, kind);
+    QFETCH(int, limit);
+    const ColumnType t = ColumnType::fromDeclared(declared, length);
+    QCOMPARE(int(t.kind), kind);
+    QCOMPARE(t.length, limit);
+}
+
+void TstDb::foreignFileIsRefusedUntouched()
+{
+    // Another program's SQLite file: refused before anything is written to it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"tudja.db"_qs);
+    {
+        Connection other(u"other"_qs);
+        ConnectionParams p;
+        p.file = path;
+        p.create = true;
+        other.open(p);
+        other.execute(u"PRAGMA journal_mode = DELETE"_qs);
+        other.execute(u"CREATE TABLE Biljeske (id INTEGER PRIMARY KEY, tekst TEXT)"_qs);
+        other.execute(u"INSERT INTO Biljeske (tekst) VALUES ('moje')"_qs);
+    }
+    auto bytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    QVERIFY(!before.isEmpty());
+    ConnectionParams p;
+    p.file = path;
+    p.requiredTables = {u"Users"_qs, u"Biljeske"_qs};
+    Connection c(u"c"_qs);
+    try {
+        c.open(p);
+        QFAIL("a file without the tables was opened");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::CannotOpen);
+        QCOMPARE(e.message(), u"Datoteka %1 nije baza ovog programa. Odaberite datoteku baze trgovine."_qs.arg(QDir::toNativeSeparators(path)));
+    }
+    QVERIFY(!c.isOpen());
+    QCOMPARE(bytes(), before);
+    QVERIFY(!QFile::exists(path + u"-wal"_qs));
+    // With its tables it opens (names as the database writes them or not).
+    p.requiredTables = {u"biljeske"_qs};
+    c.open(p);
+    QCOMPARE(c.scalar(u"SELECT tekst FROM Biljeske"_qs).toString(), u"moje"_qs);
+}
+
+void TstDb::busyFileWaitedForAndReportedInCroatian()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"zauzeta.db"_qs);
+    {
+        Connection make(u"make"_qs);
+        ConnectionParams p;
+        p.file = path;
+        p.create = true;
+        make.open(p);
+        make.execute(u"PRAGMA journal_mode = DELETE"_qs);
+        make.execute(u"CREATE TABLE T (id INTEGER PRIMARY KEY)"_qs);
+    }
+    // Another program holds the file exclusively for a while.
+    auto holdFor = [&path](int ms, std::atomic<bool>& holding) {
+        return std::thread([&path, ms, &holding] {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        });
+    };
+    // Opening waits for it from the first statement on.
+    {
+        std::atomic<bool> holding = false;
+        std::thread other = holdFor(300, holding);
+        while (!holding) std::this_thread::yield();
+        Connection c(u"waits"_qs);
+        ConnectionParams p;
+        p.file = path;
+        p.readOnly = true;
+        try {
+            c.open(p);
+        } catch (const DbError& e) {
+            other.join();
+            QFAIL(qPrintable(e.message()));
+        }
+        other.join();
+        QCOMPARE(c.scalar(u"SELECT COUNT(*) FROM T"_qs).toInt(), 0);
+    }
+    // Longer than a statement waits: the user reads why in Croatian.
+    {
+        Connection c(u"busy"_qs);
+        ConnectionParams p;
+        p.file = path;
+        p.readOnly = true;
+        p.busyTimeout = 100;
+        c.open(p);
+        std::atomic<bool> holding = false;
+        std::thread other = holdFor(1500, holding);
+        while (!holding) std::this_thread::yield();
+        QString message;
+        try {
+            c.scalar(u"SELECT COUNT(*) FROM T"_qs);
+        } catch (const DbError& e) {
+            message = e.message();
+        }
+        other.join();
+        QCOMPARE(message, u"Baza je zauzeta: drugi program upravo radi s njom. Pokušajte ponovo za nekoliko trenutaka."_qs);
+    }
 }
 
 void TstDb::validationAndChange()

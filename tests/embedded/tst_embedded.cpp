@@ -4,12 +4,17 @@
 #include "db/StoredProc.h"
 #include "embedded/EmbeddedShop.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using embedded::splitStatements;
 
@@ -48,6 +53,10 @@ private slots:
 
     void createDemoShopRefusesExistingFile();
     void createDemoShopBuildsNewFile();
+    void createDemoShopFailureLeavesNoFile();
+    void createDemoShopCrashLeavesNoFile();
+    void shopConnectionRefusesForeignFile_data();
+    void shopConnectionRefusesForeignFile();
 
 private:
     // A fresh database file in the temporary folder, open, with the schema (and the demo shop).
@@ -941,6 +950,102 @@ void TstEmbedded::createDemoShopBuildsNewFile()
     // A second run on the same file is refused and leaves the shop as it was.
     QVERIFY_THROWS_EXCEPTION(db::DbError, embedded::createDemoShop(file));
     QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Parametri")).toInt(), 1);
+}
+
+void TstEmbedded::createDemoShopFailureLeavesNoFile()
+{
+    // The administrator's password is no hash: the last step fails.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.db"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, embedded::createDemoShop(file, QStringLiteral("admin"), QStringLiteral("lozinka")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // A later try builds the shop, and leaves nothing else in the folder.
+    embedded::createDemoShop(file);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("demo.db")});
+}
+
+void TstEmbedded::createDemoShopCrashLeavesNoFile()
+{
+    // The program dies while the shop is being built: no half shop under the name blocks the
+    // next try. The work is killed as soon as anything of it shows in the folder; a run that
+    // finished before it could be stopped is tried again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("demo.db"));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            try {
+                embedded::createDemoShop(file);
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty() && waited.elapsed() < 20000)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status))
+            continue;
+        QVERIFY(!QFile::exists(file));
+        embedded::createDemoShop(file);
+        auto c = openFile(file);
+        QVERIFY(c->scalar(QStringLiteral("SELECT count(*) FROM Artikli")).toInt() > 200);
+        return;
+    }
+    QSKIP("the shop was built each time before it could be stopped");
+}
+
+void TstEmbedded::shopConnectionRefusesForeignFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("another program's database") << "foreign";
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("the demo shop") << "shop";
+}
+
+void TstEmbedded::shopConnectionRefusesForeignFile()
+{
+    QFETCH(QString, kind);
+    const QString file = newFile();
+    if (kind == u"foreign") {
+        auto other = openFile(file);
+        other->execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        other->execute(QStringLiteral("CREATE TABLE Biljeske (id INTEGER PRIMARY KEY, tekst TEXT)"));
+        other->execute(QStringLiteral("INSERT INTO Biljeske (tekst) VALUES ('moje')"));
+    } else if (kind == u"empty") {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+        embedded::createDemoShop(file);
+    }
+    auto bytes = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    db::Connection c(QStringLiteral("shop-%1").arg(++m_counter));
+    const db::ConnectionParams p = embedded::shopConnection(file);
+    QCOMPARE(p.backend, db::Backend::Sqlite);
+    QCOMPARE(p.file, file);
+    if (kind == u"shop") {
+        c.open(p);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Parametri")).toInt(), 1);
+        return;
+    }
+    try {
+        c.open(p);
+        QFAIL("a file that is no shop was opened");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.kind(), db::DbError::Kind::CannotOpen);
+        QVERIFY2(e.message().contains(QStringLiteral("nije baza ovog programa")), qPrintable(e.message()));
+        QVERIFY2(!e.message().contains(QStringLiteral("Users")), qPrintable(e.message()));
+    }
+    QCOMPARE(bytes(), before);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
 }
 
 QTEST_GUILESS_MAIN(TstEmbedded)
