@@ -19,6 +19,11 @@ QString SeoSlugGuid(const QString& text);
 // Folds "àáâãäèéêëìíîïòóôõöùúûüýÿčćšđž" (either case) to plain lower-case ASCII.
 QString UkloniNaglaske(const QString& text);
 
+// The text as the Central-European single-byte code page (Windows-1250) holds it: a letter
+// that is not in it loses its accents ("à" -> "a", "ø" -> "o"), and what still has no place
+// in it (Cyrillic, Greek, CJK, emoji, ...) is left out. Never writes "?" for a character.
+QString Jednobajtni1250(const QString& text);
+
 // Percent-encodes everything except A-Z a-z 0-9 - . _ ; non-ASCII characters as
 // their UTF-8 bytes. A space becomes "+" when spaceAsPlus is set, else "%20".
 QString UrlEncode(const QString& text, bool spaceAsPlus);

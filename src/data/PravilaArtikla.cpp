@@ -4,8 +4,10 @@
 #include "data/Session.h"
 #include "db/Dataset.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace data {
 
@@ -21,6 +23,14 @@ struct Spusti {
 };
 
 double broj(const Dataset& a, const QString& field) { return a.value(field).toDouble(); }   // null reads as 0
+
+// A computed value the row may take. A division by zero (`Porez` -100, a base too close to 0)
+// or an overflow is a failure of the rule: it ends in the rule's failure path.
+double konacno(double v)
+{
+    if (!std::isfinite(v)) throw std::domain_error("not a finite number");
+    return v;
+}
 
 // Stores zeros without running the fields' rules (the failure path of a rule).
 void nule(Dataset& a, std::initializer_list<const char*> fields)
@@ -44,10 +54,13 @@ struct PravilaCijena {
         try {
             const double m = broj(a, u"Marza"_qs);
             const double mvp = broj(a, u"MarzaVP"_qs);
-            a.set(u"PriceMP"_qs, (n * m / 100 + n) * (p / 100 + 1));
-            a.set(u"IznosMarze"_qs, n * m / 100);
-            a.set(u"PriceVP"_qs, n * mvp / 100 + n);
-            a.set(u"IznosMarzeVP"_qs, broj(a, u"PriceVP"_qs) - n);
+            const double mp = konacno((n * m / 100 + n) * (p / 100 + 1));
+            const double iznos = konacno(n * m / 100);
+            const double vp = konacno(n * mvp / 100 + n);
+            a.set(u"PriceMP"_qs, mp);
+            a.set(u"IznosMarze"_qs, iznos);
+            a.set(u"PriceVP"_qs, vp);
+            a.set(u"IznosMarzeVP"_qs, konacno(broj(a, u"PriceVP"_qs) - n));
         } catch (const std::exception&) {
             nule(a, {"Marza", "IznosMarze", "IznosMarzeVP", "MarzaVP"});
         }
@@ -64,8 +77,9 @@ struct PravilaCijena {
             const double n = nabavna(a);
             if (n > 0) {
                 const double m = v.toDouble();
-                a.set(u"PriceMP"_qs, (n * m / 100 + n) * (broj(a, u"Porez"_qs) / 100 + 1));
-                a.set(u"IznosMarze"_qs, n * m / 100);
+                const double iznos = konacno(n * m / 100);
+                a.set(u"PriceMP"_qs, konacno((n * m / 100 + n) * (broj(a, u"Porez"_qs) / 100 + 1)));
+                a.set(u"IznosMarze"_qs, iznos);
             }
         } catch (const std::exception&) {
             nule(a, {"Marza", "IznosMarze"});
@@ -84,9 +98,9 @@ struct PravilaCijena {
             s.MijenjamMPCijenu = 1;
             const double p = broj(a, u"Porez"_qs);
             const double mp = broj(a, u"PriceMP"_qs);
-            const double neto = mp - mp * p / (p + 100);
-            a.set(u"Marza"_qs, neto * 100 / n - 100);
-            a.set(u"IznosMarze"_qs, neto - n);
+            const double neto = konacno(mp - mp * p / (p + 100));
+            a.set(u"Marza"_qs, konacno(neto * 100 / n - 100));
+            a.set(u"IznosMarze"_qs, konacno(neto - n));
         } catch (const std::exception&) {
             nule(a, {"Marza", "IznosMarze"});
         }
@@ -99,8 +113,8 @@ struct PravilaCijena {
         try {
             const double n = nabavna(a);
             if (n > 0) {
-                a.set(u"PriceVP"_qs, n * v.toDouble() / 100 + n);
-                a.set(u"IznosMarzeVP"_qs, broj(a, u"PriceVP"_qs) - n);
+                a.set(u"PriceVP"_qs, konacno(n * v.toDouble() / 100 + n));
+                a.set(u"IznosMarzeVP"_qs, konacno(broj(a, u"PriceVP"_qs) - n));
             }
         } catch (const std::exception&) {
             nule(a, {"MarzaVP", "IznosMarzeVP"});
@@ -117,8 +131,8 @@ struct PravilaCijena {
             if (n <= 0) return;
             s.MijenjamVPCijenu = 1;
             const double vp = broj(a, u"PriceVP"_qs);
-            a.set(u"IznosMarzeVP"_qs, vp - n);
-            a.set(u"MarzaVP"_qs, vp * 100 / n - 100);
+            a.set(u"IznosMarzeVP"_qs, konacno(vp - n));
+            a.set(u"MarzaVP"_qs, konacno(vp * 100 / n - 100));
         } catch (const std::exception&) {
             nule(a, {"MarzaVP", "IznosMarzeVP"});
         }
@@ -218,8 +232,10 @@ void wireArtikli(TFData& d, Session& s, Poruka poruka)
         poruka(e.message());
         throw db::Abort();
     });
+    // A total too large for a number is shown empty.
     d.Kompleti->onCalc([](Dataset& x) {
-        x.setRaw(u"Ukupno"_qs, broj(x, u"Kolicina"_qs) * broj(x, u"MPCijena"_qs));
+        const double ukupno = broj(x, u"Kolicina"_qs) * broj(x, u"MPCijena"_qs);
+        x.setRaw(u"Ukupno"_qs, std::isfinite(ukupno) ? QVariant(ukupno) : QVariant());
     });
     d.Napomena->on(Ev::NewRecord, [](Dataset& x) {
         x.set(u"Opcija1"_qs, 0);

@@ -91,7 +91,7 @@ void wireCijene(TFData& d, TFData2& d2, Session& s, Poruka poruka)
     wireRaspon(*d.MarzaPoCijeniHead, *d.MarzaPoCijeni, poruka);
     wireRaspon(*d2.MarPopustHead, *d2.MarPopust, poruka);
 
-    // Vouchers: a fresh code, usable once, for ten days.
+    // Vouchers: a fresh code, active, usable once, for ten days.
     d.Bonovi->on(Ev::NewRecord, [&d](Dataset& x) {
         Dataset& gen = *d.GenerateBon;
         gen.close();
@@ -99,7 +99,7 @@ void wireCijene(TFData& d, TFData2& d2, Session& s, Poruka poruka)
         gen.open();
         const QVariant bon = gen.isEmpty() ? QVariant() : gen.value(u"Bon"_qs);
         gen.close();
-        postavi(x, {{"BonCode", bon}, {"NeDozvoliAkcije", 2}, {"ExpirationDate", sada().addDays(10)}, {"TrajePuta", 1},
+        postavi(x, {{"BonCode", bon}, {"BonActive", 1}, {"NeDozvoliAkcije", 2}, {"ExpirationDate", sada().addDays(10)}, {"TrajePuta", 1},
                     {"VisibleToAll", 0}, {"MP", 1}, {"VP", 1}});
     });
     // An exception's discount is a percentage or an amount; any non-zero entry clears the other.

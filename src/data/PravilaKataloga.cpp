@@ -21,7 +21,7 @@ const QString NeMoguObrisatVrstu = u"Greška! Vrstu nije moguće obrisati."_qs;
 
 }  // namespace
 
-QString seoNaziv(const QString& naziv, const Dataset& seoNazivi, const Dataset& edited)
+QString seoNaziv(const QString& naziv, const Dataset& seoNazivi, const Dataset& edited, const Dataset& brojani)
 {
     // Names in use, in lower case. The edited row's stored name is its own, not taken.
     QString vlastiti;
@@ -39,15 +39,22 @@ QString seoNaziv(const QString& naziv, const Dataset& seoNazivi, const Dataset& 
     for (int i = 0; i < edited.recordCount(); ++i)
         if (i != edited.recNo()) zauzeti.insert(edited.valueAt(i, u"SEOName"_qs).toString().toLower());
 
-    const QString slug = common::SeoSlug(naziv).toLower();
-    QString ime = slug;
-    if (zauzeti.contains(slug)) {
-        // Rows held, without a new row not yet posted.
-        int n = edited.recordCount() - (edited.state() == Dataset::State::Insert ? 1 : 0);
-        do ime = slug + u'-' + QString::number(++n);
-        while (zauzeti.contains(ime));
-    }
-    return QString::fromLatin1(ime.toLatin1());   // a single-byte column
+    // The column is single-byte and SeoNazivDuljina long. Letters left out of it may leave
+    // dashes side by side, which are joined as the slug joins them.
+    const QString izvorni = common::SeoSlug(naziv);
+    QString slug = common::Jednobajtni1250(izvorni);
+    if (slug != izvorni)
+        while (slug.contains(u"--"_qs)) slug.replace(u"--"_qs, u"-"_qs);
+    slug = slug.toLower().left(SeoNazivDuljina);
+    if (!zauzeti.contains(slug)) return slug;
+    // Rows held, without a new row not yet posted.
+    int n = brojani.recordCount() - (brojani.state() == Dataset::State::Insert ? 1 : 0);
+    QString ime;
+    do {
+        const QString sufiks = u'-' + QString::number(++n);
+        ime = slug.left(SeoNazivDuljina - sufiks.size()) + sufiks;
+    } while (zauzeti.contains(ime));
+    return ime;
 }
 
 void wireSifraVarijante(Dataset& varijante, const QString& sifraField, Dataset& sifre, Poruka poruka)
@@ -114,9 +121,10 @@ void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
 
     // Web names (both category queries hold the rows of the same table).
     for (Dataset* k : {d.Kategorije, d.KateTemplKate}) {
+        // The suffix counts the categories of `Kategorije`, also for a change through `KateTemplKate`.
         k->onChange(u"KateNaziv"_qs, [&d](Dataset& x) {
             otvori(*d.SeoNazivi);
-            x.set(u"SEOName"_qs, seoNaziv(x.value(u"KateNaziv"_qs).toString(), *d.SeoNazivi, x));
+            x.set(u"SEOName"_qs, seoNaziv(x.value(u"KateNaziv"_qs).toString(), *d.SeoNazivi, x, *d.Kategorije));
         });
         k->on(Ev::NewRecord, [&d](Dataset& x) {
             postavi(x, {{"KateLevel", d.FKategorijeLevel}, {"PodkateId", d.FParentValue}, {"FilterSuggest", 0}});
@@ -124,7 +132,7 @@ void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
     }
     d.Manufacture->onChange(u"Naziv"_qs, [&d](Dataset& x) {
         otvori(*d.SeoNazivi);
-        x.set(u"SEOName"_qs, seoNaziv(x.value(u"Naziv"_qs).toString(), *d.SeoNazivi, x));
+        x.set(u"SEOName"_qs, seoNaziv(x.value(u"Naziv"_qs).toString(), *d.SeoNazivi, x, x));
     });
     d.Manufacture->on(Ev::NewRecord, [](Dataset& x) {
         postavi(x, {{"Active", 1}, {"Otvori", u"_blank"_qs}, {"Opcija1", 0}, {"Opcija2", 0}, {"Opcija3", 0}});

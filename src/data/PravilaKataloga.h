@@ -20,10 +20,16 @@ struct Session;
 // - refused deletes of departments and the kind dictionaries, with their messages.
 void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka);
 
-// `SEOName` of a category or manufacturer named `naziv`: the lower-case slug, or, when it is
-// taken in `SeoNazivi` or by another row of `edited`, the slug + "-" + the first free number
-// from the count of the rows `edited` holds + 1. The row's own stored name does not count.
-QString seoNaziv(const QString& naziv, const db::Dataset& seoNazivi, const db::Dataset& edited);
+// Length of the `SEOName` columns.
+constexpr int SeoNazivDuljina = 100;
+
+// `SEOName` of a category or manufacturer named `naziv`: the lower-case slug in the
+// single-byte code page of the web side (`common::Jednobajtni1250`), or, when it is taken in
+// `SeoNazivi` or by another row of `edited`, the slug + "-" + the first free number from the
+// count of the rows `brojani` holds + 1 (a new row not yet posted not counted). The row's own
+// stored name does not count as taken. Cut to SeoNazivDuljina, the suffix kept whole.
+QString seoNaziv(const QString& naziv, const db::Dataset& seoNazivi, const db::Dataset& edited,
+                 const db::Dataset& brojani);
 
 // A new code assigned to `sifraField` of `varijante` is refused when `sifre` lists it.
 void wireSifraVarijante(db::Dataset& varijante, const QString& sifraField, db::Dataset& sifre, Poruka poruka);

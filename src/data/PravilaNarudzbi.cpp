@@ -7,6 +7,7 @@
 #include "db/Errors.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace data {
 
@@ -84,9 +85,16 @@ void wireNarudzbe(TFData& d, TFData2& d2, Session& s, Poruka poruka)
     });
     d.OrderItem->onCalc([](Dataset& x) { x.setRaw(u"NapomenaIkona"_qs, ima(x, u"Napomena"_qs)); });
     d.NewOrder->on(Ev::NewRecord, [](Dataset& x) { x.set(u"DostavaId"_qs, 1); });
-    // The line total follows the price, the quantity and the discount.
+    // The line total follows the price, the quantity and the discount. A value that would make
+    // the total too large for a number is refused before it is stored.
     for (const char* f : {"Price", "Kolicina", "Popust"}) {
-        d.NewOrderItem->onChange(QString::fromLatin1(f), [](Dataset& x) {
+        const QString polje = QString::fromLatin1(f);
+        d.NewOrderItem->onValidate(polje, [polje](Dataset& x, QVariant& v) {
+            const auto uz = [&](const QString& g) { return g == polje ? v.toDouble() : x.value(g).toDouble(); };
+            if (!std::isfinite(ukupnoStavke(uz(u"Price"_qs), uz(u"Kolicina"_qs), uz(u"Popust"_qs))))
+                throw db::DbError(u"Ukupan iznos stavke bio bi prevelik."_qs);
+        });
+        d.NewOrderItem->onChange(polje, [](Dataset& x) {
             x.set(u"Ukupno"_qs, ukupnoStavke(x.value(u"Price"_qs).toDouble(), x.value(u"Kolicina"_qs).toDouble(),
                                              x.value(u"Popust"_qs).toDouble()));
         });

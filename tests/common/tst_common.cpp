@@ -108,6 +108,35 @@ private slots:
         QCOMPARE(UkloniNaglaske(input), expected);
     }
 
+    void jednobajtni1250_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ascii kept, question mark too") << QStringLiteral("a?b c-1_!") << QStringLiteral("a?b c-1_!");
+        QTest::newRow("hungarian") << QStringLiteral("Győr Ű") << QStringLiteral("Győr Ű");
+        QTest::newRow("polish, czech, slovak") << QStringLiteral("Łódź ŘĚŠČ ťľ ąęż") << QStringLiteral("Łódź ŘĚŠČ ťľ ąęż");
+        QTest::newRow("code page's signs") << QStringLiteral("€‚„…†‡‰‹‘’“”•–—™›§©®°±×÷")
+                                          << QStringLiteral("€‚„…†‡‰‹‘’“”•–—™›§©®°±×÷");
+        QTest::newRow("accents outside it") << QStringLiteral("àèìòñåãõ ÀÑ") << QStringLiteral("aeionaao AN");
+        QTest::newRow("letters without accents") << QStringLiteral("ø Æ œ ı þ ħ") << QStringLiteral("o AE oe i th h");
+        QTest::newRow("ligature, full width") << QStringLiteral("ﬁne Ａ") << QStringLiteral("fine A");
+        QTest::newRow("latin-1 outside it") << QStringLiteral("¡¿£¥ª²½") << QStringLiteral("a212");
+        QTest::newRow("cyrillic") << QStringLiteral("Москва") << QString();
+        QTest::newRow("mixed") << QStringLiteral("Hotel Москва 2") << QStringLiteral("Hotel  2");
+        QTest::newRow("greek, cjk, emoji") << QStringLiteral("Ωμέγα 日本 \U0001F600x") << QStringLiteral("  x");
+        QTest::newRow("broken surrogate") << (QString(QChar(0xD800)) + QStringLiteral("a")) << QStringLiteral("a");
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void jednobajtni1250()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const QString out = Jednobajtni1250(input);
+        QCOMPARE(out, expected);
+        QVERIFY(!out.contains(QChar::ReplacementCharacter));
+    }
+
     void seoSlugGuid_data()
     {
         QTest::addColumn<QString>("input");
@@ -278,33 +307,74 @@ private slots:
         QCOMPARE(HtmlColorToColor(expected, 0), colour);
     }
 
+    // The palette the program gets on a Windows 10 desktop with the default colours: the
+    // platform builds it from the system colours (window and button from COLOR_BTNFACE, base
+    // from COLOR_WINDOW, disabled text from COLOR_GRAYTEXT, tool tips from COLOR_INFOBK and
+    // COLOR_INFOTEXT, ...).
+    static QPalette windows10Palette()
+    {
+        const QColor btnFace(u"#F0F0F0"_qs), black(u"#000000"_qs), white(u"#FFFFFF"_qs);
+        QPalette p;
+        p.setColor(QPalette::Window, btnFace);
+        p.setColor(QPalette::Button, btnFace);
+        p.setColor(QPalette::WindowText, black);       // COLOR_WINDOWTEXT
+        p.setColor(QPalette::Text, black);             // COLOR_WINDOWTEXT
+        p.setColor(QPalette::ButtonText, black);       // COLOR_BTNTEXT
+        p.setColor(QPalette::Base, white);             // COLOR_WINDOW
+        p.setColor(QPalette::Light, white);            // COLOR_BTNHIGHLIGHT
+        p.setColor(QPalette::Dark, QColor(u"#A0A0A0"_qs));       // COLOR_BTNSHADOW
+        p.setColor(QPalette::Mid, QColor(u"#A0A0A0"_qs));
+        p.setColor(QPalette::Midlight, QColor(u"#E3E3E3"_qs));   // COLOR_3DLIGHT
+        p.setColor(QPalette::Shadow, QColor(u"#696969"_qs));     // COLOR_3DDKSHADOW
+        p.setColor(QPalette::Highlight, QColor(u"#0078D7"_qs));  // COLOR_HIGHLIGHT
+        p.setColor(QPalette::HighlightedText, white);  // COLOR_HIGHLIGHTTEXT
+        p.setColor(QPalette::ToolTipBase, QColor(u"#FFFFE1"_qs));  // COLOR_INFOBK
+        p.setColor(QPalette::ToolTipText, black);      // COLOR_INFOTEXT
+        p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(u"#6D6D6D"_qs));   // COLOR_GRAYTEXT
+        p.setColor(QPalette::Disabled, QPalette::Text, QColor(u"#6D6D6D"_qs));
+        return p;
+    }
+
     void colorToHtmlSystem_data()
     {
+        // A system colour and the value Windows 10 gives it by default.
         QTest::addColumn<WinColor>("colour");
-        QTest::addColumn<int>("group");
-        QTest::addColumn<int>("role");
-        QTest::newRow("window") << WinColor(0x80000005) << int(QPalette::Active) << int(QPalette::Base);
-        QTest::newRow("window, 0xFF form") << WinColor(0xFF000005) << int(QPalette::Active) << int(QPalette::Base);
-        QTest::newRow("window text") << WinColor(0x80000008) << int(QPalette::Active) << int(QPalette::Text);
-        QTest::newRow("button face") << WinColor(0x8000000F) << int(QPalette::Active) << int(QPalette::Button);
-        QTest::newRow("highlight") << WinColor(0x8000000D) << int(QPalette::Active) << int(QPalette::Highlight);
-        QTest::newRow("highlight text") << WinColor(0x8000000E) << int(QPalette::Active) << int(QPalette::HighlightedText);
-        QTest::newRow("gray text") << WinColor(0x80000011) << int(QPalette::Disabled) << int(QPalette::Text);
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("COLOR_MENU") << WinColor(0x80000004) << u"#F0F0F0"_qs;
+        QTest::newRow("COLOR_WINDOW") << WinColor(0x80000005) << u"#FFFFFF"_qs;
+        QTest::newRow("COLOR_WINDOW, 0xFF form") << WinColor(0xFF000005) << u"#FFFFFF"_qs;
+        QTest::newRow("COLOR_MENUTEXT") << WinColor(0x80000007) << u"#000000"_qs;
+        QTest::newRow("COLOR_WINDOWTEXT") << WinColor(0x80000008) << u"#000000"_qs;
+        QTest::newRow("COLOR_HIGHLIGHT") << WinColor(0x8000000D) << u"#0078D7"_qs;
+        QTest::newRow("COLOR_HIGHLIGHTTEXT") << WinColor(0x8000000E) << u"#FFFFFF"_qs;
+        QTest::newRow("COLOR_BTNFACE") << WinColor(0x8000000F) << u"#F0F0F0"_qs;
+        QTest::newRow("COLOR_BTNSHADOW") << WinColor(0x80000010) << u"#A0A0A0"_qs;
+        QTest::newRow("COLOR_GRAYTEXT") << WinColor(0x80000011) << u"#6D6D6D"_qs;
+        QTest::newRow("COLOR_BTNTEXT") << WinColor(0x80000012) << u"#000000"_qs;
+        QTest::newRow("COLOR_INACTIVECAPTIONTEXT") << WinColor(0x80000013) << u"#000000"_qs;
+        QTest::newRow("COLOR_BTNHIGHLIGHT") << WinColor(0x80000014) << u"#FFFFFF"_qs;
+        QTest::newRow("COLOR_3DDKSHADOW") << WinColor(0x80000015) << u"#696969"_qs;
+        QTest::newRow("COLOR_3DLIGHT") << WinColor(0x80000016) << u"#E3E3E3"_qs;
+        QTest::newRow("COLOR_INFOTEXT") << WinColor(0x80000017) << u"#000000"_qs;
+        QTest::newRow("COLOR_INFOBK") << WinColor(0x80000018) << u"#FFFFE1"_qs;
+        QTest::newRow("COLOR_MENUBAR") << WinColor(0x8000001E) << u"#F0F0F0"_qs;
     }
 
     void colorToHtmlSystem()
     {
         QFETCH(WinColor, colour);
-        QFETCH(int, group);
-        QFETCH(int, role);
-        const QColor pc = QGuiApplication::palette().color(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+        QFETCH(QString, expected);
+        const QPalette saved = QGuiApplication::palette();
+        QGuiApplication::setPalette(windows10Palette());
+        const auto restore = qScopeGuard([&saved] { QGuiApplication::setPalette(saved); });
 
         WinColor c = colour;
-        const QString html = ColorToHtml(c);
-        QCOMPARE(html, pc.name(QColor::HexRgb).toUpper());
-        QCOMPARE(c, winRgb(pc.red(), pc.green(), pc.blue()));  // resolved value written back
+        QCOMPARE(ColorToHtml(c), expected);
+        // The resolved value is written back: $BBGGRR of the expected colour.
+        const QColor rgb(expected);
+        QCOMPARE(c, WinColor(rgb.red()) | WinColor(rgb.green()) << 8 | WinColor(rgb.blue()) << 16);
         WinColor again = c;
-        QCOMPARE(ColorToHtml(again), html);
+        QCOMPARE(ColorToHtml(again), expected);
         QCOMPARE(again, c);
     }
 

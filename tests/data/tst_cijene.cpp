@@ -52,7 +52,7 @@ void TstCijene::noviRedovi_data()
                     {u"TrosakObrade"_qs, 0}, {u"Popust"_qs, 0}});
     red("Rate", {{u"Active"_qs, 1}, {u"Kamata"_qs, 0}, {u"Popust"_qs, 0}});
     red("Vremenska", {{u"Active"_qs, 1}, {u"Popust"_qs, 0}});
-    red("Bonovi", {{u"NeDozvoliAkcije"_qs, 2}, {u"TrajePuta"_qs, 1}, {u"VisibleToAll"_qs, 0}, {u"MP"_qs, 1}, {u"VP"_qs, 1}});
+    red("Bonovi", {{u"BonActive"_qs, 1}, {u"NeDozvoliAkcije"_qs, 2}, {u"TrajePuta"_qs, 1}, {u"VisibleToAll"_qs, 0}, {u"MP"_qs, 1}, {u"VP"_qs, 1}});
 }
 
 void TstCijene::noviRedovi()
@@ -258,6 +258,10 @@ void TstCijene::noviBon()
         QVERIFY(!s.data.GenerateBon->isOpen());
         b.post();
         kodovi.insert(kod);
+        // A new voucher can be used: active in the row it sends, so a table without a default
+        // for the column stores it active too; and active as read back.
+        QCOMPARE(s.izBaze(u"SELECT BonActive FROM Bonovi WHERE BonCode = ?"_qs, {kod}).toInt(), 1);
+        QCOMPARE(b.value(u"BonActive"_qs).toInt(), 1);
     }
     QCOMPARE(kodovi.size(), 3);
 }

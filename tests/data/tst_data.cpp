@@ -1,3 +1,4 @@
+#include "common/System.h"
 #include "data/Data.h"
 #include "data/Data2.h"
 #include "data/Data3.h"
@@ -10,6 +11,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 using namespace data;
 
@@ -34,12 +36,46 @@ private slots:
 
 void TstData::connectionEvents()
 {
+    // What each connection event leaves, seen at the next event: before connecting only the
+    // BPBaza stamp and the application name; after connecting the BBaza stamp, the green
+    // database light and the two commands.
     Shop s;
-    QCOMPARE(s.host.indicators.value(Panel::Database), Indicator::Green);
-    QVERIFY(s.host.commands.value(u"ExportOstalih"_qs));
-    QVERIFY(s.host.commands.value(u"BNadogradnja"_qs));
-    QVERIFY(s.session.tick(u"BBaza"_qs) >= s.session.tick(u"BPBaza"_qs));
-    QVERIFY(s.data.Baza.params().appName.startsWith(u"QEL Pro+ "_qs));
+    s.data.Baza.close();
+    s.session.Ticks.clear();
+    s.host.indicators.clear();
+    s.host.commands.clear();
+    struct Pogled {
+        bool bpBaza = false, bBaza = false, zeleno = false, naredbe = false;
+        QString aplikacija;
+    };
+    std::optional<Pogled> prije, poslije;
+    const auto pogled = [&s] {
+        return Pogled{s.session.Ticks.count(u"BPBaza"_qs) == 1, s.session.Ticks.count(u"BBaza"_qs) == 1,
+                      s.host.indicators.value(Panel::Database) == Indicator::Green,
+                      s.host.commands.value(u"ExportOstalih"_qs) && s.host.commands.value(u"BNadogradnja"_qs),
+                      s.data.Baza.params().appName};
+    };
+    // Connected after the data module's own handlers, so they see what those have done.
+    QObject::connect(&s.data.Baza, &db::Connection::beforeConnect, [&] { prije = pogled(); });
+    QObject::connect(&s.data.Baza, &db::Connection::afterConnect, [&] { poslije = pogled(); });
+    s.session.stamp(u"prije"_qs);
+    s.data.spojiBazu(s.params);
+    s.session.stamp(u"poslije"_qs);
+
+    const QString ime = u"QEL Pro+ "_qs + common::NazivRacunala();
+    QVERIFY(prije && poslije);
+    QVERIFY(prije->bpBaza);
+    QVERIFY(!prije->bBaza);
+    QVERIFY(!prije->zeleno);
+    QVERIFY(!prije->naredbe);
+    QCOMPARE(prije->aplikacija, ime);
+    QVERIFY(poslije->bBaza);
+    QVERIFY(poslije->zeleno);
+    QVERIFY(poslije->naredbe);
+    QCOMPARE(s.data.Baza.params().appName, ime);
+    // The stamps are ticks of the session's clock, taken while connecting.
+    QVERIFY(s.session.tick(u"prije"_qs) <= s.session.tick(u"BPBaza"_qs));
+    QVERIFY(s.session.tick(u"BBaza"_qs) <= s.session.tick(u"poslije"_qs));
 }
 
 void TstData::openByTagOpensOnlyThatTag()
@@ -186,7 +222,7 @@ void TstData::masterDetailLinks()
     s.data.Opisi->open();
     s.data.SEO->open();
     // Descriptions and SEO rows follow the current article.
-    for (const QString code : {u"A00001"_qs, u"A00007"_qs}) {
+    for (const QString& code : {u"A00001"_qs, u"A00007"_qs}) {
         QVERIFY(s.data.Artikli->locate(u"sifra"_qs, code));
         QCOMPARE(s.data.Opisi->recordCount(), 1);
         QCOMPARE(s.data.Opisi->value(u"sifra"_qs).toString(), code);

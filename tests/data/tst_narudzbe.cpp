@@ -239,18 +239,23 @@ void TstNarudzbe::ukupnoStavke_data()
 {
     QTest::addColumn<Koraci>("koraci");
     QTest::addColumn<double>("ukupno");
+    QTest::addColumn<bool>("zadnjiOdbijen");   // the last step is refused and changes nothing
     const Koraci osnova{{u"Price"_qs, 10.0}, {u"Kolicina"_qs, 3.0}, {u"Popust"_qs, 10.0}};
-    QTest::newRow("discount entered") << osnova << 27.0;
-    QTest::newRow("quantity changed after") << (osnova + Koraci{{u"Kolicina"_qs, 4.0}}) << 36.0;
-    QTest::newRow("price changed after") << (osnova + Koraci{{u"Price"_qs, 20.0}}) << 54.0;
-    QTest::newRow("discount removed") << (osnova + Koraci{{u"Popust"_qs, 0.0}}) << 30.0;
-    QTest::newRow("no discount yet") << Koraci{{u"Price"_qs, 2.5}, {u"Kolicina"_qs, 4.0}} << 10.0;
+    QTest::newRow("discount entered") << osnova << 27.0 << false;
+    QTest::newRow("quantity changed after") << (osnova + Koraci{{u"Kolicina"_qs, 4.0}}) << 36.0 << false;
+    QTest::newRow("price changed after") << (osnova + Koraci{{u"Price"_qs, 20.0}}) << 54.0 << false;
+    QTest::newRow("discount removed") << (osnova + Koraci{{u"Popust"_qs, 0.0}}) << 30.0 << false;
+    QTest::newRow("no discount yet") << Koraci{{u"Price"_qs, 2.5}, {u"Kolicina"_qs, 4.0}} << 10.0 << false;
+    // A total beyond any number: the entry is refused, the line keeps its values.
+    QTest::newRow("quantity too large") << (osnova + Koraci{{u"Kolicina"_qs, 1e308}}) << 27.0 << true;
+    QTest::newRow("price too large") << (osnova + Koraci{{u"Price"_qs, 1e307}}) << 27.0 << true;
 }
 
 void TstNarudzbe::ukupnoStavke()
 {
     QFETCH(Koraci, koraci);
     QFETCH(double, ukupno);
+    QFETCH(bool, zadnjiOdbijen);
     DataShop s;
     s.data.Baza.execute(u"INSERT INTO OrderHead (id, Status) VALUES (901, 1)"_qs);
     s.data.NewOrder->setParam(u"OrderId"_qs, 901);
@@ -259,7 +264,13 @@ void TstNarudzbe::ukupnoStavke()
     Dataset& st = *s.data.NewOrderItem;
     st.open();
     st.append();
-    for (const auto& [polje, v] : koraci) st.set(polje, v);
+    for (qsizetype i = 0; i < koraci.size() - (zadnjiOdbijen ? 1 : 0); ++i) st.set(koraci[i].first, koraci[i].second);
+    if (zadnjiOdbijen) {
+        const auto& [polje, v] = koraci.last();
+        const QVariant prije = st.value(polje);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, st.set(polje, v));
+        QCOMPARE(st.value(polje), prije);
+    }
     QCOMPARE(st.value(u"Ukupno"_qs).toDouble(), ukupno);
     st.post();
     QCOMPARE(s.izBaze(u"SELECT Ukupno FROM OrderItem WHERE OrderId = 901"_qs).toDouble(), ukupno);

@@ -52,6 +52,7 @@ private slots:
     void seoNaziv_data();
     void seoNaziv();
     void seoNazivDvijeNove();
+    void seoNazivKrozKateTemplKate();
     void sifraVarijante();
     void osnovneVrste_data();
     void osnovneVrste();
@@ -102,6 +103,25 @@ void TstPravila::cijene_data()
     QVariantMap bez = n0;
     bez.remove(u"Nabavna"_qs);
     QTest::newRow("N null, marza MP") << bez << u"Marza"_qs << 40.0 << QList<double>{50, 40, 1, 40, 7, 2};
+
+    // A result that is no finite number is a failure of the rule: its margins 0, the entry kept.
+    // A tax of -100 % divides the retail price by zero: rule 3 fails and zeroes its margin.
+    const QVariantMap porez{{u"Nabavna"_qs, 100}, {u"Porez"_qs, -100}, {u"Marza"_qs, 20}, {u"PriceMP"_qs, 150},
+                            {u"IznosMarze"_qs, 20}, {u"MarzaVP"_qs, 10}, {u"PriceVP"_qs, 110}, {u"IznosMarzeVP"_qs, 10}};
+    QTest::newRow("porez -100, cijena MP") << porez << u"PriceMP"_qs << 125.0 << QList<double>{125, 0, 0, 110, 10, 10};
+    // A purchase price so close to 0 that the margin overflows: rule 5 fails.
+    const QVariantMap mala{{u"Nabavna"_qs, 1e-320}, {u"Porez"_qs, 25}, {u"Marza"_qs, 0}, {u"PriceMP"_qs, 0},
+                           {u"IznosMarze"_qs, 0}, {u"MarzaVP"_qs, 10}, {u"PriceVP"_qs, 0}, {u"IznosMarzeVP"_qs, 0}};
+    QTest::newRow("nabavna blizu 0, cijena VP") << mala << u"PriceVP"_qs << 120.0 << QList<double>{0, 0, 0, 120, 0, 0};
+    // Prices too large for a number: rules 2, 4 and 1 fail; the prices stay as they were.
+    const QVariantMap velika{{u"Nabavna"_qs, 1e300}, {u"Porez"_qs, 25}, {u"Marza"_qs, 20}, {u"PriceMP"_qs, 5},
+                             {u"IznosMarze"_qs, 3}, {u"MarzaVP"_qs, 10}, {u"PriceVP"_qs, 6}, {u"IznosMarzeVP"_qs, 4}};
+    QTest::newRow("marza MP prevelika") << velika << u"Marza"_qs << 1e10 << QList<double>{5, 1e10, 0, 6, 10, 4};
+    QTest::newRow("marza VP prevelika") << velika << u"MarzaVP"_qs << 1e10 << QList<double>{5, 20, 3, 6, 1e10, 0};
+    QVariantMap marze = velika;
+    marze[u"Nabavna"_qs] = 1;
+    marze[u"Marza"_qs] = 1e10;
+    QTest::newRow("nabavna prevelika") << marze << u"Nabavna"_qs << 1e300 << QList<double>{5, 0, 0, 6, 0, 0};
 }
 
 void TstPravila::cijene()
@@ -118,8 +138,15 @@ void TstPravila::cijene()
     for (int i = 0; i < 6; ++i)
         QVERIFY2(blizu(a.value(MarzaFields[i]).toDouble(), ocekivano.at(i)),
                  qPrintable(MarzaFields[i] + u" = "_qs + a.value(MarzaFields[i]).toString()));
+    QVERIFY(poruke(s).isEmpty());
     QCOMPARE(s.session.MijenjamMPCijenu, 0);
     QCOMPARE(s.session.MijenjamVPCijenu, 0);
+    // Nothing that is not a finite number reaches the database.
+    a.post();
+    for (const QString& f : a.fieldNames()) {
+        const QVariant u = s.izBaze(u"SELECT %1 FROM Artikli WHERE id = 1"_qs.arg(f));
+        if (u.typeId() == QMetaType::Double) QVERIFY2(std::isfinite(u.toDouble()), qPrintable(f));
+    }
 }
 
 void TstPravila::zastavice()
@@ -279,6 +306,9 @@ void TstPravila::sateliti()
     QVERIFY(blizu(s.data.Kompleti->value(u"Ukupno"_qs).toDouble(), 4 * mp));
     s.data.Kompleti->post();
     QCOMPARE(s.izBaze(u"SELECT Kolicina FROM Kompleti"_qs, {}).toInt(), 4);
+    // A total beyond any number is shown empty.
+    s.data.Kompleti->set(u"Kolicina"_qs, 1e308);
+    QVERIFY(s.data.Kompleti->isNull(u"Ukupno"_qs));
 }
 
 void TstPravila::popustKolicinaGreska()
@@ -309,8 +339,21 @@ void TstPravila::seoNaziv_data()
     QTest::newRow("stranica, druga velicina slova") << u"Kategorije"_qs << QStringList{u"Akcija"_qs} << 0 << u"akcija"_qs << u"akcija-37"_qs;
     QTest::newRow("zauzet i sufiks") << u"Kategorije"_qs << QStringList{u"akcija"_qs, u"AKCIJA-37"_qs} << 5 << u"Akcija"_qs << u"akcija-38"_qs;
     QTest::newRow("drugi proizvodjac") << u"Manufacture"_qs << QStringList{} << 2 << u"Adria Tech"_qs << u"adria-tech-13"_qs;
+    // A row's own stored web name is not taken by another row: its page keeps its address.
     QTest::newRow("vlastito ime ostaje") << u"Kategorije"_qs << QStringList{} << 10 << u"MONITORI"_qs << u"monitori"_qs;
     QTest::newRow("naziv kategorije") << u"Manufacture"_qs << QStringList{} << 0 << u"Alati"_qs << u"alati-13"_qs;
+    // The column holds the single-byte Central-European code page: its letters stay, others
+    // lose their accents, and what it cannot hold is left out, never written as "?".
+    QTest::newRow("madjarsko slovo") << u"Manufacture"_qs << QStringList{} << 3 << u"Győr"_qs << u"győr"_qs;
+    QTest::newRow("poljska i ceska slova") << u"Manufacture"_qs << QStringList{} << 3 << u"Łódź Řež"_qs << u"łódź-řez"_qs;
+    QTest::newRow("francuska slova") << u"Kategorije"_qs << QStringList{} << 10 << u"Crème brûlée à la"_qs << u"creme-brulée-a-la"_qs;
+    QTest::newRow("cirilica u nazivu") << u"Kategorije"_qs << QStringList{} << 10 << u"Hotel Москва centar"_qs << u"hotel-centar"_qs;
+    QTest::newRow("samo cirilica, slobodno") << u"Manufacture"_qs << QStringList{} << 3 << u"Москва"_qs << u""_qs;
+    // Taken names are compared after the folding.
+    QTest::newRow("slovo bez naglaska zauzeto") << u"Manufacture"_qs << QStringList{u"smorrebrod"_qs} << 0 << u"Smørrebrød"_qs << u"smorrebrod-13"_qs;
+    // 100 characters, the column's length: the suffix takes the end of a taken name.
+    const QString sto = QString(100, u'a');
+    QTest::newRow("najdulji naziv, zauzet") << u"Kategorije"_qs << QStringList{sto} << 0 << sto << QString(97, u'a') + u"-37"_qs;
 }
 
 void TstPravila::seoNaziv()
@@ -338,7 +381,9 @@ void TstPravila::seoNaziv()
 
 void TstPravila::seoNazivDvijeNove()
 {
-    // Two new categories of one name, without reading the name list again in between.
+    // Two new categories of one name, without reading the name list again in between, get two
+    // web names: a web name is the address of the category's page on the shop's site, and the
+    // site could reach only one of two categories sharing it.
     DataShop s;
     Dataset& k = *s.data.Kategorije;
     k.open();
@@ -351,6 +396,27 @@ void TstPravila::seoNazivDvijeNove()
     k.post();
     QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo"_qs}).toInt(), 1);
     QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo-38"_qs}).toInt(), 1);
+}
+
+void TstPravila::seoNazivKrozKateTemplKate()
+{
+    // A category renamed through the second category query gets its suffix from the count of
+    // the categories `Kategorije` holds (36), not from the rows of that query (41).
+    DataShop s;
+    s.data.Baza.execute(u"INSERT INTO Pages (SEOName) VALUES ('akcija')"_qs);
+    s.data.Kategorije->open();
+    QCOMPARE(s.data.Kategorije->recordCount(), 36);
+    for (int i = 1; i <= 5; ++i)
+        s.data.Baza.execute(u"INSERT INTO Kategorije (KateNaziv, PodkateId, SEOName) VALUES (?, 0, ?)"_qs,
+                            {u"Dodana %1"_qs.arg(i), u"dodana-%1"_qs.arg(i)});
+    Dataset& t = *s.data.KateTemplKate;
+    t.open();
+    QCOMPARE(t.recordCount(), 41);
+    QVERIFY(t.locate(u"KateId"_qs, 5));
+    t.set(u"KateNaziv"_qs, u"Akcija"_qs);
+    QCOMPARE(t.value(u"SEOName"_qs).toString(), u"akcija-37"_qs);
+    t.post();
+    QCOMPARE(s.izBaze(u"SELECT SEOName FROM Kategorije WHERE KateId = 5"_qs).toString(), u"akcija-37"_qs);
 }
 
 void TstPravila::sifraVarijante()
