@@ -168,6 +168,22 @@ void TstNarudzbe::poveznice()
         QCOMPARE(link.value(u"BannerId"_qs), s.data.Banner->value(u"id"_qs));
         link.cancel();
     }
+
+    // A new line of an order belongs to the order it was entered under, and its key stays
+    // the database's.
+    s.data.Baza.execute(u"INSERT INTO OrderHead (id, Status) VALUES (902, 1)"_qs);
+    s.data.OrderHead->open();
+    QVERIFY(s.data.OrderHead->locate(u"id"_qs, 902));
+    Dataset& stavke = *s.data.OrderItem;
+    stavke.open();
+    stavke.append();
+    QCOMPARE(stavke.value(u"OrderId"_qs), QVariant(902));
+    QVERIFY(stavke.value(u"id"_qs).isNull());
+    stavke.set(u"Price"_qs, 3);
+    stavke.set(u"Kolicina"_qs, 2);
+    stavke.post();
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM OrderItem WHERE OrderId = 902"_qs).toInt(), 1);
+    QVERIFY(stavke.value(u"id"_qs).toInt() != 902);
 }
 
 // ------------------------------------------------------------------ calculated fields
