@@ -7,8 +7,11 @@
 -- the statements in one transaction.
 --
 -- Table and column names are those of the shop's SQL Server database.
--- Types: int -> INTEGER, float -> REAL, (n)varchar/(n)text -> TEXT,
--- datetime -> TEXT in the form "yyyy-MM-dd HH:mm:ss", uniqueidentifier -> TEXT, bit -> INTEGER.
+-- Types: int -> INTEGER, float -> REAL, bit -> INTEGER, datetime -> TEXT in the form
+-- "yyyy-MM-dd HH:mm:ss", uniqueidentifier -> TEXT. (n)varchar(n) keeps its declared type and
+-- length (SQLite stores it as text and does not enforce the length: the datasets refuse a longer
+-- value); where only a length is known the column is NVARCHAR(n). (n)varchar(max), (n)text and
+-- text of unknown length -> TEXT, without a limit.
 -- Identity keys are INTEGER PRIMARY KEY AUTOINCREMENT; row versions (checktime) are left
 -- out. Codes and names that SQL Server compares without regard to case are COLLATE NOCASE;
 -- the login name and password are compared exactly.
@@ -19,9 +22,9 @@
 
 CREATE TABLE Users (
     Id              INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv           TEXT NOT NULL,          -- login name, compared exactly
-    PuniNaziv       TEXT COLLATE NOCASE,
-    Lozinka         TEXT,                   -- up to 50 characters
+    Naziv           NVARCHAR(100) NOT NULL, -- login name, compared exactly
+    PuniNaziv       NVARCHAR(100) COLLATE NOCASE,
+    Lozinka         NVARCHAR(50),
     Neprestaje      INTEGER,
     Datumprestanka  TEXT,
     Mjenjalozinku   INTEGER,
@@ -37,7 +40,7 @@ CREATE TABLE UserMenu (
     Id       INTEGER PRIMARY KEY AUTOINCREMENT,
     Idg      INTEGER NOT NULL,
     Idp      INTEGER,
-    Naziv    TEXT COLLATE NOCASE,
+    Naziv    NVARCHAR(100) COLLATE NOCASE,
     Ulaz     INTEGER,
     Dodaj    INTEGER,
     Izmjeni  INTEGER,
@@ -79,14 +82,14 @@ CREATE TABLE Brzina (
 -- One row.
 CREATE TABLE Parametri (
     id                        INTEGER PRIMARY KEY AUTOINCREMENT,
-    WebUrl                    TEXT,   -- no trailing "/"
-    WebTitle                  TEXT,
-    WebDescription            TEXT,
-    WebKeywords               TEXT,
+    WebUrl                    VARCHAR(100), -- no trailing "/"
+    WebTitle                  NVARCHAR(255),
+    WebDescription            NVARCHAR(255),
+    WebKeywords               NVARCHAR(255),
     WebArtikli                INTEGER,
-    PathRoot                  TEXT,   -- trailing "/"
+    PathRoot                  VARCHAR(100), -- trailing "/"
     CloseShop                 INTEGER,
-    CloseShopText             TEXT,
+    CloseShopText             NVARCHAR(255),
     BrisiFTPSlike             INTEGER,
     PrebaciArtikle            INTEGER,
     DebugMode                 INTEGER,
@@ -100,7 +103,7 @@ CREATE TABLE Parametri (
     NovoDana                  INTEGER,
     PDV                       REAL,
     MinOrder                  REAL,
-    Footer                    TEXT,
+    Footer                    NVARCHAR(2000),
     WebManufacture            INTEGER,
     BonKod                    INTEGER,
     ModulRelacija             INTEGER,
@@ -115,7 +118,7 @@ CREATE TABLE Parametri (
     ModulIndexSlider          INTEGER,
     ModulIndexTab             INTEGER,
     ProductReview             INTEGER,
-    BadWords                  TEXT,
+    BadWords                  NVARCHAR(2000),
     ProductHits               INTEGER,
     ModulBonCode              INTEGER,
     ModulIndexProduct         INTEGER,
@@ -127,7 +130,7 @@ CREATE TABLE Parametri (
     NewUserReferralPoints     REAL,
     UserReferralFaktor        REAL,
     Skladiste                 INTEGER,
-    Favicon                   TEXT,
+    Favicon                   VARCHAR(30),
     FreeShippingPrice         REAL,
     ModulPredNarudzba         INTEGER,
     DashAutoRefresh           INTEGER,
@@ -136,11 +139,11 @@ CREATE TABLE Parametri (
     IndexKoristiLevel         INTEGER,
     LanguageChange            INTEGER,
     ProductReviewAutoApprove  INTEGER,
-    OrderDescript             TEXT,
+    OrderDescript             NVARCHAR(3000),
     FaqPage                   INTEGER,
     DownNum                   INTEGER,
     DownDateNum               INTEGER,
-    NapomenaArtikl            TEXT,
+    NapomenaArtikl            NVARCHAR(1000),
     KupiliSuArtikle           INTEGER,
     ModulTopSearch            INTEGER,
     ModulTopProduct           INTEGER,
@@ -159,7 +162,7 @@ CREATE TABLE Parametri (
     AnonymizeDays             INTEGER,
     VrstaObradePodataka       INTEGER,
     ModulManufactureLogo      INTEGER,
-    PathAdminRoot             TEXT,
+    PathAdminRoot             VARCHAR(200),
     MappingActive             INTEGER,
     WhatsNewRecNo             INTEGER,
     ArtikliHistoryDelet       INTEGER,
@@ -185,13 +188,13 @@ CREATE TABLE Parametri (
     FlashSaleIndex            INTEGER,
     FlashSaleIndexNo          INTEGER,
     ModulLoyaltyCard          INTEGER,
-    ProductListVrstaPrikaza   TEXT,   -- "grid" / "list"
-    ProductListOrderBy        TEXT,   -- datum_desc, datum_asc, cijena_desc, cijena_asc, rank_desc
+    ProductListVrstaPrikaza   VARCHAR(10), -- "grid" / "list"
+    ProductListOrderBy        VARCHAR(15), -- datum_desc, datum_asc, cijena_desc, cijena_asc, rank_desc
     PosaljiAlarmNaMail        INTEGER,
     PrikazPopustaPosto        REAL,
     IndexSliderRow            INTEGER,
-    IndexProductPolje         TEXT,
-    IndexSliderPolje          TEXT,
+    IndexProductPolje         VARCHAR(200),
+    IndexSliderPolje          VARCHAR(200),
     PrikaziRabat              INTEGER,
     CartDelivery              INTEGER,
     OrderStatusSend           INTEGER,
@@ -208,7 +211,7 @@ CREATE TABLE Parametri (
     GPT                       INTEGER,
     PromocijeLista            INTEGER,
     MinOrderVP                REAL,
-    GoogleTranslateApi        TEXT,
+    GoogleTranslateApi        NVARCHAR(120),
     GoogleTranslate           INTEGER,
     ListaMjesta               INTEGER,
     GeneratePDFOrder          INTEGER,
@@ -217,7 +220,7 @@ CREATE TABLE Parametri (
     ModulPoll                 INTEGER,
     ModulTags                 INTEGER,
     -- edited only as raw values
-    Cookie                    TEXT,
+    Cookie                    VARCHAR(20),
     WaterMark                 INTEGER,
     WaterMarkText             INTEGER,
     LogoW                     INTEGER,
@@ -226,8 +229,8 @@ CREATE TABLE Parametri (
     WebTimeDiff               INTEGER,
     LevelW                    INTEGER,
     LevelH                    INTEGER,
-    SlikaBGColor              TEXT,
-    TecajnaUrl                TEXT,
+    SlikaBGColor              VARCHAR(10),
+    TecajnaUrl                NVARCHAR(255),
     WebScriptHeader           TEXT,
     WebScriptFooter           TEXT,
     WebScriptOther            TEXT,
@@ -246,7 +249,7 @@ CREATE TABLE Parametri (
     UcitajOstalo              INTEGER,
     ManuLogoW                 INTEGER,
     ManuLogoH                 INTEGER,
-    LocalDB                   TEXT,
+    LocalDB                   VARCHAR(25),
     TipRacuna                 INTEGER,
     DebugWeb                  INTEGER,
     PosaljiUpitNaMail         INTEGER,
@@ -255,9 +258,9 @@ CREATE TABLE Parametri (
     MultiSearch               INTEGER,
     CartNapomena              INTEGER,
     SearchPageSize            INTEGER,
-    ProductListSearchOrderBy  TEXT,
-    Erp                       TEXT,
-    PaymentGateway            TEXT,
+    ProductListSearchOrderBy  VARCHAR(10),
+    Erp                       VARCHAR(10),
+    PaymentGateway            VARCHAR(10),
     TopSearchFilter           INTEGER,
     PrikazModela              INTEGER,
     VrstaTrazilice            INTEGER,
@@ -274,26 +277,26 @@ CREATE TABLE Parametri (
 
 CREATE TABLE ParamMail (
     id              INTEGER PRIMARY KEY AUTOINCREMENT,
-    MailHost        TEXT,
-    MailUser        TEXT,
-    MailPass        TEXT,
+    MailHost        VARCHAR(100),
+    MailUser        VARCHAR(100),
+    MailPass        VARCHAR(100),
     MailPort        INTEGER,
-    MailFromName    TEXT,
-    MailOrder       TEXT,
-    MailAddress     TEXT,
+    MailFromName    NVARCHAR(50),
+    MailOrder       VARCHAR(100),
+    MailAddress     VARCHAR(120),
     EnableSsl       INTEGER,
-    MailContact     TEXT,
-    MailUpit        TEXT,
-    MailPovratRobe  TEXT,
-    Spam_Email      TEXT,
-    Spam_Domain     TEXT,
-    Spam_Extension  TEXT
+    MailContact     VARCHAR(100),
+    MailUpit        VARCHAR(100),
+    MailPovratRobe  VARCHAR(100),
+    Spam_Email      VARCHAR(800),
+    Spam_Domain     VARCHAR(800),
+    Spam_Extension  VARCHAR(100)
 );
 
 -- Picture parameter sets; id is the picture API's imgparam.
 CREATE TABLE ParamSlike (
     id                     INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv                  TEXT COLLATE NOCASE,
+    Naziv                  NVARCHAR(100) COLLATE NOCASE,
     SlikaVW                INTEGER,
     SlikaVH                INTEGER,
     SlikaMW                INTEGER,
@@ -301,78 +304,78 @@ CREATE TABLE ParamSlike (
     Quality                INTEGER,
     Webp                   INTEGER,
     WatermarkEnable        INTEGER,
-    WatermarkImage         TEXT,
-    WatermarkText          TEXT,
+    WatermarkImage         VARCHAR(200),
+    WatermarkText          NVARCHAR(200),
     WatermarkPosition      INTEGER,
     WatermarkTransparent   INTEGER,
-    WatermarkColor         TEXT,   -- #RRGGBB
+    WatermarkColor         VARCHAR(10), -- #RRGGBB
     WatermarkFontSize      INTEGER,
-    WatermarkColorProgram  TEXT,   -- decimal colour number, blue in the high byte
+    WatermarkColorProgram  VARCHAR(10), -- decimal colour number, blue in the high byte
     WatermarkImageSize     INTEGER
 );
 
 CREATE TABLE Lang (
     id                  INTEGER PRIMARY KEY AUTOINCREMENT,
-    Name                TEXT COLLATE NOCASE,
-    TwoLetterISOCode    TEXT COLLATE NOCASE,
-    ThreeLetterISOCode  TEXT COLLATE NOCASE,
+    Name                NVARCHAR(100) COLLATE NOCASE,
+    TwoLetterISOCode    NVARCHAR(2) COLLATE NOCASE,
+    ThreeLetterISOCode  NVARCHAR(3) COLLATE NOCASE,
     Active              INTEGER,
     GlavniJezik         INTEGER,
-    Language            TEXT
+    Language            VARCHAR(30)
 );
 CREATE UNIQUE INDEX Lang_TwoLetterISOCode ON Lang (TwoLetterISOCode);
 
 -- One row: the company that runs the shop.
 CREATE TABLE Tvrtka (
     Id             INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv          TEXT COLLATE NOCASE,
+    Naziv          NVARCHAR(150) COLLATE NOCASE,
     Posta          TEXT,
-    Mjesto         TEXT,
-    Adresa         TEXT,
-    Maticni        TEXT,
-    ziroracun      TEXT,
-    Tel            TEXT,
-    GSM            TEXT,
-    Fax            TEXT,
-    email          TEXT,
-    Ime            TEXT,
-    Drzava         TEXT,
-    Napomena       TEXT,
-    Email1         TEXT,
-    Email2         TEXT,
-    Email3         TEXT,
-    Email4         TEXT,
-    Email5         TEXT,
-    IspisNapomena  TEXT,
-    IspisFooter    TEXT,
-    Logo           TEXT,
-    IBAN           TEXT
+    Mjesto         NVARCHAR(50),
+    Adresa         NVARCHAR(150),
+    Maticni        NVARCHAR(50),
+    ziroracun      NVARCHAR(100),
+    Tel            NVARCHAR(50),
+    GSM            NVARCHAR(50),
+    Fax            NVARCHAR(50),
+    email          NVARCHAR(100),
+    Ime            NVARCHAR(100),
+    Drzava         NVARCHAR(100),
+    Napomena       NVARCHAR(255),
+    Email1         NVARCHAR(100),
+    Email2         NVARCHAR(100),
+    Email3         NVARCHAR(100),
+    Email4         NVARCHAR(100),
+    Email5         NVARCHAR(100),
+    IspisNapomena  NVARCHAR(3000),
+    IspisFooter    NVARCHAR(2000),
+    Logo           NVARCHAR(10),
+    IBAN           NVARCHAR(50)
 );
 
 CREATE TABLE SocialNetworks (
     Id      INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv   TEXT COLLATE NOCASE,
-    Icon    TEXT,
-    Url     TEXT,
+    Naziv   NVARCHAR(250) COLLATE NOCASE,
+    Icon    NVARCHAR(100),
+    Url     NVARCHAR(600),
     Active  INTEGER
 );
 
 -- Addresses the web shop refuses, separated by commas.
 CREATE TABLE BlockedIps (
     Id           INTEGER PRIMARY KEY AUTOINCREMENT,
-    IpAddresses  TEXT CHECK (IpAddresses IS NULL OR length(IpAddresses) <= 1000)
+    IpAddresses  NVARCHAR(1000) CHECK (IpAddresses IS NULL OR length(IpAddresses) <= 1000)
 );
 
 -- User procedures, programs and reports listed in the menus of the forms of group Grupa.
 CREATE TABLE CustomProc (
     id         INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv      TEXT COLLATE NOCASE,
-    Procedura  TEXT COLLATE NOCASE,
+    Naziv      NVARCHAR(100) COLLATE NOCASE,
+    Procedura  VARCHAR(100) COLLATE NOCASE,
     Active     INTEGER,
     Grupa      INTEGER,
-    FrPrint    TEXT,
-    Program    TEXT,
-    Param      TEXT
+    FrPrint    VARCHAR(50),
+    Program    NVARCHAR(30),
+    Param      NVARCHAR(250)
 );
 
 -- Written by the web shop, emptied by the back office.
@@ -386,10 +389,10 @@ CREATE TABLE Cache (
 -- The first row holds the login of the EPREL database (the user's own data).
 CREATE TABLE Eprel (
     Id        INTEGER PRIMARY KEY AUTOINCREMENT,
-    Server    TEXT,
-    Username  TEXT,
-    Password  TEXT,
-    Database  TEXT
+    Server    VARCHAR(100),
+    Username  VARCHAR(50),
+    Password  VARCHAR(50),
+    Database  VARCHAR(50)
 );
 
 CREATE TABLE Country (
@@ -425,25 +428,25 @@ CREATE TABLE Country (
 -- Rows 1 to 3 are built in.
 CREATE TABLE VrstaArtikla (
     id     INTEGER PRIMARY KEY AUTOINCREMENT,
-    Vrsta  TEXT COLLATE NOCASE
+    Vrsta  NVARCHAR(100) COLLATE NOCASE
 );
 
 CREATE TABLE VrstaProdaje (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
-    Vrsta       TEXT COLLATE NOCASE,
+    Vrsta       NVARCHAR(100) COLLATE NOCASE,
     Popust      REAL,
     TrgovinaId  INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE VrstaPakiranja (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
-    Vrsta       TEXT COLLATE NOCASE,
+    Vrsta       NVARCHAR(100) COLLATE NOCASE,
     TrgovinaId  INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE Mjera (
     id              INTEGER PRIMARY KEY AUTOINCREMENT,
-    Mjera           TEXT COLLATE NOCASE,
+    Mjera           VARCHAR(30) COLLATE NOCASE,
     KomadnaProdaja  INTEGER,
     TrgovinaId      INTEGER NOT NULL DEFAULT 0
 );
@@ -456,12 +459,12 @@ CREATE TABLE VrstaPoreza (
 
 CREATE TABLE SkladisteVrsta (
     Id     INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv  TEXT COLLATE NOCASE
+    Naziv  NVARCHAR(50) COLLATE NOCASE
 );
 
 CREATE TABLE VrijemeIsporuke (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv   TEXT COLLATE NOCASE,
+    Naziv   NVARCHAR(50) COLLATE NOCASE,
     DanaOd  INTEGER,
     DanaDo  INTEGER,
     Active  INTEGER
@@ -479,21 +482,21 @@ CREATE TABLE Cen_Users (
 
 CREATE TABLE Supplier (
     id               INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv            TEXT COLLATE NOCASE,
-    Maticni          TEXT,
-    Tel              TEXT,
-    Mobi             TEXT,
-    Fax              TEXT,
-    Mjesto           TEXT COLLATE NOCASE,
-    Posta            TEXT,
-    Adresa           TEXT,
+    Naziv            NVARCHAR(100) COLLATE NOCASE,
+    Maticni          VARCHAR(30),
+    Tel              VARCHAR(30),
+    Mobi             VARCHAR(30),
+    Fax              VARCHAR(30),
+    Mjesto           NVARCHAR(50) COLLATE NOCASE,
+    Posta            VARCHAR(20),
+    Adresa           NVARCHAR(100),
     Country          INTEGER,
-    Email            TEXT,
+    Email            NVARCHAR(100),
     Modul            INTEGER,
-    Logo             TEXT,
-    Link             TEXT,
-    Opis             TEXT,
-    ZiroRacun        TEXT,
+    Logo             VARCHAR(100),
+    Link             VARCHAR(100),
+    Opis             NVARCHAR(250),
+    ZiroRacun        VARCHAR(100),
     VrijemeIsporuke  INTEGER
 );
 
@@ -504,33 +507,33 @@ CREATE TABLE Supplier (
 -- Shop departments.
 CREATE TABLE KateLevel (
     Id                INTEGER PRIMARY KEY AUTOINCREMENT,
-    LevelNaziv        TEXT COLLATE NOCASE,
+    LevelNaziv        NVARCHAR(100) COLLATE NOCASE,
     Active            INTEGER,
     DispOrd           INTEGER,
     Izdvojeno         INTEGER,
     LevelMP           INTEGER,
     LevelVP           INTEGER,
-    ErpCode           TEXT COLLATE NOCASE,
+    ErpCode           NVARCHAR(50) COLLATE NOCASE,
     Opcija1           INTEGER,
     Opcija2           INTEGER,
     Opcija3           INTEGER,
     VrstaIzbornika    INTEGER,
     ColumnNo          INTEGER,
     IzbornikPosition  INTEGER,
-    OpcijaText        TEXT,
-    SEOTitle          TEXT,
-    SEOKeywords       TEXT,
-    SEODescription    TEXT,
+    OpcijaText        NVARCHAR(250),
+    SEOTitle          NVARCHAR(150),
+    SEOKeywords       NVARCHAR(150),
+    SEODescription    NVARCHAR(250),
     ShowMore          INTEGER,
     ShowNumber        INTEGER,
     Napomena          TEXT,
-    LevelBanner       TEXT,
-    LevelBanner2      TEXT,
-    BojaStr           TEXT,
-    BojaProgram       TEXT,
-    BojaFontStr       TEXT,
-    BojaFontProgram   TEXT,
-    CustomLink        TEXT,
+    LevelBanner       VARCHAR(100),
+    LevelBanner2      VARCHAR(150),
+    BojaStr           NVARCHAR(10),
+    BojaProgram       NVARCHAR(14),
+    BojaFontStr       NVARCHAR(10),
+    BojaFontProgram   NVARCHAR(14),
+    CustomLink        NVARCHAR(250),
     StartDate         TEXT,
     StopDate          TEXT
 );
@@ -539,22 +542,22 @@ CREATE TABLE KateLevel (
 CREATE TABLE Kategorije (
     KateId             INTEGER PRIMARY KEY AUTOINCREMENT,
     PodkateId          INTEGER NOT NULL DEFAULT 0,
-    KateNaziv          TEXT COLLATE NOCASE,
+    KateNaziv          NVARCHAR(100) COLLATE NOCASE,
     GlavnaId           INTEGER,
     Active             INTEGER,
     DispOrd            INTEGER,
     KateLevel          INTEGER,
-    SEOTitle           TEXT,
-    SEOKeywords        TEXT,
-    SEODescription     TEXT,
-    SEOName            TEXT COLLATE NOCASE,
+    SEOTitle           NVARCHAR(150),
+    SEOKeywords        NVARCHAR(150),
+    SEODescription     NVARCHAR(255),
+    SEOName            VARCHAR(100) COLLATE NOCASE,
     KateMP             INTEGER,
     KateVP             INTEGER,
     IndexPage          INTEGER,
     KatePopust         REAL,
     Jacina             INTEGER,
     Temp               TEXT,
-    Temp1              TEXT,
+    Temp1              NVARCHAR(250),
     FilterSuggest      INTEGER,
     KateTehFilter      INTEGER,
     Katalog            INTEGER,
@@ -573,19 +576,19 @@ CREATE TABLE Kategorije (
     DisableCate        INTEGER,
     ShowCategory       INTEGER,
     ShowSubcate        INTEGER,
-    ErpCode            TEXT COLLATE NOCASE,
-    Map1               TEXT COLLATE NOCASE,
-    Map2               TEXT COLLATE NOCASE,
-    Map3               TEXT COLLATE NOCASE,
-    Map4               TEXT COLLATE NOCASE,
-    Map5               TEXT COLLATE NOCASE,
-    VorkKata           TEXT COLLATE NOCASE,
-    VorkPodkata        TEXT COLLATE NOCASE,
-    KateLogo           TEXT,
-    KateLogo2          TEXT,
-    BojaCateStr        TEXT,
-    BojaCateProgram    TEXT,
-    CustomLink         TEXT,
+    ErpCode            VARCHAR(50) COLLATE NOCASE,
+    Map1               VARCHAR(50) COLLATE NOCASE,
+    Map2               VARCHAR(50) COLLATE NOCASE,
+    Map3               VARCHAR(50) COLLATE NOCASE,
+    Map4               VARCHAR(50) COLLATE NOCASE,
+    Map5               VARCHAR(50) COLLATE NOCASE,
+    VorkKata           VARCHAR(50) COLLATE NOCASE,
+    VorkPodkata        VARCHAR(50) COLLATE NOCASE,
+    KateLogo           VARCHAR(100),
+    KateLogo2          VARCHAR(100),
+    BojaCateStr        VARCHAR(10),
+    BojaCateProgram    VARCHAR(14),
+    CustomLink         VARCHAR(250),
     StartDate          TEXT,
     StopDate           TEXT
 );
@@ -597,17 +600,17 @@ CREATE TABLE Manufacture (
     id              INTEGER PRIMARY KEY AUTOINCREMENT,
     GlavnaId        INTEGER NOT NULL DEFAULT 0,
     Sifra           TEXT COLLATE NOCASE,
-    Naziv           TEXT COLLATE NOCASE,
-    Link            TEXT,
-    Otvori          TEXT,
-    Logo            TEXT,
+    Naziv           NVARCHAR(100) COLLATE NOCASE,
+    Link            VARCHAR(100),
+    Otvori          VARCHAR(10),
+    Logo            VARCHAR(100),
     Active          INTEGER,
     DispOrd         INTEGER,
-    Opis            TEXT,
-    SEOName         TEXT COLLATE NOCASE,
-    SEOTitle        TEXT,
-    SEOKeywords     TEXT,
-    SEODescription  TEXT,
+    Opis            NVARCHAR(500),
+    SEOName         VARCHAR(100) COLLATE NOCASE,
+    SEOTitle        NVARCHAR(150),
+    SEOKeywords     NVARCHAR(150),
+    SEODescription  NVARCHAR(255),
     Opcija1         INTEGER,
     Opcija2         INTEGER,
     Opcija3         INTEGER,
@@ -628,7 +631,7 @@ CREATE INDEX Pages_SEOName ON Pages (SEOName);
 -- Notes shown with articles in their display period; Artikli.Napomena lists their ids.
 CREATE TABLE Napomena (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
-    Napomena    TEXT,
+    Napomena    NVARCHAR(900),
     TrgovinaId  INTEGER NOT NULL DEFAULT 0,
     DatumOd     TEXT,
     DatumDo     TEXT,
@@ -644,14 +647,14 @@ CREATE TABLE Napomena (
 -- Variants are rows with Varijanta = 1 whose Parent holds the main article's code.
 CREATE TABLE Artikli (
     id                    INTEGER PRIMARY KEY AUTOINCREMENT,
-    sifra                 TEXT NOT NULL COLLATE NOCASE,
-    sifra1                TEXT COLLATE NOCASE,
-    Parent                TEXT COLLATE NOCASE,
-    artikl                TEXT COLLATE NOCASE,
-    SKU                   TEXT COLLATE NOCASE,
-    ErpCode               TEXT COLLATE NOCASE,
-    Barcode               TEXT COLLATE NOCASE,
-    SeoName               TEXT COLLATE NOCASE,
+    sifra                 VARCHAR(30) NOT NULL COLLATE NOCASE,
+    sifra1                VARCHAR(30) COLLATE NOCASE,
+    Parent                VARCHAR(30) COLLATE NOCASE,
+    artikl                NVARCHAR(200) COLLATE NOCASE,
+    SKU                   NVARCHAR(120) COLLATE NOCASE,
+    ErpCode               NVARCHAR(50) COLLATE NOCASE,
+    Barcode               NVARCHAR(30) COLLATE NOCASE,
+    SeoName               NVARCHAR(150) COLLATE NOCASE,
     -- prices and margins
     Nabavna               REAL,
     Marza                 REAL,
@@ -668,7 +671,7 @@ CREATE TABLE Artikli (
     kataloski             REAL,
     MaxPopust             REAL,
     DostavaNaknada        REAL,
-    RabatNaziv            TEXT,
+    RabatNaziv            NVARCHAR(150),
     RabatVrsta            INTEGER,
     PopustiMP             INTEGER,
     -- classification
@@ -708,8 +711,8 @@ CREATE TABLE Artikli (
     DispOrd               INTEGER,
     Garancija             INTEGER,
     MaxBrojRata           INTEGER,
-    Napomena              TEXT,      -- ids of notes joined by ","
-    Relacija              TEXT,
+    Napomena              NVARCHAR(100), -- ids of notes joined by ","
+    Relacija              NVARCHAR(600),
     EprelCode             INTEGER,
     -- flags (1 = on)
     Status                INTEGER,
@@ -755,8 +758,8 @@ CREATE TABLE Artikli (
     Opcija10              INTEGER,
     OpcijaFloat1          REAL,
     OpcijaFloat2          REAL,
-    OpcijaText1           TEXT,
-    OpcijaText2           TEXT,
+    OpcijaText1           NVARCHAR(250),
+    OpcijaText2           NVARCHAR(250),
     -- stamps
     DInsert               TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
     DModified             TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
@@ -774,7 +777,7 @@ CREATE INDEX Artikli_Varijanta ON Artikli (Varijanta);
 -- Descriptions (HTML fragments) of an article.
 CREATE TABLE Opisi (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
-    sifra   TEXT COLLATE NOCASE,
+    sifra   VARCHAR(30) COLLATE NOCASE,
     opis    TEXT,
     ostalo  TEXT
 );
@@ -784,10 +787,10 @@ CREATE TABLE SEO (
     id           INTEGER PRIMARY KEY AUTOINCREMENT,
     sifra        TEXT COLLATE NOCASE,
     ArtiklId     INTEGER,
-    TitleTag     TEXT,
-    Keywords     TEXT,
-    Description  TEXT,
-    Tagovi       TEXT
+    TitleTag     NVARCHAR(150),
+    Keywords     NVARCHAR(150),
+    Description  NVARCHAR(255),
+    Tagovi       NVARCHAR(255)
 );
 CREATE INDEX SEO_sifra ON SEO (sifra);
 CREATE INDEX SEO_ArtiklId ON SEO (ArtiklId);
@@ -795,8 +798,8 @@ CREATE INDEX SEO_ArtiklId ON SEO (ArtiklId);
 -- Pictures of an article; broj is the display order.
 CREATE TABLE Slike (
     id     INTEGER PRIMARY KEY AUTOINCREMENT,
-    sifra  TEXT COLLATE NOCASE,
-    Slika  TEXT COLLATE NOCASE,
+    sifra  VARCHAR(30) COLLATE NOCASE,
+    Slika  VARCHAR(200) COLLATE NOCASE,
     broj   INTEGER,
     Promo  INTEGER
 );
@@ -805,12 +808,12 @@ CREATE INDEX Slike_sifra ON Slike (sifra);
 -- Files attached to an article (read through the dataset ArtikliDown).
 CREATE TABLE ArtikliDownload (
     id             INTEGER PRIMARY KEY AUTOINCREMENT,
-    sifra          TEXT COLLATE NOCASE,
+    sifra          VARCHAR(30) COLLATE NOCASE,
     datum          TEXT,
-    velicina       TEXT,
-    CompletUrl     TEXT,
-    datoteka       TEXT,
-    Naziv          TEXT COLLATE NOCASE,
+    velicina       VARCHAR(30),
+    CompletUrl     VARCHAR(255),
+    datoteka       NVARCHAR(150),
+    Naziv          NVARCHAR(200) COLLATE NOCASE,
     ArtiklId       INTEGER,
     TehSpecId      INTEGER,
     TehSpecItemId  INTEGER,
@@ -831,10 +834,10 @@ CREATE INDEX ArtikliTemplate_ArtiklId ON ArtikliTemplate (ArtiklId);
 CREATE TABLE OpisiDodatni (
     id           INTEGER PRIMARY KEY AUTOINCREMENT,
     ArtiklId     INTEGER,
-    Sifra        TEXT COLLATE NOCASE,
-    Naziv        TEXT,
+    Sifra        VARCHAR(30) COLLATE NOCASE,
+    Naziv        NVARCHAR(250),
     DodatniOpis  TEXT,
-    Slika        TEXT,
+    Slika        VARCHAR(100),
     Active       INTEGER,
     Created      TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
     DispOrd      INTEGER,
@@ -857,8 +860,8 @@ CREATE INDEX PopustKolicina_ArtiklId ON PopustKolicina (ArtiklId);
 -- Kit lines: component Sifra of kit GlavnaSifra.
 CREATE TABLE Kompleti (
     id              INTEGER PRIMARY KEY AUTOINCREMENT,
-    GlavnaSifra     TEXT COLLATE NOCASE,
-    Sifra           TEXT COLLATE NOCASE,
+    GlavnaSifra     VARCHAR(30) COLLATE NOCASE,
+    Sifra           VARCHAR(30) COLLATE NOCASE,
     Kolicina        REAL,
     GlavniArtiklId  INTEGER,
     ArtiklId        INTEGER
@@ -892,14 +895,14 @@ CREATE INDEX Rabati_Vrsta ON Rabati (Vrsta);
 
 CREATE TABLE RabatiGrupa (
     id     INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv  TEXT COLLATE NOCASE
+    Naziv  NVARCHAR(100) COLLATE NOCASE
 );
 
 -- Retail promotions, one kind per Vrsta: 1 article offer, 10 time-limited offer, 20 flash
 -- sale, 30 category (optionally of one manufacturer), 40 manufacturer, 50 quantity steps.
 CREATE TABLE MPRabati (
     Id             INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv          TEXT COLLATE NOCASE,
+    Naziv          NVARCHAR(250) COLLATE NOCASE,
     StartDate      TEXT,
     StopDate       TEXT,
     Vrsta          INTEGER,
@@ -915,7 +918,7 @@ CREATE TABLE MPRabati (
     Counter        INTEGER,
     Slika          TEXT,      -- flash-sale picture in the FTP folder "other/"
     StickersId     INTEGER,
-    Tag            TEXT
+    Tag            NVARCHAR(50)
 );
 CREATE INDEX MPRabati_Vrsta ON MPRabati (Vrsta);
 CREATE INDEX MPRabati_ArtiklId ON MPRabati (ArtiklId);
@@ -960,7 +963,7 @@ CREATE INDEX MarzaPoCijeni_HeadId ON MarzaPoCijeni (HeadId);
 -- Marketing discount tables by price range, with the same scopes as the margin groups.
 CREATE TABLE MarPopustHead (
     id               INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv            TEXT COLLATE NOCASE,
+    Naziv            NVARCHAR(50) COLLATE NOCASE,
     Grupa            INTEGER,
     SupplierText     TEXT,
     PodkateIdText    TEXT,
@@ -997,9 +1000,9 @@ CREATE TABLE VremenskaPonuda (
 CREATE TABLE Bonovi (
     id                   INTEGER PRIMARY KEY AUTOINCREMENT,
     BonGUID              TEXT,
-    BonCode              TEXT COLLATE NOCASE,
-    Naziv                TEXT COLLATE NOCASE,
-    Opis                 TEXT,
+    BonCode              NVARCHAR(50) COLLATE NOCASE,
+    Naziv                NVARCHAR(100) COLLATE NOCASE,
+    Opis                 NVARCHAR(300),
     ExpirationDate       TEXT,
     DateCreated          TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
     BonActive            INTEGER DEFAULT 1,
@@ -1024,7 +1027,7 @@ CREATE TABLE BonoviArtikli (
     id        INTEGER PRIMARY KEY AUTOINCREMENT,
     BonId     INTEGER,
     ArtiklId  INTEGER,
-    Sifra     TEXT COLLATE NOCASE,
+    Sifra     VARCHAR(30) COLLATE NOCASE,
     Active    INTEGER
 );
 CREATE INDEX BonoviArtikli_BonId ON BonoviArtikli (BonId);
@@ -1072,7 +1075,7 @@ CREATE TABLE GiftHead (
 CREATE TABLE GiftItem (
     Id          INTEGER PRIMARY KEY AUTOINCREMENT,
     GiftHeadId  INTEGER,
-    Sifra       TEXT COLLATE NOCASE,
+    Sifra       VARCHAR(30) COLLATE NOCASE,
     ArtiklId    INTEGER,
     Active      INTEGER
 );
@@ -1216,7 +1219,7 @@ CREATE INDEX DostavaItem_DostavaId ON DostavaItem (DostavaId);
 -- Ids 1 (new customers) and 2 (wholesale) are built in.
 CREATE TABLE KorisniciGrupa (
     id     INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv  TEXT COLLATE NOCASE
+    Naziv  VARCHAR(100) COLLATE NOCASE
 );
 
 -- The shop's customers. E-mail and user name are unique whatever their letter case; a
@@ -1226,23 +1229,23 @@ CREATE TABLE KorisniciGrupa (
 -- A customer with orders cannot be deleted (trigger OrderHead_fk below).
 CREATE TABLE Korisnici (
     id                  INTEGER PRIMARY KEY AUTOINCREMENT,
-    User_Id             TEXT,      -- id of the web login
-    UserName            TEXT COLLATE NOCASE,
-    Email               TEXT COLLATE NOCASE,
+    User_Id             NVARCHAR(450), -- id of the web login
+    UserName            NVARCHAR(50) COLLATE NOCASE,
+    Email               VARCHAR(120) COLLATE NOCASE,
     LockoutEnd          TEXT,
     LockoutEnabled      INTEGER,
-    PuniNaziv           TEXT COLLATE NOCASE,
-    Prezime             TEXT COLLATE NOCASE,
-    Ime                 TEXT COLLATE NOCASE,
-    Adresa              TEXT,
-    Mjesto              TEXT COLLATE NOCASE,
-    Posta               TEXT,
-    Tel                 TEXT,
-    Fax                 TEXT,
-    Mobi                TEXT,
-    Tvrtka              TEXT COLLATE NOCASE,
-    Maticni             TEXT,
-    PDVBroj             TEXT,
+    PuniNaziv           NVARCHAR(100) COLLATE NOCASE,
+    Prezime             NVARCHAR(50) COLLATE NOCASE,
+    Ime                 NVARCHAR(50) COLLATE NOCASE,
+    Adresa              NVARCHAR(100),
+    Mjesto              NVARCHAR(50) COLLATE NOCASE,
+    Posta               NVARCHAR(20),
+    Tel                 VARCHAR(30),
+    Fax                 VARCHAR(30),
+    Mobi                VARCHAR(30),
+    Tvrtka              NVARCHAR(100) COLLATE NOCASE,
+    Maticni             VARCHAR(30),
+    PDVBroj             VARCHAR(20),
     Popust              REAL,      -- wholesale discount percent
     RabatnaGrupa        INTEGER,   -- RabatiGrupa.id
     Grupa               INTEGER,   -- KorisniciGrupa.id
@@ -1251,28 +1254,28 @@ CREATE TABLE Korisnici (
     CustomerGUID        TEXT,
     RegDate             TEXT,
     CountryId           INTEGER,
-    DPrezime            TEXT,
-    DIme                TEXT,
-    DMjesto             TEXT,
-    DAdresa             TEXT,
-    DPosta              TEXT,
-    DTvrtka             TEXT,
-    DTel                TEXT,
+    DPrezime            NVARCHAR(50),
+    DIme                NVARCHAR(50),
+    DMjesto             NVARCHAR(50),
+    DAdresa             NVARCHAR(100),
+    DPosta              NVARCHAR(20),
+    DTvrtka             NVARCHAR(100),
+    DTel                VARCHAR(30),
     Newsletter          INTEGER,
     Points              REAL,
     ReferralPoints      REAL,
-    ReferralCode        TEXT,
+    ReferralCode        VARCHAR(20),
     Quick               INTEGER,
-    ErpCode             TEXT COLLATE NOCASE,
+    ErpCode             VARCHAR(100) COLLATE NOCASE,
     LastLogin           TEXT,
     Logins              INTEGER,
-    BirthDay            TEXT,
+    BirthDay            VARCHAR(30),
     PriceList           INTEGER,
     Admin               INTEGER,
     Opcija1             INTEGER,
     Opcija2             INTEGER,
     Opcija3             INTEGER,
-    LoyaltyCard         TEXT,
+    LoyaltyCard         VARCHAR(30),
     LoyaltyCardCreated  TEXT,
     Prioritet           INTEGER,   -- 0 to 3
     FreeShipping        REAL,
@@ -1286,9 +1289,9 @@ CREATE INDEX Korisnici_User_Id ON Korisnici (User_Id);
 
 -- Web roles, their assignment to logins and external logins (of the web application).
 CREATE TABLE Korisnici_Role (
-    Id                TEXT PRIMARY KEY,
-    Name              TEXT COLLATE NOCASE,
-    NormalizedName    TEXT COLLATE NOCASE,
+    Id                NVARCHAR(450) PRIMARY KEY,
+    Name              NVARCHAR(256) COLLATE NOCASE,
+    NormalizedName    NVARCHAR(256) COLLATE NOCASE,
     ConcurrencyStamp  TEXT
 );
 
@@ -1307,7 +1310,7 @@ CREATE INDEX Korisnici_Logins_UserId ON Korisnici_Logins (UserId);
 -- Extra e-mail addresses of a customer.
 CREATE TABLE Korisnici_Email (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
-    Email       TEXT COLLATE NOCASE,
+    Email       NVARCHAR(100) COLLATE NOCASE,
     Active      INTEGER,
     KorisnikId  INTEGER
 );
@@ -1333,10 +1336,10 @@ CREATE INDEX UserPoints_KorisnikId ON UserPoints (KorisnikId);
 -- A message for a customer group (CustomerGroup = KorisniciGrupa.id) and chosen recipients.
 CREATE TABLE Message (
     id             INTEGER PRIMARY KEY AUTOINCREMENT,
-    CustomerId     TEXT,
+    CustomerId     VARCHAR(300),
     Created        TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
-    Title          TEXT,
-    Message        TEXT,      -- HTML
+    Title          NVARCHAR(300),
+    Message        NVARCHAR(3000), -- HTML
     CustomerGroup  INTEGER,
     DateStart      TEXT,
     DateEnd        TEXT,
@@ -1357,8 +1360,8 @@ CREATE TABLE MessageUser (
     CustomerId    INTEGER,
     CustomerGUID  TEXT,
     Created       TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
-    Title         TEXT,
-    Message       TEXT,
+    Title         NVARCHAR(300),
+    Message       NVARCHAR(4000),
     Revised       INTEGER,   -- 1 = read
     RevisedDate   TEXT
 );
@@ -1368,16 +1371,16 @@ CREATE TABLE Upit (
     id        INTEGER PRIMARY KEY AUTOINCREMENT,
     Created   TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
     WebDate   TEXT,
-    Ime       TEXT COLLATE NOCASE,
-    Prezime   TEXT COLLATE NOCASE,
-    Email     TEXT COLLATE NOCASE,
-    Telefon   TEXT,
+    Ime       NVARCHAR(50) COLLATE NOCASE,
+    Prezime   NVARCHAR(50) COLLATE NOCASE,
+    Email     NVARCHAR(120) COLLATE NOCASE,
+    Telefon   NVARCHAR(30),
     Status    INTEGER,
     ArtiklId  INTEGER,
-    Sifra     TEXT COLLATE NOCASE,
-    Artikl    TEXT COLLATE NOCASE,
+    Sifra     VARCHAR(30) COLLATE NOCASE,
+    Artikl    NVARCHAR(250) COLLATE NOCASE,
     Price     REAL,
-    SKU       TEXT COLLATE NOCASE,
+    SKU       VARCHAR(120) COLLATE NOCASE,
     Upit      TEXT,
     Odgovor   TEXT
 );
@@ -1389,9 +1392,9 @@ CREATE TABLE Upit (
 -- Statuses 1 to 7 are built in; orders in status 2 or 5 are not deleted.
 CREATE TABLE OrderStatus (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv       TEXT COLLATE NOCASE,
-    BojaStr     TEXT,      -- colour as "#RRGGBB"
-    WebNaziv    TEXT COLLATE NOCASE,
+    Naziv       NVARCHAR(30) COLLATE NOCASE,
+    BojaStr     VARCHAR(10), -- colour as "#RRGGBB"
+    WebNaziv    NVARCHAR(30) COLLATE NOCASE,
     ValidOrder  INTEGER,
     ValidSend   INTEGER,   -- 1 = the customer is told of the status
     Template    TEXT       -- e-mail template of the status
@@ -1400,7 +1403,7 @@ CREATE TABLE OrderStatus (
 -- Extra services a buyer can add to an order.
 CREATE TABLE OrderOpcije (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv   TEXT COLLATE NOCASE,
+    Naziv   NVARCHAR(200) COLLATE NOCASE,
     Price   REAL,
     Active  INTEGER
 );
@@ -1419,58 +1422,58 @@ CREATE TABLE OrderHead (
     PorezOsnovica         REAL,
     PorezIznos            REAL,
     Dostava               REAL,
-    DostavaNaziv          TEXT,
+    DostavaNaziv          NVARCHAR(100),
     DostavaId             INTEGER,
     Opcija                REAL,
-    OpcijaNaziv           TEXT,
+    OpcijaNaziv           NVARCHAR(100),
     OpcijaId              INTEGER,
-    PlacanjeNaziv         TEXT,
+    PlacanjeNaziv         NVARCHAR(100),
     PlacanjeId            INTEGER,
     PlacanjePopust        REAL,
     PlacanjeIznos         REAL,
-    PlacanjeOnlineStatus  TEXT,
+    PlacanjeOnlineStatus  NVARCHAR(100),
     Bon                   REAL,
-    BonCode               TEXT COLLATE NOCASE,
+    BonCode               NVARCHAR(50) COLLATE NOCASE,
     Points                REAL,
     Status                INTEGER REFERENCES OrderStatus (id),
     Canceled              INTEGER,
     CanceledDate          TEXT,
     Shipped               INTEGER,
     ShippedDate           TEXT,
-    PuniNaziv             TEXT COLLATE NOCASE,
-    Ime                   TEXT,
-    Prezime               TEXT,
-    Tvrtka                TEXT,
-    Adresa                TEXT,
-    Posta                 TEXT,
-    Mjesto                TEXT,
-    Tel                   TEXT,
-    Email                 TEXT COLLATE NOCASE,
-    Maticni               TEXT,
-    DIme                  TEXT,
-    DPrezime              TEXT,
-    DTvrtka               TEXT,
-    DAdresa               TEXT,
-    DPosta                TEXT,
-    DMjesto               TEXT,
-    DTel                  TEXT,
-    DDrzava               TEXT,
+    PuniNaziv             NVARCHAR(100) COLLATE NOCASE,
+    Ime                   NVARCHAR(50),
+    Prezime               NVARCHAR(50),
+    Tvrtka                NVARCHAR(100),
+    Adresa                NVARCHAR(100),
+    Posta                 NVARCHAR(20),
+    Mjesto                NVARCHAR(50),
+    Tel                   VARCHAR(30),
+    Email                 VARCHAR(120) COLLATE NOCASE,
+    Maticni               VARCHAR(30),
+    DIme                  NVARCHAR(50),
+    DPrezime              NVARCHAR(50),
+    DTvrtka               NVARCHAR(100),
+    DAdresa               NVARCHAR(100),
+    DPosta                NVARCHAR(20),
+    DMjesto               NVARCHAR(50),
+    DTel                  VARCHAR(30),
+    DDrzava               NVARCHAR(100),
     Popust                REAL,      -- the customer's discount percent
-    NazivGrupe            TEXT,
-    Country               TEXT,
-    Napomena              TEXT,      -- the customer's note on the order
+    NazivGrupe            VARCHAR(100),
+    Country               NVARCHAR(100),
+    Napomena              NVARCHAR(400), -- the customer's note on the order
     CarrierNote           TEXT,      -- note on the invoice
     DostavaNapomena       TEXT,
-    Referral              TEXT,
+    Referral              NVARCHAR(100),
     WholeSale             INTEGER,
     GroupOn               INTEGER,
-    Invoice               TEXT,
+    Invoice               NVARCHAR(50),
     InvoiceDate           TEXT,
-    Carrier               TEXT,
-    CarrierSlip           TEXT,
-    Account               TEXT,      -- file name of the uploaded invoice
-    OrderLink             TEXT,
-    Jezik                 TEXT,
+    Carrier               NVARCHAR(100),
+    CarrierSlip           NVARCHAR(50),
+    Account               NVARCHAR(100), -- file name of the uploaded invoice
+    OrderLink             VARCHAR(100),
+    Jezik                 NVARCHAR(3),
     Opcija1               INTEGER,
     Opcija2               INTEGER,
     Opcija3               INTEGER,
@@ -1483,23 +1486,23 @@ CREATE TABLE OrderHead (
     Digital               INTEGER,
     Rate                  INTEGER,
     Kartica               INTEGER,
-    KarticaNaziv          TEXT,
+    KarticaNaziv          NVARCHAR(100),
     InfoIzracunKartice    REAL,
-    TrgovinaNaziv         TEXT,
-    SlikajIPlati          TEXT,
+    TrgovinaNaziv         NVARCHAR(150),
+    SlikajIPlati          NVARCHAR(500),
     Tecaj                 REAL,
-    InfoIznosValuta       TEXT,
+    InfoIznosValuta       VARCHAR(61),
     WebOrder              INTEGER,
     DostavaDate           TEXT,
-    LoyaltyCard           TEXT,
+    LoyaltyCard           VARCHAR(30),
     LoyaltyCardIznos      REAL,
     LoyaltyCardPopust     REAL,
-    NarudzbuNapravio      TEXT,
+    NarudzbuNapravio      NVARCHAR(100),
     DodatnaNaknada        REAL,
     Prioritet             INTEGER,   -- 0 to 3
     EmailSend             INTEGER,
     EmailSendDate         TEXT,
-    PaketomatID           TEXT
+    PaketomatID           VARCHAR(30)
 );
 CREATE INDEX OrderHead_KorisnikId ON OrderHead (KorisnikId);
 CREATE INDEX OrderHead_Datum ON OrderHead (Datum);
@@ -1510,9 +1513,9 @@ CREATE TABLE OrderItem (
     OrderId              INTEGER REFERENCES OrderHead (id) ON DELETE CASCADE,
     OrderGUID            TEXT,
     KorisnikId           INTEGER,
-    Sifra                TEXT COLLATE NOCASE,
-    Artikl               TEXT COLLATE NOCASE,
-    OpcijeNaziv          TEXT,
+    Sifra                VARCHAR(30) COLLATE NOCASE,
+    Artikl               NVARCHAR(200) COLLATE NOCASE,
+    OpcijeNaziv          NVARCHAR(250),
     Price                REAL,
     Kolicina             REAL,
     Popust               REAL,
@@ -1531,7 +1534,7 @@ CREATE TABLE OrderItem (
     SumPopust            REAL,
     Komplet              INTEGER,
     Download             INTEGER,
-    Code                 TEXT,      -- download code
+    Code                 VARCHAR(40), -- download code
     StopDate             TEXT,      -- download valid until
     DownNum              INTEGER,
     Preuzeto             INTEGER,
@@ -1540,13 +1543,13 @@ CREATE TABLE OrderItem (
     Supplier             INTEGER,
     Digital              INTEGER,
     PakTezina            REAL,
-    ErpCode              TEXT COLLATE NOCASE,
+    ErpCode              VARCHAR(50) COLLATE NOCASE,
     RazlikaPosto         REAL,
     IznosRabataKn        REAL,
     UkupnoRealPrice      REAL,
     Gift                 INTEGER,
     Admin                INTEGER,
-    Napomena             TEXT,
+    Napomena             NVARCHAR(600),
     MjeraId              INTEGER,
     VrstaPlacanjaPopust  REAL,
     VrstaPlacanjaIznos   REAL
@@ -1567,28 +1570,28 @@ END;
 -- Ids 1 and 2 are built in.
 CREATE TABLE LokacijeVrsta (
     id     INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv  TEXT COLLATE NOCASE
+    Naziv  NVARCHAR(100) COLLATE NOCASE
 );
 
 CREATE TABLE Lokacije (
     id         INTEGER PRIMARY KEY AUTOINCREMENT,
-    naziv      TEXT COLLATE NOCASE,
-    adresa     TEXT,
-    mjesto     TEXT COLLATE NOCASE,
-    posta      TEXT,
-    telefon    TEXT,
-    fax        TEXT,
+    naziv      NVARCHAR(200) COLLATE NOCASE,
+    adresa     NVARCHAR(250),
+    mjesto     NVARCHAR(100) COLLATE NOCASE,
+    posta      NVARCHAR(30),
+    telefon    NVARCHAR(30),
+    fax        NVARCHAR(30),
     vrsta      INTEGER,   -- LokacijeVrsta.id
     active     INTEGER,
-    lat        TEXT,      -- decimal text
-    long       TEXT,
-    email      TEXT,
-    slika      TEXT,
+    lat        NVARCHAR(30), -- decimal text
+    long       NVARCHAR(30),
+    email      NVARCHAR(100),
+    slika      VARCHAR(150),
     Drzava     INTEGER,   -- Country.CountryID
     napomena   TEXT,
-    CustomUrl  TEXT,
+    CustomUrl  VARCHAR(600),
     DispOrd    INTEGER,
-    radno      TEXT,      -- working hours
+    radno      NVARCHAR(500), -- working hours
     Opcija1    INTEGER,
     Opcija2    INTEGER,
     Opcija3    INTEGER
@@ -1616,10 +1619,10 @@ CREATE TABLE DatotekeGrupa (
 CREATE TABLE Datoteke (
     id        INTEGER PRIMARY KEY AUTOINCREMENT,
     GrupaId   INTEGER,
-    Naziv     TEXT COLLATE NOCASE,
+    Naziv     NVARCHAR(250) COLLATE NOCASE,
     Opis      TEXT,       -- HTML
-    Datoteka  TEXT,
-    Slika     TEXT,
+    Datoteka  NVARCHAR(250),
+    Slika     NVARCHAR(100),
     Active    INTEGER,
     DispOrd   INTEGER,
     Opcija1   INTEGER,
@@ -1632,8 +1635,8 @@ CREATE INDEX Datoteke_GrupaId ON Datoteke (GrupaId);
 CREATE TABLE KateDatoteke (
     Id        INTEGER PRIMARY KEY AUTOINCREMENT,
     KateId    INTEGER,
-    Naziv     TEXT COLLATE NOCASE,
-    Datoteka  TEXT,
+    Naziv     NVARCHAR(100) COLLATE NOCASE,
+    Datoteka  VARCHAR(200),
     Active    INTEGER,
     Created   TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
 );
@@ -1646,12 +1649,12 @@ CREATE INDEX KateDatoteke_KateId ON KateDatoteke (KateId);
 -- Only rows with TrgovinaId 0 are the shop's own.
 CREATE TABLE Banner (
     id                    INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv                 TEXT COLLATE NOCASE,
-    Alt                   TEXT,
-    BannerSlika           TEXT,
-    Link                  TEXT,
+    Naziv                 NVARCHAR(150) COLLATE NOCASE,
+    Alt                   NVARCHAR(150),
+    BannerSlika           VARCHAR(150),
+    Link                  VARCHAR(200),
     ActiveLink            INTEGER,
-    Target                TEXT,
+    Target                VARCHAR(10),
     StartDate             TEXT,
     StopDate              TEXT,
     Status                INTEGER,   -- 1 = active
@@ -1663,13 +1666,13 @@ CREATE TABLE Banner (
     Ratio                 REAL,
     Width                 INTEGER,
     Height                INTEGER,
-    Text1                 TEXT,
-    Text2                 TEXT,
-    Text3                 TEXT,
-    Text4                 TEXT,
-    Napomena              TEXT,
+    Text1                 NVARCHAR(500),
+    Text2                 NVARCHAR(500),
+    Text3                 NVARCHAR(500),
+    Text4                 NVARCHAR(500),
+    Napomena              NVARCHAR(300),
     VideoBanner           INTEGER,
-    VideoUrl              TEXT,
+    VideoUrl              NVARCHAR(500),
     VideoControls         INTEGER,
     VideoAutoplay         INTEGER,
     VideoLoop             INTEGER,
@@ -1696,36 +1699,36 @@ CREATE TABLE Banner (
 CREATE TABLE BannerLink (
     id            INTEGER PRIMARY KEY AUTOINCREMENT,
     BannerId      INTEGER,
-    Link          TEXT,
-    Target        TEXT,
+    Link          VARCHAR(255),
+    Target        VARCHAR(10),
     ShapeId       INTEGER,
     ShapeX        INTEGER,
     ShapeY        INTEGER,
-    AltTag        TEXT,
+    AltTag        NVARCHAR(250),
     BannerWidth   INTEGER,
     BannerHeight  INTEGER,
-    Napomena      TEXT
+    Napomena      NVARCHAR(250)
 );
 CREATE INDEX BannerLink_BannerId ON BannerLink (BannerId);
 
 -- News ticker; ArtiklId 0 for a free text.
 CREATE TABLE Marquee (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv       TEXT,
+    Naziv       NVARCHAR(600),
     ArtiklId    INTEGER,
     Active      INTEGER,
     StartDate   TEXT,
     EndDate     TEXT,
     DispOrd     INTEGER,
-    Link        TEXT,
-    LinkTarget  TEXT,
+    Link        VARCHAR(300),
+    LinkTarget  VARCHAR(10),
     LinkActive  INTEGER,
     Izdvajamo   INTEGER
 );
 
 CREATE TABLE FaqCate (
     id       INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv    TEXT COLLATE NOCASE,
+    Naziv    NVARCHAR(200) COLLATE NOCASE,
     Active   INTEGER,
     DispOrd  INTEGER
 );
@@ -1733,7 +1736,7 @@ CREATE TABLE FaqCate (
 CREATE TABLE Faq (
     id         INTEGER PRIMARY KEY AUTOINCREMENT,
     FaqCateId  INTEGER,
-    Pitanje    TEXT,
+    Pitanje    NVARCHAR(1000),
     Odgovor    TEXT,      -- HTML
     Active     INTEGER,
     DispOrd    INTEGER
@@ -1742,7 +1745,7 @@ CREATE INDEX Faq_FaqCateId ON Faq (FaqCateId);
 
 CREATE TABLE GalleryCate (
     id       INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv    TEXT COLLATE NOCASE,
+    Naziv    NVARCHAR(255) COLLATE NOCASE,
     Active   INTEGER,
     Opcija1  INTEGER,
     Opcija2  INTEGER,
@@ -1755,13 +1758,13 @@ CREATE TABLE GalleryCate (
 CREATE TABLE Gallery (
     id       INTEGER PRIMARY KEY AUTOINCREMENT,
     CateId   INTEGER,
-    Naziv    TEXT COLLATE NOCASE,
-    Slika    TEXT,
+    Naziv    NVARCHAR(255) COLLATE NOCASE,
+    Slika    VARCHAR(255),
     Video    TEXT,      -- embed code
     Opis     TEXT,      -- HTML
     Active   INTEGER,
-    Url      TEXT,
-    Target   TEXT,
+    Url      VARCHAR(250),
+    Target   VARCHAR(10),
     Created  TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
     Opcija1  INTEGER,
     Opcija2  INTEGER,
@@ -1777,7 +1780,7 @@ CREATE INDEX Gallery_CateId ON Gallery (CateId);
 
 CREATE TABLE PromoLandingHead (
     id                 INTEGER PRIMARY KEY AUTOINCREMENT,
-    Title              TEXT COLLATE NOCASE,
+    Title              NVARCHAR(300) COLLATE NOCASE,
     DoDatuma           TEXT,
     Active             INTEGER,
     LokacijeId         INTEGER,
@@ -1785,8 +1788,8 @@ CREATE TABLE PromoLandingHead (
     TopCategoryId      INTEGER,
     PromoScriptHeader  TEXT,
     PromoScriptFooter  TEXT,
-    Slika              TEXT,
-    Napomena           TEXT,
+    Slika              VARCHAR(100),
+    Napomena           NVARCHAR(600),
     Created            TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
     Opcija1            INTEGER,
     Opcija2            INTEGER,
@@ -1797,34 +1800,34 @@ CREATE TABLE PromoLandingHead (
 -- 3 HTML text, 4 nothing of its own, 5 category tiles, 6 raw HTML.
 CREATE TABLE PromoLandingVrstaPrikaza (
     Id        INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv     TEXT COLLATE NOCASE,
+    Naziv     NVARCHAR(50) COLLATE NOCASE,
     Template  INTEGER,   -- 1 = usable in template sections
     Vrsta     INTEGER
 );
 
 CREATE TABLE PromoLandingPanelStyle (
     Id      INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv   TEXT COLLATE NOCASE,
-    Style   TEXT,        -- class name on the site
+    Naziv   NVARCHAR(100) COLLATE NOCASE,
+    Style   VARCHAR(30), -- class name on the site
     Active  INTEGER
 );
 
 -- Tag names offered by the text editor's "Stilovi" menu.
 CREATE TABLE PromoLandingTextStyle (
     Id     INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv  TEXT
+    Naziv  VARCHAR(30)
 );
 
 CREATE TABLE PromoLandingTopCategory (
     Id      INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv   TEXT COLLATE NOCASE,
+    Naziv   NVARCHAR(300) COLLATE NOCASE,
     Active  INTEGER
 );
 
 CREATE TABLE PromoLandingSection (
     Id              INTEGER PRIMARY KEY AUTOINCREMENT,
     PromoLandingId  INTEGER,
-    Naziv           TEXT COLLATE NOCASE,
+    Naziv           NVARCHAR(100) COLLATE NOCASE,
     VrstaPrikazaId  INTEGER,
     Active          INTEGER,
     DispOrd         INTEGER,
@@ -1844,16 +1847,16 @@ CREATE TABLE PromoLandingItem (
     SectionId       INTEGER,
     PromoLandingId  INTEGER,
     ArtiklId        INTEGER,
-    Sifra           TEXT COLLATE NOCASE,
-    Artikl          TEXT COLLATE NOCASE,
+    Sifra           VARCHAR(30) COLLATE NOCASE,
+    Artikl          NVARCHAR(255) COLLATE NOCASE,
     PriceMP         REAL,
     Redovna         REAL,
-    Napomena        TEXT,
+    Napomena        NVARCHAR(600),
     Opis            TEXT,
     Active          INTEGER,
     Created         TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
-    Link            TEXT,
-    Target          TEXT,
+    Link            VARCHAR(300),
+    Target          VARCHAR(10),
     DispOrd         INTEGER
 );
 CREATE INDEX PromoLandingItem_SectionId ON PromoLandingItem (SectionId);
@@ -1863,13 +1866,13 @@ CREATE TABLE PromoLandingBanner (
     Id                    INTEGER PRIMARY KEY AUTOINCREMENT,
     SectionId             INTEGER,
     TemplateId            INTEGER,
-    Naziv                 TEXT COLLATE NOCASE,
-    Slika                 TEXT,
+    Naziv                 NVARCHAR(200) COLLATE NOCASE,
+    Slika                 VARCHAR(200),
     Active                INTEGER,
     Video                 INTEGER,
     VideoEmbed            TEXT,
-    Link                  TEXT,
-    Target                TEXT,
+    Link                  VARCHAR(250),
+    Target                VARCHAR(10),
     DispOrd               INTEGER,
     MediaSize             INTEGER,   -- 0 for a main banner
     MediaOrginalBannerId  INTEGER,
@@ -1885,25 +1888,25 @@ CREATE TABLE PromoLandingCategory (
     TemplateId      INTEGER,
     PromoLandingId  INTEGER,
     KateId          INTEGER,
-    Naziv           TEXT COLLATE NOCASE,
-    Slika           TEXT,
+    Naziv           NVARCHAR(200) COLLATE NOCASE,
+    Slika           VARCHAR(200),
     Active          INTEGER,
     DispOrd         INTEGER,
     Created         TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
-    Link            TEXT,
-    Target          TEXT,
+    Link            VARCHAR(300),
+    Target          VARCHAR(10),
     Napomena        TEXT
 );
 CREATE INDEX PromoLandingCategory_SectionId ON PromoLandingCategory (SectionId);
 
 CREATE TABLE PromoLandingTemplate (
     id                    INTEGER PRIMARY KEY AUTOINCREMENT,
-    Title                 TEXT COLLATE NOCASE,
+    Title                 NVARCHAR(300) COLLATE NOCASE,
     Active                INTEGER,
-    HeadBg                TEXT,
+    HeadBg                VARCHAR(300),
     BgCover               INTEGER,
-    BojaStr               TEXT,      -- "#RRGGBB"
-    BojaProgram           TEXT,      -- decimal colour number, blue in the high byte
+    BojaStr               VARCHAR(10), -- "#RRGGBB"
+    BojaProgram           VARCHAR(14), -- decimal colour number, blue in the high byte
     TemplateScriptHeader  TEXT,
     TemplateScriptFooter  TEXT
 );
@@ -1953,23 +1956,23 @@ CREATE TABLE AiChatDocuments (
 -- Option groups (a colour, a size). Boja = 1: the group's values carry a colour.
 CREATE TABLE Opcije (
     id       INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv    TEXT COLLATE NOCASE,
+    Naziv    NVARCHAR(100) COLLATE NOCASE,
     Active   INTEGER,   -- smallint, 1 = active
     DispOrd  INTEGER,
     Boja     INTEGER,
-    Slika    TEXT       -- picture file name in the FTP folder "other/"
+    Slika    VARCHAR(255) -- picture file name in the FTP folder "other/"
 );
 
 -- Values of an option group.
 CREATE TABLE OpcijeItem (
     id           INTEGER PRIMARY KEY AUTOINCREMENT,
     OpcijaId     INTEGER,
-    Naziv        TEXT COLLATE NOCASE,
+    Naziv        NVARCHAR(100) COLLATE NOCASE,
     Active       INTEGER,
     DispOrd      INTEGER,
-    BojaStr      TEXT,      -- "#RRGGBB"
-    BojaProgram  TEXT,      -- decimal colour number, blue in the high byte
-    Slika        TEXT
+    BojaStr      VARCHAR(10), -- "#RRGGBB"
+    BojaProgram  VARCHAR(10), -- decimal colour number, blue in the high byte
+    Slika        VARCHAR(255)
 );
 CREATE INDEX OpcijeItem_OpcijaId ON OpcijeItem (OpcijaId);
 
@@ -1977,9 +1980,9 @@ CREATE INDEX OpcijeItem_OpcijaId ON OpcijeItem (OpcijaId);
 CREATE TABLE Opcije_Lang (
     id         INTEGER PRIMARY KEY AUTOINCREMENT,
     OpcijaId   INTEGER,
-    Naziv      TEXT COLLATE NOCASE,
+    Naziv      NVARCHAR(100) COLLATE NOCASE,
     Active     INTEGER,   -- smallint
-    Jezik      TEXT COLLATE NOCASE,
+    Jezik      NVARCHAR(3) COLLATE NOCASE,
     Prevedeno  INTEGER
 );
 CREATE INDEX Opcije_Lang_OpcijaId ON Opcije_Lang (OpcijaId);
@@ -1989,7 +1992,7 @@ CREATE TABLE OpcijeItem_Lang (
     id            INTEGER PRIMARY KEY AUTOINCREMENT,
     OpcijaItemId  INTEGER,
     OpcijaId      INTEGER,
-    Naziv         TEXT COLLATE NOCASE,
+    Naziv         NVARCHAR(100) COLLATE NOCASE,
     Active        INTEGER,
     Jezik         TEXT COLLATE NOCASE,
     Prevedeno     INTEGER
@@ -2000,15 +2003,15 @@ CREATE INDEX OpcijeItem_Lang_OpcijaId ON OpcijeItem_Lang (OpcijaId);
 CREATE TABLE ArtikliOpcije (
     id           INTEGER PRIMARY KEY AUTOINCREMENT,
     ArtiklId     INTEGER,
-    Sifra        TEXT COLLATE NOCASE,
+    Sifra        NVARCHAR(30) COLLATE NOCASE,
     OpcijaId     INTEGER,
     Active       INTEGER,
     Boja         INTEGER,
     DispOrd      INTEGER,
     IsRequired   INTEGER,
     Vrsta        INTEGER,   -- ArtikliOpcijeVrsta
-    NazivTxt     TEXT,
-    Description  TEXT
+    NazivTxt     NVARCHAR(100),
+    Description  NVARCHAR(250)
 );
 CREATE INDEX ArtikliOpcije_Sifra ON ArtikliOpcije (Sifra);
 CREATE INDEX ArtikliOpcije_ArtiklId ON ArtikliOpcije (ArtiklId);
@@ -2017,16 +2020,16 @@ CREATE INDEX ArtikliOpcije_ArtiklId ON ArtikliOpcije (ArtiklId);
 CREATE TABLE ArtikliOpcijeItem (
     id                INTEGER PRIMARY KEY AUTOINCREMENT,
     ArtiklId          INTEGER,
-    Sifra             TEXT COLLATE NOCASE,
+    Sifra             NVARCHAR(30) COLLATE NOCASE,
     ArtikliOpcijaId   INTEGER,
     OpcijaItemId      INTEGER,
     Active            INTEGER,
-    BojaProgram       TEXT,      -- decimal colour number, blue in the high byte
-    BojaStr           TEXT,      -- "#RRGGBB"
+    BojaProgram       VARCHAR(10), -- decimal colour number, blue in the high byte
+    BojaStr           VARCHAR(10), -- "#RRGGBB"
     DispOrd           INTEGER,
     PrilagodbaCijene  REAL,      -- amount
     Postotak          REAL,      -- percent
-    Slika             TEXT,
+    Slika             VARCHAR(500),
     SlikaId           INTEGER    -- Slike.id, 0 = none
 );
 CREATE INDEX ArtikliOpcijeItem_ArtikliOpcijaId ON ArtikliOpcijeItem (ArtikliOpcijaId);
@@ -2035,7 +2038,7 @@ CREATE INDEX ArtikliOpcijeItem_Sifra ON ArtikliOpcijeItem (Sifra);
 -- Headings of the simple options (no price, no picture).
 CREATE TABLE OpcijeSimpleHead (
     id       INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv    TEXT COLLATE NOCASE,
+    Naziv    NVARCHAR(100) COLLATE NOCASE,
     Active   INTEGER,
     DispOrd  INTEGER
 );
@@ -2053,9 +2056,9 @@ CREATE INDEX OpcijeSimpleItem_HeadId ON OpcijeSimpleItem (HeadId);
 -- Simple options of an article: one heading with its values joined by "," in Podaci.
 CREATE TABLE OpcijeSimpleValue (
     id       INTEGER PRIMARY KEY AUTOINCREMENT,
-    Sifra    TEXT COLLATE NOCASE,
+    Sifra    VARCHAR(30) COLLATE NOCASE,
     HeadId   INTEGER,
-    Podaci   TEXT,
+    Podaci   NVARCHAR(800),
     Active   INTEGER,
     DispOrd  INTEGER,
     ArtiklId INTEGER
@@ -2065,47 +2068,47 @@ CREATE INDEX OpcijeSimpleValue_Sifra ON OpcijeSimpleValue (Sifra);
 -- Groups of technical data. Boja / Datoteka = 1: the values carry a colour / a file.
 CREATE TABLE TehSpec (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv       TEXT COLLATE NOCASE,
+    Naziv       NVARCHAR(200) COLLATE NOCASE,
     Vrijednost  INTEGER,   -- id of the value chosen in the bulk dialog
     Boja        INTEGER,
     Datoteka    INTEGER,
     Opcija1     INTEGER,
     Opcija2     INTEGER,
-    Slika       TEXT
+    Slika       VARCHAR(250)
 );
 
 -- Values of a group of technical data.
 CREATE TABLE TehSpecItem (
     id             INTEGER PRIMARY KEY AUTOINCREMENT,
     TehSpecId      INTEGER,
-    Naziv          TEXT COLLATE NOCASE,
-    BojaProgram    TEXT,      -- decimal colour number, blue in the high byte
-    BojaStr        TEXT,      -- "#RRGGBB"
-    DatotekaNaziv  TEXT,      -- file name in the FTP folder "TehSpec"
-    Slika          TEXT
+    Naziv          NVARCHAR(150) COLLATE NOCASE,
+    BojaProgram    VARCHAR(14), -- decimal colour number, blue in the high byte
+    BojaStr        VARCHAR(10), -- "#RRGGBB"
+    DatotekaNaziv  VARCHAR(200), -- file name in the FTP folder "TehSpec"
+    Slika          VARCHAR(250)
 );
 CREATE INDEX TehSpecItem_TehSpecId ON TehSpecItem (TehSpecId);
 
 -- Badges shown with articles. OpcijaPozicija 1 to 4, Target "_blank" or "_self".
 CREATE TABLE Stickers (
     Id              INTEGER PRIMARY KEY AUTOINCREMENT,
-    Naziv           TEXT COLLATE NOCASE,
-    Slika           TEXT,
-    SEOTitle        TEXT,
-    SEOKeywords     TEXT,
-    SEODescription  TEXT,
+    Naziv           NVARCHAR(200) COLLATE NOCASE,
+    Slika           VARCHAR(120),
+    SEOTitle        NVARCHAR(30),
+    SEOKeywords     NVARCHAR(30),
+    SEODescription  NVARCHAR(240),
     Opis            TEXT,
     Active          INTEGER,
     StartDate       TEXT,
     EndDate         TEXT,
-    Url             TEXT,
+    Url             VARCHAR(250),
     UrlActive       INTEGER,   -- 1 = the link is used
-    Target          TEXT,
+    Target          VARCHAR(10),
     DispOrd         INTEGER,
     OpcijaPozicija  INTEGER,
     IsFilter        INTEGER,
-    BojaProgram     TEXT,      -- filter colour, decimal colour number
-    BojaStr         TEXT       -- filter colour, "#RRGGBB"
+    BojaProgram     VARCHAR(14), -- filter colour, decimal colour number
+    BojaStr         VARCHAR(10) -- filter colour, "#RRGGBB"
 );
 
 -- Articles carrying a sticker.
@@ -2120,14 +2123,14 @@ CREATE INDEX StickersArtikli_ArtiklId ON StickersArtikli (ArtiklId);
 -- Clickable spots on the pictures of article Sifra, in pixels of the editor's box.
 CREATE TABLE SlikeLink (
     id        INTEGER PRIMARY KEY AUTOINCREMENT,
-    Sifra     TEXT COLLATE NOCASE,
-    Link      TEXT,
-    Target    TEXT,      -- "_blank" or "_self"
+    Sifra     VARCHAR(30) COLLATE NOCASE,
+    Link      VARCHAR(255),
+    Target    VARCHAR(10), -- "_blank" or "_self"
     ShapeId   INTEGER,   -- 10000 to 41999
     ShapeX    INTEGER,
     ShapeY    INTEGER,
-    AltTag    TEXT,
-    Code      TEXT COLLATE NOCASE,   -- code of the article the spot leads to
+    AltTag    NVARCHAR(250),
+    Code      VARCHAR(30) COLLATE NOCASE, -- code of the article the spot leads to
     ArtiklId  INTEGER                -- id of that article
 );
 CREATE INDEX SlikeLink_Sifra ON SlikeLink (Sifra);
@@ -2135,18 +2138,18 @@ CREATE INDEX SlikeLink_Sifra ON SlikeLink (Sifra);
 -- Work table of the picture import from addresses, refilled by each spreadsheet import.
 CREATE TABLE SlikeImport (
     id              INTEGER PRIMARY KEY AUTOINCREMENT,
-    Sifra           TEXT COLLATE NOCASE,
-    Slika           TEXT,      -- web address or local file path
+    Sifra           VARCHAR(30) COLLATE NOCASE,
+    Slika           VARCHAR(400), -- web address or local file path
     Broj            INTEGER,
     New             INTEGER,   -- 1 = still to be fetched
-    ErpCode         TEXT COLLATE NOCASE,
-    OrginalniNaziv  TEXT,
+    ErpCode         VARCHAR(50) COLLATE NOCASE,
+    OrginalniNaziv  VARCHAR(500),
     NotFound        INTEGER
 );
 
 -- Search synonyms: one group of words per row, separated by commas.
 CREATE TABLE Synonym (
     Id        INTEGER PRIMARY KEY AUTOINCREMENT,
-    Synonyms  TEXT,
+    Synonyms  NVARCHAR(800),
     Active    INTEGER
 );

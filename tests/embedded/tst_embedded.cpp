@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/Dataset.h"
 #include "db/Errors.h"
 #include "db/ResultSet.h"
 #include "db/StoredProc.h"
@@ -57,6 +58,9 @@ private slots:
     void createDemoShopCrashLeavesNoFile();
     void shopConnectionRefusesForeignFile_data();
     void shopConnectionRefusesForeignFile();
+
+    void textLengthFromSchema_data();
+    void textLengthFromSchema();
 
 private:
     // A fresh database file in the temporary folder, open, with the schema (and the demo shop).
@@ -1046,6 +1050,65 @@ void TstEmbedded::shopConnectionRefusesForeignFile()
     }
     QCOMPARE(bytes(), before);
     QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+}
+
+// A text column keeps its declared length, so a dataset refuses a longer value as SQL Server would.
+void TstEmbedded::textLengthFromSchema_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length");   // -1: no limit
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("category name") << "Kategorije" << "KateId" << "KateNaziv" << 100
+                                   << "Polje „KateNaziv“ prima najviše 100 znakova, a upisano je 101.";
+    QTest::newRow("category web name") << "Kategorije" << "KateId" << "SEOName" << 100
+                                       << "Polje „SEOName“ prima najviše 100 znakova, a upisano je 101.";
+    QTest::newRow("category note, no limit") << "Kategorije" << "KateId" << "Temp" << -1 << QString();
+    QTest::newRow("article code") << "Artikli" << "id" << "sifra1" << 30
+                                  << "Polje „sifra1“ prima najviše 30 znakova, a upisano je 31.";
+    QTest::newRow("language code") << "Lang" << "id" << "TwoLetterISOCode" << 2
+                                   << "Polje „TwoLetterISOCode“ prima najviše 2 znaka, a upisano je 3.";
+    QTest::newRow("shop address") << "Parametri" << "id" << "WebUrl" << 100
+                                  << "Polje „WebUrl“ prima najviše 100 znakova, a upisano je 101.";
+}
+
+void TstEmbedded::textLengthFromSchema()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    QFETCH(QString, message);
+
+    auto c = freshDb(true, true);
+    db::Dataset ds(c.get(), table);
+    ds.table(table).key(key).orderBy(key);
+    ds.open();
+    QVERIFY(!ds.isEmpty());
+    ds.first();
+    const QVariant id = ds.value(key);
+    const QVariant before = ds.value(field);
+    const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(field, table, key);
+
+    if (length > 0) {
+        const QString tooLong(length + 1, u'ž');
+        try {
+            ds.set(field, tooLong);
+            QFAIL("a text longer than its column was taken");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(ds.state(), db::Dataset::State::Browse);
+        QCOMPARE(ds.value(field), before);
+        QCOMPARE(c->scalar(stored, {id}), before);
+    }
+
+    const QString fits(length > 0 ? length : 5000, u'ž');
+    ds.set(field, fits);
+    ds.post();
+    QCOMPARE(c->scalar(stored, {id}).toString(), fits);
 }
 
 QTEST_GUILESS_MAIN(TstEmbedded)
