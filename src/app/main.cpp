@@ -4,13 +4,22 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QLatin1String(shell::kOrganisation));
-    QApplication::setApplicationDisplayName(QLatin1String(shell::kNaslovAplikacije));
+    // No application display name: Qt would append it to every caption, and the main window's
+    // caption carries the program's name already.
     QApplication::setApplicationVersion(QStringLiteral(QEL_VERSION));
+
+    // The interface language before the first box, so that its buttons speak it too.
+    {
+        const QSettings qelIni(shell::programskaMapa() + QStringLiteral("QEL.ini"), QSettings::IniFormat);
+        shell::postaviJezikSucelja(
+            shell::lcidIzTeksta(qelIni.value(QStringLiteral("Lang/LCID"), QStringLiteral("1050")).toString()));
+    }
 
     // One instance per user: a second start tells the user, asks the first to come to the
     // front and ends before any form exists.

@@ -38,7 +38,11 @@ void TFData::declare()
                       .sql(u"SELECT KateId, KateNaziv, PodkateId, KateLevel FROM Kategorije WHERE PodkateId = 0 ORDER BY KateNaziv"_qs)
                       .key(u"KateId"_qs).tag(0).readOnly();
     Artikli = &add(Baza, u"Artikli"_qs).sql(u"SELECT * FROM Artikli"_qs).key(u"Id"_qs).tag(0);
-    Users = &add(Baza, u"Users"_qs).table(u"Users"_qs).key(u"Id"_qs).orderBy(u"Naziv"_qs).tag(0);
+    // Without the password hashes: only the routines that check or set a password read them, one row at a time.
+    Users = &add(Baza, u"Users"_qs)
+                 .sql(u"SELECT Id, Naziv, PuniNaziv, Neprestaje, Datumprestanka, Mjenjalozinku, Datum, DatumIzm, Admin, Active "
+                      "FROM Users ORDER BY Naziv"_qs)
+                 .updateTable(u"Users"_qs).key(u"Id"_qs).tag(0);
     UserMenu = &add(Baza, u"UserMenu"_qs).table(u"UserMenu"_qs).key(u"Id"_qs).orderBy(u"Naziv"_qs).tag(0)
                     .master(Users, {{u"Id"_qs, u"UserId"_qs}});
     KategorijeLista = &add(Baza, u"KategorijeLista"_qs)

@@ -53,7 +53,7 @@ public:
     db::Dataset* PrikazKate;
     db::Dataset* PrikazPodkate;
     db::Dataset* KategorijeLista;
-    db::Dataset* Users;
+    db::Dataset* Users;   // every user without the password column
     db::Dataset* UserMenu;
     db::Dataset* Menu;
     db::Dataset* TraziMenu;

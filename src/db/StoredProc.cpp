@@ -60,6 +60,8 @@ QString ProcedureRegistry::normalise(const QString& name)
 
 void ProcedureRegistry::add(const QString& name, EmbeddedProcedure proc) { registry().insert(normalise(name), std::move(proc)); }
 
+void ProcedureRegistry::remove(const QString& name) { registry().remove(normalise(name)); }
+
 const EmbeddedProcedure* ProcedureRegistry::find(const QString& name)
 {
     auto it = registry().constFind(normalise(name));
@@ -68,7 +70,22 @@ const EmbeddedProcedure* ProcedureRegistry::find(const QString& name)
 
 // ---------------------------------------------------------------- call
 
+QString nijeDostupnoNaUgradenoj()
+{
+    return QStringLiteral("Ova radnja nije dostupna na ugrađenoj bazi trgovine.");
+}
+
 StoredProc::StoredProc(Connection& c, const QString& name) : m_conn(c), m_name(name) {}
+
+bool StoredProc::exists(Connection& c, const QString& name)
+{
+    if (c.backend() == Backend::Sqlite) return ProcedureRegistry::find(name) != nullptr;
+    QString proc = name.trimmed();
+    const qsizetype semi = proc.indexOf(u';');
+    if (semi >= 0) proc.truncate(semi);
+    if (!proc.contains(u'.')) proc.prepend(u"dbo."_qs);
+    return c.scalar(u"SELECT CASE WHEN OBJECT_ID(?, 'P') IS NULL THEN 0 ELSE 1 END"_qs, {proc}).toInt() == 1;
+}
 
 ResultSet StoredProc::rows()
 {
@@ -76,8 +93,7 @@ ResultSet StoredProc::rows()
     if (m_conn.backend() == Backend::Sqlite) {
         const EmbeddedProcedure* proc = ProcedureRegistry::find(m_name);
         if (!proc)
-            m_conn.fail(DbError(QStringLiteral("Procedura %1 nije dostupna na ugrađenoj bazi.").arg(ProcedureRegistry::normalise(m_name)),
-                                DbError::Kind::Unavailable));
+            m_conn.fail(DbError(nijeDostupnoNaUgradenoj(), DbError::Kind::Unavailable));
         m_conn.guard(LossStage::Execute, false, [&] {
             m_conn.trace(TraceKind::Execute, u"EXEC "_qs + m_name);
             result = ResultSet();

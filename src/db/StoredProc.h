@@ -40,7 +40,11 @@ public:
     static void add(const QString& name, EmbeddedProcedure proc);
     static const EmbeddedProcedure* find(const QString& name);
     static QString normalise(const QString& name);   // "dbo.PSifre;1" -> "psifre"
+    static void remove(const QString& name);
 };
+
+// What the embedded database answers for a procedure it does not have (no internal name).
+QString nijeDostupnoNaUgradenoj();
 
 // A named procedure with inputs, in/out values and result rows. On SQL Server an EXEC batch;
 // on the embedded database the registered C++ procedure.
@@ -55,6 +59,9 @@ public:
     QVariant out(const QString& name) const { return m_args.out(name); }
     int returnValue() const { return m_args.returnValue; }
     const QString& name() const { return m_name; }
+    // True when the database has the procedure: registered on the embedded database, a stored
+    // procedure of the database on SQL Server.
+    static bool exists(Connection& c, const QString& name);
     ProcArgs& args() { return m_args; }
 
 private:

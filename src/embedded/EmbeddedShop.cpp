@@ -300,9 +300,9 @@ db::ConnectionParams shopConnection(const QString& file)
     return p;
 }
 
-void notAvailable(db::ProcArgs& args, const QString& procName)
+void notAvailable(db::ProcArgs& args)
 {
-    const QString text = QStringLiteral("Procedura %1 nije dostupna na ugrađenoj bazi.").arg(procName);
+    const QString text = db::nijeDostupnoNaUgradenoj();
     if (args.hasOut(QStringLiteral("MsgText")))
         args.setOut(QStringLiteral("MsgText"), text);
     else if (args.hasOut(QStringLiteral("MsgError")))

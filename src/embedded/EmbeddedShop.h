@@ -42,8 +42,8 @@ db::ConnectionParams shopConnection(const QString& file);
 
 // Registers the embedded procedures (TraziMenu, PSifre) in db::ProcedureRegistry.
 void registerProcedures();
-// Registers the procedures the shell's commands call (A_CustomProc, A_Shop_Fixing,
-// A_Search_Index_Postavi); called by registerProcedures().
+// Registers the procedures the shell's commands call (A_CustomProc, A_Shop_Fixing); called by
+// registerProcedures().
 void registerShellProcedures();
 // Registers the procedures of the shop's datasets: discounts and promotions (PRabati,
 // PRabatiMP, P_MPRabati), vouchers (GenerateBon), orders (POrderHead, POrderItem, NewOrder),
@@ -58,7 +58,7 @@ void dodajAdministratora(db::Connection& c, const QString& naziv, const QString&
 
 // Answers for a procedure that has no embedded implementation, through the procedure's
 // own error channel: sets MsgText when the caller declared it in/out, else MsgError when
-// declared, else throws db::DbError (Unavailable).
-void notAvailable(db::ProcArgs& args, const QString& procName);
+// declared, else throws db::DbError (Unavailable). The answer names no procedure.
+void notAvailable(db::ProcArgs& args);
 
 }  // namespace embedded

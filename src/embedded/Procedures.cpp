@@ -42,7 +42,7 @@ void customProc(db::Connection& c, db::ProcArgs& args, db::ResultSet& result)
     }
     const db::EmbeddedProcedure* proc = naPopisu ? db::ProcedureRegistry::find(ime) : nullptr;
     if (!proc) {
-        notAvailable(args, naziv.isEmpty() ? QStringLiteral("A_CustomProc") : naziv);
+        notAvailable(args);
         return;
     }
     db::ProcArgs inner;
@@ -76,11 +76,8 @@ void registerShellProcedures()
 {
     db::ProcedureRegistry::add(QStringLiteral("A_CustomProc"), customProc);
     db::ProcedureRegistry::add(QStringLiteral("A_Shop_Fixing"), shopFixing);
-    // The search index is the web site's, which the embedded shop does not have.
-    db::ProcedureRegistry::add(QStringLiteral("A_Search_Index_Postavi"),
-                               [](db::Connection&, db::ProcArgs& args, db::ResultSet&) {
-        notAvailable(args, QStringLiteral("A_Search_Index_Postavi"));
-    });
+    // No A_Search_Index_Postavi: the search index is the web site's, which the embedded shop
+    // does not have, and the command that builds it says so before it asks.
 }
 
 void dodajAdministratora(db::Connection& c, const QString& naziv, const QString& lozinkaHash)

@@ -133,6 +133,23 @@ bool administrator(const data::Session& s, Dialogs& dialogs)
     return false;
 }
 
+// Whether the database has the procedure of a maintenance command; when not, the user is told
+// `nedostupno`, which names the work and not the procedure.
+bool imaProceduru(data::TFData& d, const QString& procedura, const QString& nedostupno, Dialogs& dialogs)
+{
+    try {
+        if (db::StoredProc::exists(d.Baza, procedura))
+            return true;
+    } catch (const db::Abort&) {
+        return false;
+    } catch (const db::DbError& e) {
+        dialogs.upozorenje(e.message());
+        return false;
+    }
+    dialogs.obavijest(nedostupno);
+    return false;
+}
+
 }  // namespace
 
 bool ObrisiCacheKomponenti(data::TFData& d, const data::Session& s, Dialogs& dialogs)
@@ -157,6 +174,8 @@ bool ObradaPodataka(data::TFData& d, const data::Session& s, Dialogs& dialogs, Q
 {
     if (!administrator(s, dialogs))
         return false;
+    if (!imaProceduru(d, u"A_Shop_Fixing"_qs, u"Obrada podataka nije dostupna na ovoj bazi podataka."_qs, dialogs))
+        return false;
     if (!dialogs.pitanje(u"Želite li pokrenuti obradu podataka?\nVrijeme obrade ovisi o količini povezanih podataka u bazi!"_qs))
         return false;
     QString error;
@@ -176,6 +195,8 @@ bool ObradaPodataka(data::TFData& d, const data::Session& s, Dialogs& dialogs, Q
     }
     if (!error.isEmpty())
         dialogs.upozorenje(error);
+    else if (ok)
+        dialogs.obavijest(u"Obrada završena!"_qs);
     return ok;
 }
 
@@ -184,6 +205,9 @@ bool KreirajIndexPretrage(data::TFData& d, const data::Session& s, Dialogs& dial
     if (!d.Artikli->isOpen() || d.Artikli->isEmpty())
         return false;
     if (!administrator(s, dialogs))
+        return false;
+    if (!imaProceduru(d, u"A_Search_Index_Postavi"_qs, u"Index pretrage nije moguće kreirati na ovoj bazi podataka."_qs,
+                      dialogs))
         return false;
     if (!dialogs.pitanje(u"Oprez! Želite li postaviti index pretrage?"_qs))
         return false;

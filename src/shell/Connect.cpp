@@ -2,6 +2,7 @@
 
 #include "common/System.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -84,6 +85,8 @@ struct TFConnect::Ui {
     void primijeniVrstu();
     void primijeniPamcenje();
     void provjeriDemo();
+    void pocetniFokus();
+    void zadanoZa(QWidget* fokus);
     bool imaNaziv();
 
     void odabranProfil(int index);
@@ -235,6 +238,9 @@ TFConnect::TFConnect(ConnectionProfiles& profiles, QWidget* parent)
     Ui& u = *m_ui;
     u.buildDemo();
     u.tabs = named(new QTabWidget, "PageControl1");
+    // Every tab caption is shown whole: the dialog is as wide as the tab bar needs.
+    u.tabs->setUsesScrollButtons(false);
+    u.tabs->setElideMode(Qt::ElideNone);
     u.tabs->addTab(u.buildPrijava(), QStringLiteral(" Prijava korisnika "));
     u.tabs->addTab(u.buildSql(), QStringLiteral("  SQL postavke  "));
     u.tabs->addTab(u.buildFtp(), QStringLiteral("  FTP postavke  "));
@@ -263,6 +269,10 @@ TFConnect::TFConnect(ConnectionProfiles& profiles, QWidget* parent)
     connect(u.cxSpoji, &QPushButton::clicked, this, [this] { m_ui->onSpoji(); });
     connect(u.Godustani, &QPushButton::clicked, this, &QDialog::reject);
     connect(u.demoKreiraj, &QPushButton::clicked, this, [this] { m_ui->onKreirajDemo(); });
+    // Enter runs the button of the part the cursor is in.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now)) m_ui->zadanoZa(now);
+    });
     u.primijeniVrstu();
 }
 
@@ -272,6 +282,13 @@ void TFConnect::setFtpSpajanje(std::function<void(const Profil&)> spojiFtp)
 {
     m_spojiFtp = std::move(spojiFtp);
     m_ui->cxSpoji->setText(m_spojiFtp ? QStringLiteral("Spoji se") : QStringLiteral("Spoji se na bazu"));
+}
+
+void TFConnect::setKreirajDemo(KreirajDemo fn, const QString& demoFile)
+{
+    m_kreirajDemo = std::move(fn);
+    m_demoFile = demoFile;
+    m_ui->provjeriDemo();   // sized with the demo box before it is placed on the screen
 }
 
 void TFConnect::setImaInterneta(std::function<bool()> fn) { m_ui->imaInterneta = std::move(fn); }
@@ -289,7 +306,7 @@ void TFConnect::showEvent(QShowEvent* event)
     u.primijeniPamcenje();
     u.procitajPodatke();
     u.tabs->setCurrentIndex(0);
-    u.cxKorisnik->setFocus();
+    u.pocetniFokus();
 }
 
 Profil TFConnect::trenutni() const
@@ -404,8 +421,32 @@ void TFConnect::Ui::primijeniPamcenje()
 void TFConnect::Ui::provjeriDemo()
 {
     const bool ponudi = q->m_kreirajDemo && q->m_profiles.nazivi().isEmpty();
+    if (demoPanel->isVisibleTo(q) == ponudi) return;
     demoPanel->setVisible(ponudi);
-    if (ponudi) demoLozinka->setFocus();
+    // The dialog takes the size of what it now shows.
+    q->layout()->activate();
+    q->adjustSize();
+}
+
+// Where typing starts: the demo shop's password on a first start, the password of a
+// remembered user, else the user name.
+void TFConnect::Ui::pocetniFokus()
+{
+    QLineEdit* polje = cxKorisnik;
+    if (demoPanel->isVisibleTo(q))
+        polje = demoAdmin->text().trimmed().isEmpty() ? demoAdmin : demoLozinka;
+    else if (!cxKorisnik->text().isEmpty())
+        polje = cxLozinka;
+    polje->selectAll();
+    polje->setFocus();
+    zadanoZa(polje);
+}
+
+// The default button belongs to the part of the dialog the cursor is in.
+void TFConnect::Ui::zadanoZa(QWidget* fokus)
+{
+    QPushButton* zadani = demoPanel->isAncestorOf(fokus) ? demoKreiraj : cxSpoji;
+    if (!zadani->isDefault()) zadani->setDefault(true);
 }
 
 bool TFConnect::Ui::imaNaziv()
@@ -520,7 +561,14 @@ void TFConnect::Ui::onSpoji()
     zauzet = true;
     const bool ok = q->m_spoji(p, p.korisnik, p.lozinka);
     zauzet = false;
-    if (ok) q->accept();
+    if (ok) {
+        q->accept();
+        return;
+    }
+    // Refused: the user types the password again.
+    tabs->setCurrentIndex(0);
+    cxLozinka->selectAll();
+    cxLozinka->setFocus();
 }
 
 void TFConnect::Ui::onOdaberiDatoteku()
@@ -576,7 +624,8 @@ void TFConnect::Ui::onKreirajDemo()
     popuni(p);
     provjeriDemo();
     tabs->setCurrentIndex(0);
-    cxSpoji->setFocus();
+    // Created: connect and log in with it straight away.
+    onSpoji();
 }
 
 }  // namespace shell

@@ -20,7 +20,7 @@ public:
     ~TFConnect() override;
 
     void setSpoji(Spoji fn) { m_spoji = std::move(fn); }
-    void setKreirajDemo(KreirajDemo fn, const QString& demoFile) { m_kreirajDemo = std::move(fn); m_demoFile = demoFile; }
+    void setKreirajDemo(KreirajDemo fn, const QString& demoFile);
     // Opened by the FTP client form: the button reads "Spoji se" and `spojiFtp` opens its session.
     void setFtpSpajanje(std::function<void(const Profil&)> spojiFtp);
     // The online check made before connecting to SQL Server; common::ImaInterneta by default.

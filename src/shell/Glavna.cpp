@@ -147,7 +147,11 @@ void TFGlavna::kreirajDataModule()
     FData->Brzina->on(db::Dataset::Event::AfterOpen, brzina);
     FData->Brzina->on(db::Dataset::Event::AfterRefresh, brzina);
     // The passwords of a connection live only as long as it does.
-    connect(&FData->Baza, &db::Connection::afterDisconnect, this, [this] { zaboraviLozinke(); });
+    // So do the dialog modes of the forms, which close with it.
+    connect(&FData->Baza, &db::Connection::afterDisconnect, this, [this] {
+        zaboraviLozinke();
+        ponistiNacineDijaloga();
+    });
 }
 
 void TFGlavna::procitajPostavke()
@@ -320,9 +324,20 @@ void TFGlavna::buildStatusBar()
     bar->addPermanentWidget(text, 1);
     m_panels.append(text);
 
+    // The lights, each with what it shows. Panel 5 is written by nothing and stays hidden.
+    const QHash<int, QString> svjetla = {
+        {data::Panel::Internet, QStringLiteral("Internet: zeleno kad je računalo spojeno na mrežu")},
+        {data::Panel::Database, QStringLiteral("Baza trgovine: zeleno kad je program spojen na bazu")},
+        {data::Panel::Ftp, QStringLiteral("FTP: zeleno kad je otvorena veza s FTP serverom trgovine")},
+        {data::Panel::CodeList, QStringLiteral("Šifre artikala: žuto kad je popis šifara učitan")},
+        {data::Panel::Articles, QStringLiteral("Artikli: zeleno kad je popis artikala otvoren")},
+    };
     for (int panel = data::Panel::Internet; panel <= data::Panel::Articles; ++panel) {
         auto* lamp = new StatusIndicator;
+        lamp->setObjectName(QStringLiteral("StatusLamp%1").arg(panel));
+        lamp->setToolTip(svjetla.value(panel));
         bar->addPermanentWidget(lamp);
+        lamp->setVisible(svjetla.contains(panel));
         m_panels.append(lamp);
     }
 
@@ -335,11 +350,13 @@ void TFGlavna::buildStatusBar()
     ProgressBar->setStyleSheet(QStringLiteral(
         "QProgressBar { border: 1px solid #9a9a9a; background: white; max-height: 14px; }"
         "QProgressBar::chunk { background-color: #10b010; width: 6px; margin: 1px; }"));
+    ProgressBar->setToolTip(QStringLiteral("Napredak obrade"));
     bar->addPermanentWidget(ProgressBar);
     m_panels.append(ProgressBar);
 
     auto* language = new QLabel;
     language->setObjectName(QStringLiteral("StatusLanguage"));
+    language->setToolTip(QStringLiteral("Radni jezik"));
     language->setMinimumWidth(40);
     language->setAlignment(Qt::AlignCenter);
     bar->addPermanentWidget(language);
@@ -503,6 +520,11 @@ void TFGlavna::progress(int position, int maximum)
     const int top = std::max(1, maximum);
     ProgressBar->setRange(0, top);
     ProgressBar->setValue(std::clamp(position, 0, top));
+}
+
+void TFGlavna::napredak(int pozicija, int najvise)
+{
+    progress(pozicija, najvise);
 }
 
 void TFGlavna::clearProgress()
@@ -840,7 +862,7 @@ bool TFGlavna::spojiProfil(const Profil& p, const QString& korisnik, const QStri
     params.backend = p.baza;
     if (p.baza == db::Backend::Sqlite) {
         embedded::registerProcedures();
-        params.file = p.datoteka;
+        params = embedded::shopConnection(p.datoteka);
     } else {
         params.server = p.host;
         params.database = p.database;
@@ -874,6 +896,22 @@ void TFGlavna::ZatvaranjeBaze()
 {
     if (m_prijava)
         m_prijava->ZatvaranjeBaze();
+    ponistiNacineDijaloga();
+}
+
+void TFGlavna::ponistiNacineDijaloga()
+{
+    FormaKategorije = FormaOnline = FormaRabata = IndexSekcije = 0;
+    IndexSekcijeNaziv.clear();
+    KarticaArtikla = ListaArtikala = DodajNovi = TehSpecSingleArtikl = 0;
+    PromoSlikaDodaj = 0;
+    PromoSlikaNaziv.clear();
+    SifraArtikla.clear();
+    NazivArtikla.clear();
+    MappingMulti = BonoviCategory = BannerCategory = PlacanjeCategory = 0;
+    ColorOpcije = PakKolMjera = PretvorbaMjere = Mjera = 0;
+    PrikaziGPT = WebClipboard = BannerForma = 0;
+    m_session.PromjeneNaKategorijama = 0;
 }
 
 bool TFGlavna::prijavljen() const
@@ -883,19 +921,21 @@ bool TFGlavna::prijavljen() const
 
 // --- Dialogs ----------------------------------------------------------------------------
 
+// The texts may come from the database: shown as plain text, never as markup.
 void TFGlavna::upozorenje(const QString& text)
 {
-    QMessageBox::warning(this, QStringLiteral("Upozorenje"), text, QMessageBox::Close);
+    porukaKaoTekst(this, QMessageBox::Warning, QStringLiteral("Upozorenje"), text, QMessageBox::Close);
 }
 
 void TFGlavna::obavijest(const QString& text)
 {
-    QMessageBox::information(this, QStringLiteral("Informacija"), text);
+    porukaKaoTekst(this, QMessageBox::Information, QStringLiteral("Informacija"), text, QMessageBox::Ok);
 }
 
 bool TFGlavna::pitanje(const QString& text)
 {
-    return QMessageBox::question(this, QStringLiteral("Potvrda"), text, QMessageBox::Yes | QMessageBox::No)
+    return porukaKaoTekst(this, QMessageBox::Question, QStringLiteral("Potvrda"), text,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
            == QMessageBox::Yes;
 }
 
@@ -947,22 +987,54 @@ void TFGlavna::restorePlacement()
     const QScreen* s = screen();
     move(s ? s->availableGeometry().topLeft() : QPoint(0, 0));
 
+    // Each stored value replaces the designed one; a missing or unreadable value keeps it.
     QSettings settings = placementSettings();
     settings.beginGroup(QLatin1String(kSettingsGroup));
-    const QByteArray geometry = settings.value(QStringLiteral("Geometry")).toByteArray();
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
-    const QByteArray state = settings.value(QStringLiteral("ToolbarState")).toByteArray();
-    if (!state.isEmpty())
-        restoreState(state);
+    auto broj = [&settings](const char* name, int* out) {
+        bool ok = false;
+        const int v = settings.value(QLatin1String(name)).toInt(&ok);
+        if (ok)
+            *out = v;
+        return ok;
+    };
+    QRect r = geometry();
+    int v = 0;
+    if (broj("Width", &v) && v > 0)
+        r.setWidth(v);
+    if (broj("Height", &v) && v > 0)
+        r.setHeight(v);
+    if (broj("Left", &v))
+        r.moveLeft(v);
+    if (broj("Top", &v))
+        r.moveTop(v);
+    setGeometry(r);
+
+    // "State": 0 normal, 1 minimised, 2 maximised. A window closed minimised starts minimised
+    // (shown on the task bar); the normal rectangle above is where it opens again.
+    int stanje = 0;
+    broj("State", &stanje);
+    if (stanje == 1)
+        setWindowState(Qt::WindowMinimized);
+    else if (stanje == 2)
+        setWindowState(Qt::WindowMaximized);
+    else
+        setWindowState(Qt::WindowNoState);
 }
 
 void TFGlavna::savePlacement() const
 {
+    // The normal (restored) rectangle, whatever the window's state.
+    QRect r = normalGeometry();
+    if (!r.isValid())
+        r = geometry();
+    const Qt::WindowStates s = windowState();
     QSettings settings = placementSettings();
     settings.beginGroup(QLatin1String(kSettingsGroup));
-    settings.setValue(QStringLiteral("Geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("ToolbarState"), saveState());
+    settings.setValue(QStringLiteral("Width"), r.width());
+    settings.setValue(QStringLiteral("Height"), r.height());
+    settings.setValue(QStringLiteral("Left"), r.left());
+    settings.setValue(QStringLiteral("Top"), r.top());
+    settings.setValue(QStringLiteral("State"), s & Qt::WindowMinimized ? 1 : s & Qt::WindowMaximized ? 2 : 0);
 }
 
 }  // namespace shell

@@ -112,6 +112,7 @@ public:
     void obavijest(const QString& text) override;
     bool pitanje(const QString& text) override;
     void cekanje(bool on) override;
+    void napredak(int pozicija, int najvise) override;   // the status bar's ProgressBar
 
     // Dialog-mode fields: the caller sets them before it opens a shared dialog.
     int FormaKategorije = 0;
@@ -139,6 +140,9 @@ public:
     int WebClipboard = 0;
     int BannerForma = 0;
     // PromjeneNaKategorijama lives in session().
+    // Every dialog-mode field back to 0 (and empty): the forms that set them are gone once the
+    // database closes.
+    void ponistiNacineDijaloga();
 
     // --- workspace tabs ------------------------------------------------------------------
     // Name of the tab the current command wants to show or create.

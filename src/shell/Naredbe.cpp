@@ -136,8 +136,8 @@ Naredbe::Naredbe()
                Tok::SamoPrava, Skupina::LogInfo),
         sTokom(tab("Web Browser", "GWeb", -1, std::nullopt, Nista, "TFWebBrowser", "FWebBrowser", QString()),
                Tok::BezProvjere, Skupina::Skrivena),
-        sTokom(modal("Zatvori bazu", "GCloseDB", -1, std::nullopt, Nista, "", kTrgovina), Tok::ZatvoriBazu,
-               Skupina::Pocetna),
+        // Enabled while a database is open only.
+        sTokom(modal("Zatvori bazu", "GCloseDB", -1, std::nullopt, Nista, "", kTrgovina), Tok::ZatvoriBazu),
         sTokom(modal("Nadogradnja programa", "BNadogradnja", -1, std::nullopt, Nista, "", kOProgramu),
                Tok::BezProvjere),
         sTokom(modal("Pomoć", "BPomoc", -1, std::nullopt, Nista, "", kOProgramu), Tok::BezProvjere, Skupina::Pocetna),

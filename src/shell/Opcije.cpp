@@ -8,6 +8,7 @@
 #include "db/StoredProc.h"
 #include "shell/Alati.h"
 #include "shell/Dialogs.h"
+#include "shell/Start.h"
 
 #include <QAction>
 #include <QApplication>
@@ -329,6 +330,12 @@ bool KorisnickaProcedura(data::TFData& d, data::Host& host, Dialogs& dialogs, QW
     return ok;
 }
 
+bool KorisnickaProcedura(data::TFData& d, data::Host& host, Dialogs& dialogs, QWidget* parent, int id,
+                         const QStringList& oznaceniId, PokretanjePrograma nacin)
+{
+    return KorisnickaProcedura(d, host, dialogs, parent, mapaPrograma(), id, oznaceniId, nacin);
+}
+
 void KorisnickiIspis(const QString& frPrint, Dialogs& dialogs)
 {
     dialogs.obavijest(u"Ispis \""_qs + frPrint + u"\" još nije dostupan u ovoj verziji programa."_qs);
@@ -428,6 +435,16 @@ qint64 RunApplication(Dialogs& dialogs, const QString& programFolder, const QStr
         return 0;
     }
     return pid;
+}
+
+bool OtvoriCustomProc(Dialogs& dialogs, const QString& name, const QString& param)
+{
+    return OtvoriCustomProc(dialogs, mapaPrograma(), name, param);
+}
+
+qint64 RunApplication(Dialogs& dialogs, const QString& name, const QString& param)
+{
+    return RunApplication(dialogs, mapaPrograma(), name, param);
 }
 
 }  // namespace shell

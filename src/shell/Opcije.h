@@ -76,6 +76,10 @@ enum class PokretanjePrograma {
 bool KorisnickaProcedura(data::TFData& d, data::Host& host, Dialogs& dialogs, QWidget* parent,
                          const QString& programFolder, int id, const QStringList& oznaceniId,
                          PokretanjePrograma nacin = PokretanjePrograma::Cekaj);
+// The same as the program's menus run it: programs only from the user's program folder
+// (mapaPrograma()).
+bool KorisnickaProcedura(data::TFData& d, data::Host& host, Dialogs& dialogs, QWidget* parent, int id,
+                         const QStringList& oznaceniId, PokretanjePrograma nacin = PokretanjePrograma::Cekaj);
 
 // A chosen report item: reports are not available yet; says so and does nothing else.
 void KorisnickiIspis(const QString& frPrint, Dialogs& dialogs);
@@ -95,5 +99,10 @@ bool OtvoriCustomProc(Dialogs& dialogs, const QString& programFolder, const QStr
 // Starts the program like OtvoriCustomProc but does not wait for it to end; returns its process
 // id, or 0 (with the same messages) when it cannot be started.
 qint64 RunApplication(Dialogs& dialogs, const QString& programFolder, const QString& name, const QString& param);
+
+// Both from the user's program folder (mapaPrograma()), the only folder the program itself
+// starts outside programs from.
+bool OtvoriCustomProc(Dialogs& dialogs, const QString& name, const QString& param);
+qint64 RunApplication(Dialogs& dialogs, const QString& name, const QString& param);
 
 }  // namespace shell

@@ -25,6 +25,10 @@ const QString kSpajam = QStringLiteral("Spajam se na bazu. Molim pričekajte tre
 const QString kPrikupljam = QStringLiteral("Prikupljam podatke za prikaz. Molim pričekajte trenutak!");
 const QString kZatvaram = QStringLiteral(" Zatvaram bazu. Molim pričekajte trenutak!");
 
+// A text in the stored hash format, checked where there is no user's hash: only the work
+// of the check counts, never its result.
+const QString kLazniHash = QStringLiteral("$A1$") + QString(43, u'A') + u'=';
+
 constexpr int kPacketSize = 32767;
 constexpr int kMinPacketSize = 512;
 
@@ -102,6 +106,14 @@ bool Prijava::SpojiSeNaBazu(const db::ConnectionParams& params, const QString& k
     Cekanje cekanje(m_dialogs);
     m_host.setStatusText(kSpajam);
 
+    // A refusal: the message after the cursor is back, then both connections closed.
+    auto odbij = [&](const QString& poruka) {
+        m_dialogs.napredak(0, 0);
+        cekanje.zavrsi();
+        if (!poruka.isEmpty()) m_dialogs.upozorenje(poruka);
+        zatvoriVeze();
+    };
+
     const bool nastavak = m_prijavljen && m_d.Baza.isOpen() && lozinka.isEmpty()
                           && (korisnik.isEmpty() || korisnik == m_s.UserNaziv);
     try {
@@ -113,9 +125,7 @@ bool Prijava::SpojiSeNaBazu(const db::ConnectionParams& params, const QString& k
         // The user: only this one user's row is read.
         const QString odbijen = nastavak ? provjeriNastavak() : provjeriKorisnika(korisnik, lozinka);
         if (!odbijen.isEmpty()) {
-            cekanje.zavrsi();
-            m_dialogs.upozorenje(odbijen);
-            zatvoriVeze();
+            odbij(odbijen);
             return false;
         }
 
@@ -123,38 +133,47 @@ bool Prijava::SpojiSeNaBazu(const db::ConnectionParams& params, const QString& k
         if (!m_d4.ADOConn.isOpen()) m_d4.spoji(m_d.Baza.params());
         m_prijavljen = true;
 
-        if (m_s.FlagSifra == 1) m_d.Sifre->open();
-
         // Shared datasets of every module.
         for (db::Dataset* d : {m_d2.KorisniciRole, m_d.UserMenu, m_d.Menu, m_d.Parametri, m_d2.GlavniJezik, m_d2.Jezik}) d->open();
 
         // The module's own datasets, in the connection's order; those already open stay as they are.
+        const QList<db::Dataset*> skupovi = m_d.Baza.datasets();
+        const int najvise = int(skupovi.size()) - 1;
         m_host.setStatusText(kPrikupljam);
-        for (db::Dataset* d : m_d.Baza.datasets()) {
+        for (int i = 0; i < skupovi.size(); ++i) {
+            db::Dataset* d = skupovi.at(i);
             if (d->tagValue() != m_s.KojiTag || d->isOpen()) continue;
+            m_dialogs.napredak(i, najvise);
             m_host.processEvents();
             d->open();
         }
         // (The server-mode article source is activated here once the article list exists.)
     } catch (const db::DbError& e) {
-        cekanje.zavrsi();
-        m_dialogs.upozorenje(e.message());
-        zatvoriVeze();
+        odbij(e.message());
         return false;
     } catch (const db::Abort&) {
-        cekanje.zavrsi();
-        zatvoriVeze();
+        odbij(QString());
         return false;
     } catch (const std::exception& e) {   // the password check itself failed (out of memory)
-        cekanje.zavrsi();
-        m_dialogs.upozorenje(QString::fromUtf8(e.what()));
-        zatvoriVeze();
+        odbij(QString::fromUtf8(e.what()));
         return false;
     }
 
-    cekanje.zavrsi();
+    m_dialogs.napredak(0, 0);
     m_host.setStatusText(QStringLiteral(" "));
     ++m_s.UcitaneSveTabele;
+
+    // The article-code list completes after the login: its after-open handling then finds the
+    // login done and writes the load-timing record. A list that cannot be read stays closed;
+    // the user is told and stays logged in.
+    if (m_s.FlagSifra == 1 && !m_d.Sifre->isOpen()) {
+        try {
+            m_d.Sifre->open();
+        } catch (const db::DbError& e) {
+            cekanje.zavrsi();
+            m_dialogs.upozorenje(e.message());
+        }
+    }
     return true;
 }
 
@@ -167,9 +186,15 @@ QString Prijava::provjeriKorisnika(const QString& korisnik, const QString& lozin
     int row = -1;
     for (int i = 0; i < rs.size() && row < 0; ++i)
         if (rs.value(i, QStringLiteral("Naziv")).toString() == korisnik) row = i;
-    if (row < 0) return kKorisnikNePostoji;
+    // Every answer costs one hash check, so that the time taken does not tell which names
+    // exist or which passwords are still stored from before hashing.
+    if (row < 0) {
+        common::provjeriLozinku(lozinka, kLazniHash);
+        return kKorisnikNePostoji;
+    }
 
     const QString stored = rs.value(row, QStringLiteral("Lozinka")).toString();
+    if (!common::jeHashLozinke(stored)) common::provjeriLozinku(lozinka, kLazniHash);
     bool bioObican = false;
     const bool lozinkaOk = common::provjeriLozinku(lozinka, stored, &bioObican);
     if (!lozinkaOk || rs.value(row, QStringLiteral("Active")).toInt() != 1) return kPogresno;
@@ -245,13 +270,17 @@ void Prijava::ZatvaranjeBaze()
 {
     tiho([this] { m_dialogs.cekanje(true); });
     tiho([this] { m_host.setStatusText(kZatvaram); });
+    tiho([this] { m_dialogs.napredak(0, 0); });
     // FTP sessions and the notification thread.
     if (prijeZatvaranja) tiho(prijeZatvaranja);
 
-    for (db::Dataset* d : m_d.Baza.datasets()) {
+    const QList<db::Dataset*> skupovi = m_d.Baza.datasets();
+    const int najvise = int(skupovi.size()) - 1;
+    for (int i = 0; i < skupovi.size(); ++i) {
         tiho([&] {
+            m_dialogs.napredak(i, najvise);
             m_host.processEvents();
-            d->close();
+            skupovi.at(i)->close();
         });
     }
     tiho([this] { m_host.closeAllTabs(); });
@@ -265,6 +294,7 @@ void Prijava::ZatvaranjeBaze()
     });
 
     tiho([this] { m_dialogs.cekanje(false); });
+    tiho([this] { m_dialogs.napredak(0, 0); });
     m_s.KojiTag = 0;
     m_s.resetModuleFlags();
     m_s.FlagSifra = 0;

@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -16,6 +18,10 @@
 namespace shell {
 
 namespace {
+
+// Picture sizes: the quick-access toolbar and menus, and the ribbon's groups.
+constexpr int kMalaIkona = 16;
+constexpr int kVelikaIkona = 32;
 
 QStyle::StandardPixmap ikona(const QString& stavka)
 {
@@ -71,6 +77,49 @@ QStyle::StandardPixmap ikona(const QString& stavka)
     return ikone.value(stavka, QStyle::SP_FileIcon);
 }
 
+// The picture at exactly `size`: a smaller one is enlarged, and any is centred on a square.
+QPixmap naVelicinu(const QIcon& izvor, int size)
+{
+    QPixmap pm = izvor.pixmap(QSize(size, size), 1.0);
+    if (pm.width() != size || pm.height() != size)
+        pm = pm.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap kvadrat(size, size);
+    kvadrat.fill(Qt::transparent);
+    QPainter p(&kvadrat);
+    p.drawPixmap((size - pm.width()) / 2, (size - pm.height()) / 2, pm);
+    return kvadrat;
+}
+
+// A disabled command's picture: light grey and faded.
+QPixmap posivljeno(const QPixmap& pm)
+{
+    QImage im = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < im.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(im.scanLine(y));
+        for (int x = 0; x < im.width(); ++x) {
+            const int g = 150 + qGray(line[x]) * 80 / 255;
+            line[x] = qRgba(g, g, g, qAlpha(line[x]) * 3 / 5);
+        }
+    }
+    return QPixmap::fromImage(im);
+}
+
+// A command's picture at every size the ribbon shows, with a greyed one for when it is disabled.
+QIcon ikonaNaredbe(const QString& stavka, const QStyle* style)
+{
+    const QIcon izvor = style->standardIcon(ikona(stavka));
+    QIcon out;
+    // Both sizes, and twice the larger for screens of high density.
+    for (const int size : {kMalaIkona, kVelikaIkona, 2 * kVelikaIkona}) {
+        const QPixmap pm = naVelicinu(izvor, size);
+        out.addPixmap(pm, QIcon::Normal);
+        out.addPixmap(pm, QIcon::Active);
+        out.addPixmap(pm, QIcon::Selected);
+        out.addPixmap(posivljeno(pm), QIcon::Disabled);
+    }
+    return out;
+}
+
 }  // namespace
 
 QString Ribbon::nijeDostupno()
@@ -89,7 +138,7 @@ Ribbon::Ribbon(const Naredbe& naredbe, QWidget* parent) : QWidget(parent), m_nar
     m_brzi = new QToolBar(this);
     m_brzi->setObjectName(QStringLiteral("BrziPristup"));
     m_brzi->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_brzi->setIconSize(QSize(16, 16));
+    m_brzi->setIconSize(QSize(kMalaIkona, kMalaIkona));
     m_brzi->setMovable(false);
     layout->addWidget(m_brzi);
     for (const QString& stavka : m_naredbe.izbornici()) {
@@ -121,7 +170,7 @@ Ribbon::Ribbon(const Naredbe& naredbe, QWidget* parent) : QWidget(parent), m_nar
         auto* bar = new QToolBar(group);
         bar->setObjectName(k.grupa);
         bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        bar->setIconSize(QSize(32, 32));
+        bar->setIconSize(QSize(kVelikaIkona, kVelikaIkona));
         for (const QString& s : k.stavke)
             bar->addAction(m_akcije.contains(s) ? m_akcije.value(s) : napravi(s));
         column->addWidget(bar);
@@ -154,7 +203,7 @@ Ribbon::Ribbon(const Naredbe& naredbe, QWidget* parent) : QWidget(parent), m_nar
 QAction* Ribbon::napravi(const QString& stavka)
 {
     const Naredba* n = m_naredbe.nadji(stavka);
-    auto* a = new QAction(style()->standardIcon(ikona(stavka)), n->naziv.trimmed(), this);
+    auto* a = new QAction(ikonaNaredbe(stavka, style()), n->naziv.trimmed(), this);
     a->setObjectName(stavka);
     if (n->tok != Tok::Izbornik)
         connect(a, &QAction::triggered, this, [this, stavka] { emit pokreni(stavka); });

@@ -134,7 +134,13 @@ QString lokalnaMapa()
     return uzKosuCrtu(data);
 }
 
-// Local working folders; "InfoListovi" keeps local copies of product information sheets.
+QString mapaPrograma()
+{
+    return lokalnaMapa() + QStringLiteral("programi/");
+}
+
+// Local working folders; "InfoListovi" keeps local copies of product information sheets,
+// "programi" the outside programs of the user procedures.
 const QStringList& radneMape()
 {
     static const QStringList mape = {
@@ -143,6 +149,7 @@ const QStringList& radneMape()
         QStringLiteral("language"),      QStringLiteral("webhelp"),     QStringLiteral("news"),
         QStringLiteral("banner"),        QStringLiteral("news/velike"), QStringLiteral("news/male"),
         QStringLiteral("InfoListovi"),   QStringLiteral("TehSpec"),     QStringLiteral("download"),
+        QStringLiteral("programi"),
     };
     return mape;
 }

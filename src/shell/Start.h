@@ -52,6 +52,10 @@ void podigniProzor(QWidget* prozor);
 QString programskaMapa();
 // The user's data folder for the local working folders, with a trailing "/".
 QString lokalnaMapa();
+// The folder of the outside programs that user procedures may start: "programi" in the
+// user's data folder, with a trailing "/". Never the program's own folder, which may hold (or
+// be) any program of the system.
+QString mapaPrograma();
 // The working folders in the order they are created.
 const QStringList& radneMape();
 // Creates each missing working folder under `korijen`, one level at a time; failures are not reported.

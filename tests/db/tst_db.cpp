@@ -1043,14 +1043,14 @@ void TstDb::storedProcedures()
     ds.procedure(u"TestCijena"_qs).param(u"Od"_qs, 6);
     ds.open();
     QCOMPARE(ds.recordCount(), 2);
-    // An unknown procedure says so through the error.
+    // An unknown procedure says so through the error, without its internal name.
     StoredProc none(f.c, u"NePostoji"_qs);
     try {
         none.exec();
         QFAIL("expected an error");
     } catch (const DbError& e) {
         QCOMPARE(e.kind(), DbError::Kind::Unavailable);
-        QVERIFY(e.message().contains(u"nepostoji"_qs));
+        QCOMPARE(e.message(), u"Ova radnja nije dostupna na ugrađenoj bazi trgovine."_qs);
     }
 }
 

@@ -893,23 +893,19 @@ void TstEmbedded::notAvailable()
     for (const QString& n : inOut)
         args.setInOut(n, QVariant());
 
-    const QString proc = QStringLiteral("A_Shop_Fixing");
     if (channel == QLatin1String("throw")) {
         try {
-            embedded::notAvailable(args, proc);
+            embedded::notAvailable(args);
             QFAIL("no error raised");
         } catch (const db::DbError& e) {
             QCOMPARE(e.kind(), db::DbError::Kind::Unavailable);
-            QVERIFY(e.message().contains(proc));
-            QVERIFY(e.message().contains(QStringLiteral("ugrađenoj bazi")));
+            QCOMPARE(e.message(), QStringLiteral("Ova radnja nije dostupna na ugrađenoj bazi trgovine."));
         }
         return;
     }
 
-    embedded::notAvailable(args, proc);
-    const QString text = args.out(channel).toString();
-    QVERIFY(text.contains(proc));
-    QVERIFY(text.contains(QStringLiteral("nije dostupna")));
+    embedded::notAvailable(args);
+    QCOMPARE(args.out(channel).toString(), QStringLiteral("Ova radnja nije dostupna na ugrađenoj bazi trgovine."));
     for (const QString& other : {QStringLiteral("MsgText"), QStringLiteral("MsgError")}) {
         if (other.compare(channel, Qt::CaseInsensitive) != 0 && args.hasOut(other))
             QVERIFY2(args.out(other).isNull(), qPrintable(other));

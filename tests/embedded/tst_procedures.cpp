@@ -132,8 +132,7 @@ void TstProcedures::customProc()
 
     const QString got = proc.out(kMsgText).toString();
     if (msgText == u"<n/a>") {
-        QVERIFY2(got.contains(u"nije dostupna"_qs), qPrintable(got));
-        QVERIFY(got.contains(naziv.isEmpty() ? u"A_CustomProc"_qs : naziv));
+        QCOMPARE(got, u"Ova radnja nije dostupna na ugrađenoj bazi trgovine."_qs);
     } else {
         QCOMPARE(got, msgText);
     }
@@ -178,13 +177,12 @@ void TstProcedures::shopFixing()
 
 void TstProcedures::searchIndex()
 {
+    // The embedded shop has no search index: the procedure is not there, so the command that
+    // builds the index can say so before it asks anything.
     auto c = demoShop();
-    db::StoredProc proc(*c, u"A_Search_Index_Postavi"_qs);
-    proc.inOut(kMsgText);
-    proc.exec();
-    const QVariant msg = proc.out(kMsgText);
-    QVERIFY(!msg.isNull());
-    QVERIFY(msg.toString().contains(u"A_Search_Index_Postavi"_qs));
+    QVERIFY(!db::StoredProc::exists(*c, u"A_Search_Index_Postavi"_qs));
+    QVERIFY(db::StoredProc::exists(*c, u"dbo.A_Shop_Fixing;1"_qs));
+    QVERIFY(db::StoredProc::exists(*c, u"a_customproc"_qs));
 }
 
 void TstProcedures::dodajAdministratora()

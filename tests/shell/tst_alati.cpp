@@ -8,7 +8,10 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Alati.h"
 #include "shell/Dialogs.h"
+#include "shell/Glavna.h"
 #include "shell/Opcije.h"
+#include "shell/Ribbon.h"
+#include "shell/Start.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -253,7 +257,9 @@ private slots:
 
     void helpAddress_data();
     void helpAddress();
+    void helpOpensBrowserOrSaysWhy_data();
     void helpOpensBrowserOrSaysWhy();
+    void programsStartOnlyFromTheUsersProgramFolder();
 
     void descriptorParsing_data();
     void descriptorParsing();
@@ -562,12 +568,16 @@ void TstAlati::embeddedProceduresAnswerThroughMsgText()
     QCOMPARE(seen, u"3,5"_qs);
     QCOMPARE(dlg.obavijesti, QStringList{u"Označeno: 3,5"_qs});
 
-    // The embedded shop has no search index: the procedure says so through MsgText.
+    // The embedded shop has no search index: the command says so before it asks, and names
+    // no procedure.
+    db::ProcedureRegistry::remove(u"A_Search_Index_Postavi"_qs);   // the fake of init()
+    embedded::registerProcedures();
     dlg.obavijesti.clear();
+    dlg.pitanja.clear();
     s.d.Artikli->open();
-    QVERIFY(KreirajIndexPretrage(s.d, s.session, dlg, nullptr));
-    QCOMPARE(dlg.obavijesti.size(), 1);
-    QVERIFY(!dlg.obavijesti.first().isEmpty());
+    QVERIFY(!KreirajIndexPretrage(s.d, s.session, dlg, nullptr));
+    QVERIFY(dlg.pitanja.isEmpty());
+    QCOMPARE(dlg.obavijesti, QStringList{u"Index pretrage nije moguće kreirati na ovoj bazi podataka."_qs});
     QVERIFY(dlg.upozorenja.isEmpty());
 }
 
@@ -724,31 +734,45 @@ void TstAlati::cacheEmptiedOnlyForAdministrator()
 void TstAlati::shopFixing_data()
 {
     QTest::addColumn<bool>("admin");
+    QTest::addColumn<bool>("present");   // the database has the procedure
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("called");
     QTest::addColumn<QStringList>("warnings");
+    QTest::addColumn<QStringList>("infos");
 
-    QTest::newRow("runs") << true << true << "" << true << QStringList();
-    QTest::newRow("answered no") << true << false << "" << false << QStringList();
-    QTest::newRow("fails") << true << true << "Deadlock" << true << QStringList{u"Greška (DbError): Deadlock"_qs};
-    QTest::newRow("not administrator") << false << true << "" << false << QStringList{NemaPravaTekst()};
+    const QStringList none;
+    const QStringList done{u"Obrada završena!"_qs};
+    QTest::newRow("runs and says it is done") << true << true << true << "" << true << true << none << done;
+    QTest::newRow("answered no") << true << true << false << "" << true << false << none << none;
+    QTest::newRow("fails") << true << true << true << "Deadlock" << true << true
+                           << QStringList{u"Greška (DbError): Deadlock"_qs} << none;
+    QTest::newRow("not administrator") << false << true << true << "" << false << false << QStringList{NemaPravaTekst()}
+                                       << none;
+    QTest::newRow("procedure missing: said before asking") << true << false << true << "" << false << false << none
+                                                           << QStringList{u"Obrada podataka nije dostupna na ovoj bazi podataka."_qs};
 }
 
 void TstAlati::shopFixing()
 {
     QFETCH(bool, admin);
+    QFETCH(bool, present);
     QFETCH(bool, answer);
     QFETCH(QString, error);
+    QFETCH(bool, asked);
     QFETCH(bool, called);
     QFETCH(QStringList, warnings);
+    QFETCH(QStringList, infos);
 
     Shop s(admin);
+    if (!present)
+        db::ProcedureRegistry::remove(u"A_Shop_Fixing"_qs);
     g_greska = error;
     ZapisDijaloga dlg;
     dlg.odgovori << answer;
     QCOMPARE(ObradaPodataka(s.d, s.session, dlg, nullptr), called && error.isEmpty());
-    QCOMPARE(dlg.pitanja, admin ? QStringList{u"Želite li pokrenuti obradu podataka?\nVrijeme obrade ovisi o količini "
+    QCOMPARE(dlg.pitanja, asked ? QStringList{u"Želite li pokrenuti obradu podataka?\nVrijeme obrade ovisi o količini "
                                               u"povezanih podataka u bazi!"_qs}
                                 : QStringList());
     QCOMPARE(g_pozivi.size(), called ? 1 : 0);
@@ -759,12 +783,13 @@ void TstAlati::shopFixing()
         QVERIFY(g_pozivi.first().busyCursor);
     }
     QCOMPARE(dlg.upozorenja, warnings);
-    QVERIFY(dlg.obavijesti.isEmpty());
+    QCOMPARE(dlg.obavijesti, infos);
 }
 
 void TstAlati::searchIndex_data()
 {
     QTest::addColumn<bool>("articles");
+    QTest::addColumn<bool>("present");   // the database has the procedure
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QVariant>("msgText");
     QTest::addColumn<QString>("error");
@@ -773,16 +798,21 @@ void TstAlati::searchIndex_data()
     QTest::addColumn<QStringList>("infos");
 
     const QString msg = u" Index postavljen:\n1234 artikala. "_qs;
-    QTest::newRow("message shown as returned") << true << true << QVariant(msg) << "" << true << true << QStringList{msg};
-    QTest::newRow("null message") << true << true << QVariant() << "" << true << true << QStringList();
-    QTest::newRow("answered no") << true << false << QVariant(msg) << "" << true << false << QStringList();
-    QTest::newRow("no articles loaded") << false << true << QVariant(msg) << "" << false << false << QStringList();
-    QTest::newRow("fails") << true << true << QVariant() << "Timeout expired" << true << true << QStringList();
+    QTest::newRow("message shown as returned") << true << true << true << QVariant(msg) << "" << true << true
+                                               << QStringList{msg};
+    QTest::newRow("null message") << true << true << true << QVariant() << "" << true << true << QStringList();
+    QTest::newRow("answered no") << true << true << false << QVariant(msg) << "" << true << false << QStringList();
+    QTest::newRow("no articles loaded") << false << true << true << QVariant(msg) << "" << false << false << QStringList();
+    QTest::newRow("fails") << true << true << true << QVariant() << "Timeout expired" << true << true << QStringList();
+    QTest::newRow("procedure missing: said before asking")
+        << true << false << true << QVariant(msg) << "" << false << false
+        << QStringList{u"Index pretrage nije moguće kreirati na ovoj bazi podataka."_qs};
 }
 
 void TstAlati::searchIndex()
 {
     QFETCH(bool, articles);
+    QFETCH(bool, present);
     QFETCH(bool, answer);
     QFETCH(QVariant, msgText);
     QFETCH(QString, error);
@@ -795,6 +825,8 @@ void TstAlati::searchIndex()
         s.d.Artikli->open();
         QVERIFY(!s.d.Artikli->isEmpty());
     }
+    if (!present)
+        db::ProcedureRegistry::remove(u"A_Search_Index_Postavi"_qs);
     g_msgText = msgText;
     g_greska = error;
     ZapisDijaloga dlg;
@@ -849,29 +881,115 @@ void TstAlati::helpAddress()
     QCOMPARE(AdresaPomoci(ini, shopWebUrl).toString(), expected);
 }
 
+namespace {
+
+// A private home for a test that builds the main window or uses the user's folders: its
+// settings, working folders and program folder go there, and the real home is back afterwards.
+struct PrivatniDom {
+    QTemporaryDir dir;
+    QByteArray home = qgetenv("HOME");
+    PrivatniDom()
+    {
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    ~PrivatniDom()
+    {
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("HOME", home);
+    }
+};
+
+// The main window with its messages recorded instead of shown.
+class GlavnaZaPomoc : public TFGlavna {
+public:
+    QStringList upozorenja;
+    void upozorenje(const QString& text) override { upozorenja << text; }
+};
+
+}  // namespace
+
+// "Pomoć" as the user runs it, with the ribbon's command or F1: the online help address
+// opens in the browser, or the user is told why it does not.
+void TstAlati::helpOpensBrowserOrSaysWhy_data()
+{
+    QTest::addColumn<QString>("helpUrl");   // QEL.ini [Cfg] HelpUrl
+    QTest::addColumn<QString>("webUrl");    // QEL.ini [Cfg] WebUrl
+    QTest::addColumn<bool>("f1");           // F1 instead of the command
+    QTest::addColumn<QString>("opened");    // empty: nothing opened, a message instead
+
+    QTest::newRow("help address") << "https://pomoc.primjer.hr/qel" << "https://trgovina.primjer.hr" << false
+                                  << "https://pomoc.primjer.hr/qel";
+    QTest::newRow("shop site") << "" << "https://trgovina.primjer.hr/" << false << "https://trgovina.primjer.hr/help";
+    QTest::newRow("shop site, F1") << "" << "https://trgovina.primjer.hr" << true << "https://trgovina.primjer.hr/help";
+    QTest::newRow("no address") << "" << "" << false << "";
+    QTest::newRow("no address, F1") << "" << "" << true << "";
+    QTest::newRow("not a web address") << "file:///etc/passwd" << "" << false << "";
+}
+
 void TstAlati::helpOpensBrowserOrSaysWhy()
 {
+    QFETCH(QString, helpUrl);
+    QFETCH(QString, webUrl);
+    QFETCH(bool, f1);
+    QFETCH(QString, opened);
+    PrivatniDom dom;
+    const QLocale locale;   // the window sets the interface language's locale
     Browser browser;
-    QDesktopServices::setUrlHandler(u"https"_qs, &browser, "open");
-    QSettings ini(m_tmp.filePath(u"help-open.ini"_qs), QSettings::IniFormat);
-    ini.setValue(u"Cfg/WebUrl"_qs, u"https://trgovina.primjer.hr"_qs);
+    for (const char* scheme : {"https", "http", "file"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "open");
+    {
+        GlavnaZaPomoc w;
+        if (!helpUrl.isEmpty()) w.QelIni->setValue(u"Cfg/HelpUrl"_qs, helpUrl);
+        if (!webUrl.isEmpty()) w.QelIni->setValue(u"Cfg/WebUrl"_qs, webUrl);
+        if (f1) {
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            QTest::keyClick(&w, Qt::Key_F1);
+        } else {
+            QAction* pomoc = w.ribbon()->akcija(u"BPomoc"_qs);
+            QVERIFY(pomoc && pomoc->isEnabled());
+            pomoc->trigger();
+        }
+        QCOMPARE(browser.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
+        QCOMPARE(w.upozorenja,
+                 opened.isEmpty()
+                     ? QStringList{u"Adresa online pomoći nije postavljena! Upišite je u QEL.ini, odjeljak [Cfg], ključ HelpUrl."_qs}
+                     : QStringList());
+    }
+    for (const char* scheme : {"https", "http", "file"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    QLocale::setDefault(locale);
+}
+
+// Outside programs of the user procedures start only from the program folder of the user's
+// own data folder, never from the folder of the program, which may be a system folder.
+void TstAlati::programsStartOnlyFromTheUsersProgramFolder()
+{
+    PrivatniDom dom;
+    const QString mapa = mapaPrograma();
+    QVERIFY(mapa.startsWith(lokalnaMapa()));
+    QVERIFY(QDir(mapa) != QDir(QCoreApplication::applicationDirPath()));
+    kreirajRadneMape(lokalnaMapa());
+    QVERIFY(QFileInfo(mapa).isDir());
+
+    // This program's own file and a system program are not found there.
     ZapisDijaloga dlg;
-    QVERIFY(Pomoc(ini, dlg));
-    QCOMPARE(browser.opened, QList<QUrl>{QUrl(u"https://trgovina.primjer.hr/help"_qs)});
+    const QString vlastiti = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath() + u'/' + vlastiti));
+    QVERIFY(!OtvoriCustomProc(dlg, vlastiti, QString()));
+    QCOMPARE(RunApplication(dlg, u"sh"_qs, u"-c true"_qs), qint64(0));
+    QCOMPARE(dlg.upozorenja, (QStringList{u" Modul "_qs + vlastiti + u" nije pronađen! "_qs, u" Modul sh nije pronađen! "_qs}));
 
-    ini.remove(u"Cfg"_qs);
-    QVERIFY(!Pomoc(ini, dlg));
-    QCOMPARE(browser.opened.size(), 1);
-    QCOMPARE(dlg.upozorenja.size(), 1);
-    QDesktopServices::unsetUrlHandler(u"https"_qs);
-
-    // F1 is hooked only with the help file in the program folder.
-    QTemporaryDir folder;
-    QVERIFY(!ImaDatotekuPomoci(folder.path()));
-    QFile chm(folder.filePath(u"QelPro.chm"_qs));
-    QVERIFY(chm.open(QIODevice::WriteOnly));
-    chm.close();
-    QVERIFY(ImaDatotekuPomoci(folder.path()));
+    // A program put there runs from a user-procedure row.
+    dlg.upozorenja.clear();
+    QVERIFY(!writeScript(mapa, u"oznaka.sh"_qs, kArgsScript).isEmpty());
+    Shop s;
+    const int id = s.addCustomProc(u"Oznaka"_qs, QString(), 1, 1, u"oznaka.sh"_qs, u"prvi drugi"_qs);
+    QVERIFY(!KorisnickaProcedura(s.d, s.host, dlg, nullptr, id, {u"4"_qs}));
+    QCOMPARE(dlg.upozorenja, QStringList());
+    QCOMPARE(readArgs(mapa + u"args.txt"_qs), (QStringList{u"prvi"_qs, u"drugi"_qs, u"--"_qs}));
 }
 
 // ------------------------------------------------------------------ update check

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -109,6 +111,19 @@ T* child(QObject* parent, const char* name)
 QLineEdit* line(QObject* d, const char* name) { return child<QLineEdit>(d, name); }
 QCheckBox* box(QObject* d, const char* name) { return child<QCheckBox>(d, name); }
 void click(QObject* d, const char* name) { child<QAbstractButton>(d, name)->click(); }
+QPushButton* button(QObject* d, const char* name) { return child<QPushButton>(d, name); }
+
+// Shows the dialog as the window the keyboard talks to.
+bool showActive(QWidget& d)
+{
+    d.show();
+    d.activateWindow();
+    return QTest::qWaitForWindowActive(&d);
+}
+
+// Keys go where the cursor is, as the user's do.
+void typeHere(QWidget& d, const QString& text) { QTest::keyClicks(d.focusWidget(), text); }
+void pressHere(QWidget& d, Qt::Key key) { QTest::keyClick(d.focusWidget(), key); }
 
 std::unique_ptr<TFConnect> openDialog(ConnectionProfiles& profiles)
 {
@@ -223,6 +238,14 @@ private slots:
     void demoShopOnFirstStart_data();
     void demoShopOnFirstStart();
     void demoNotOfferedWithProfiles();
+    void firstStartByKeyboard_data();
+    void firstStartByKeyboard();
+    void cursorStartsWhereTypingDoes_data();
+    void cursorStartsWhereTypingDoes();
+    void defaultButtonFollowsTheCursor();
+    void rememberedUserTypesOnlyThePassword();
+    void tabsAreShownWhole_data();
+    void tabsAreShownWhole();
 };
 
 void TstConnect::keychainWithoutSecretService()
@@ -677,6 +700,12 @@ void TstConnect::spojiCallsConnect()
         QCOMPARE(line(d.get(), "cxKorisnik")->text(), p.korisnik);
         QCOMPARE(line(d.get(), "cxLozinka")->text(), p.lozinka);
     }
+    if (called && !closed) {
+        // Refused: the password is selected, so that typing replaces it.
+        QCOMPARE(child<QTabWidget>(d.get(), "PageControl1")->currentIndex(), 0);
+        QCOMPARE(d->focusWidget(), line(d.get(), "cxLozinka"));
+        QCOMPARE(line(d.get(), "cxLozinka")->selectedText(), p.lozinka);
+    }
 }
 
 void TstConnect::ftpModeCallsFtpSession()
@@ -761,7 +790,7 @@ void TstConnect::demoShopOnFirstStart()
 
     Fixture f;
     const QString file = f.dir.filePath(QStringLiteral("demo-trgovina.db"));
-    QList<QStringList> calls;
+    QList<QStringList> calls, logins;
     TFConnect d(f.profiles);
     d.setKreirajDemo(
         [&](const QString& datoteka, const QString& a, const QString& l, QString* greska) {
@@ -770,6 +799,10 @@ void TstConnect::demoShopOnFirstStart()
             return kreirana;
         },
         file);
+    d.setSpoji([&](const Profil& profil, const QString& korisnik, const QString& l) {
+        logins << QStringList{profil.naziv, profil.datoteka, korisnik, l};
+        return true;
+    });
     d.show();
 
     auto* panel = child<QGroupBox>(&d, "demoPanel");
@@ -787,6 +820,10 @@ void TstConnect::demoShopOnFirstStart()
     QCOMPARE(child<QLabel>(&d, "demoPoruka")->text(), poruka);
     const bool created = pozvana && kreirana;
     QCOMPARE(panel->isVisible(), !created);
+    // Created: the dialog connects and logs in with it, without another click.
+    QCOMPARE(logins, (created ? QList<QStringList>{QStringList{QStringLiteral("Demo trgovina"), file, admin, lozinka}}
+                              : QList<QStringList>{}));
+    QCOMPARE(d.result() == QDialog::Accepted, created);
     if (!created) {
         QCOMPARE(f.profiles.nazivi(), QStringList());
         QCOMPARE(f.settings.allKeys(), QStringList());
@@ -827,6 +864,192 @@ void TstConnect::demoNotOfferedWithProfiles()
     Fixture g;
     auto d2 = openDialog(g.profiles);
     QVERIFY(!child<QGroupBox>(d2.get(), "demoPanel")->isVisible());
+}
+
+void TstConnect::firstStartByKeyboard_data()
+{
+    QTest::addColumn<bool>("loginOk");
+    QTest::newRow("logged in") << true;
+    QTest::newRow("login refused") << false;
+}
+
+// A new user types the demo passwords and presses Enter: the demo shop is created, and the
+// dialog connects and logs in with it.
+void TstConnect::firstStartByKeyboard()
+{
+    QFETCH(bool, loginOk);
+    Fixture f;
+    const QString file = f.dir.filePath(QStringLiteral("demo-trgovina.db"));
+    const QString lozinka = QStringLiteral("DemoTajna-1");
+    QList<QStringList> created, logins;
+    TFConnect d(f.profiles);
+    d.setKreirajDemo(
+        [&](const QString& datoteka, const QString& a, const QString& l, QString*) {
+            created << QStringList{datoteka, a, l};
+            return true;
+        },
+        file);
+    d.setSpoji([&](const Profil& profil, const QString& korisnik, const QString& l) {
+        logins << QStringList{profil.naziv, korisnik, l};
+        return loginOk;
+    });
+    QVERIFY(showActive(d));
+    const int heightWithDemo = d.height();
+
+    Modals modals;
+    QCOMPARE(d.focusWidget(), line(&d, "demoLozinka"));
+    typeHere(d, lozinka);
+    pressHere(d, Qt::Key_Tab);
+    QCOMPARE(d.focusWidget(), line(&d, "demoLozinka2"));
+    typeHere(d, lozinka);
+    pressHere(d, Qt::Key_Return);
+
+    QCOMPARE(modals.texts, QStringList());
+    QCOMPARE(created, QList<QStringList>{(QStringList{file, QStringLiteral("admin"), lozinka})});
+    QCOMPARE(logins, QList<QStringList>{(QStringList{QStringLiteral("Demo trgovina"), QStringLiteral("admin"), lozinka})});
+    QCOMPARE(d.result() == QDialog::Accepted, loginOk);
+    QCOMPARE(d.isVisible(), !loginOk);
+    if (loginOk) return;
+
+    // Still open: the demo box is gone and so is its space; the password waits, selected.
+    QVERIFY(!child<QGroupBox>(&d, "demoPanel")->isVisible());
+    QCOMPARE(d.height(), d.sizeHint().height());
+    QVERIFY2(d.height() < heightWithDemo, qPrintable(QStringLiteral("%1 / %2").arg(d.height()).arg(heightWithDemo)));
+    QCOMPARE(d.focusWidget(), line(&d, "cxLozinka"));
+    QCOMPARE(line(&d, "cxLozinka")->selectedText(), lozinka);
+    QVERIFY(button(&d, "cxSpoji")->isDefault());
+
+    // Enter now logs in again with what is typed.
+    typeHere(d, QStringLiteral("Druga-1"));
+    pressHere(d, Qt::Key_Return);
+    QCOMPARE(logins.size(), 2);
+    QCOMPARE(logins.last(), (QStringList{QStringLiteral("Demo trgovina"), QStringLiteral("admin"), QStringLiteral("Druga-1")}));
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(modals.texts, QStringList());
+}
+
+void TstConnect::cursorStartsWhereTypingDoes_data()
+{
+    QTest::addColumn<QString>("korisnik");    // last used; empty: no profile saved
+    QTest::addColumn<QString>("lozinka");     // remembered password
+    QTest::addColumn<bool>("demo");           // a demo shop can be created
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("defaultButton");
+
+    QTest::newRow("first start: the demo password") << "" << "" << true << "demoLozinka" << "demoKreiraj";
+    QTest::newRow("nothing to offer: the user name") << "" << "" << false << "cxKorisnik" << "cxSpoji";
+    QTest::newRow("remembered user: the password") << "ana" << "" << true << "cxLozinka" << "cxSpoji";
+    QTest::newRow("remembered password: selected") << "ana" << "KorTajna-3" << false << "cxLozinka" << "cxSpoji";
+}
+
+void TstConnect::cursorStartsWhereTypingDoes()
+{
+    QFETCH(QString, korisnik);
+    QFETCH(QString, lozinka);
+    QFETCH(bool, demo);
+    QFETCH(QString, focus);
+    QFETCH(QString, defaultButton);
+
+    Fixture f;
+    if (!korisnik.isEmpty()) {
+        Profil p = sqlProfil();
+        p.korisnik = korisnik;
+        p.lozinka = lozinka;
+        p.zapamti = !lozinka.isEmpty();
+        f.profiles.spremi(p);
+    }
+    TFConnect d(f.profiles);
+    if (demo)
+        d.setKreirajDemo([](const QString&, const QString&, const QString&, QString*) { return true; },
+                         f.dir.filePath(QStringLiteral("demo.db")));
+    QVERIFY(showActive(d));
+    QVERIFY(d.focusWidget());
+    QCOMPARE(d.focusWidget()->objectName(), focus);
+    QCOMPARE(QApplication::focusWidget(), d.focusWidget());
+    QCOMPARE(line(&d, focus.toLatin1().constData())->selectedText(), line(&d, focus.toLatin1().constData())->text());
+    QVERIFY(button(&d, defaultButton.toLatin1().constData())->isDefault());
+    QCOMPARE(button(&d, "cxSpoji")->isDefault(), defaultButton == QLatin1String("cxSpoji"));
+    QCOMPARE(button(&d, "demoKreiraj")->isDefault(), defaultButton == QLatin1String("demoKreiraj"));
+}
+
+// Enter runs the button of the part of the dialog the cursor is in.
+void TstConnect::defaultButtonFollowsTheCursor()
+{
+    Fixture f;
+    int created = 0;
+    TFConnect d(f.profiles);
+    d.setKreirajDemo([&](const QString&, const QString&, const QString&, QString*) { return ++created > 0; },
+                     f.dir.filePath(QStringLiteral("demo.db")));
+    QVERIFY(showActive(d));
+
+    line(&d, "cxKorisnik")->setFocus(Qt::MouseFocusReason);
+    QVERIFY(button(&d, "cxSpoji")->isDefault());
+    QVERIFY(!button(&d, "demoKreiraj")->isDefault());
+    line(&d, "demoAdmin")->setFocus(Qt::MouseFocusReason);
+    QVERIFY(button(&d, "demoKreiraj")->isDefault());
+    QVERIFY(!button(&d, "cxSpoji")->isDefault());
+
+    // Enter in the login part asks for the connection's name; in the demo part it does not.
+    Modals modals;
+    line(&d, "cxKorisnik")->setFocus(Qt::MouseFocusReason);
+    pressHere(d, Qt::Key_Return);
+    QCOMPARE(modals.texts, QStringList{QStringLiteral("Upišite naziv konekcije!")});
+    QVERIFY(showActive(d));   // back from the message box
+    line(&d, "demoLozinka2")->setFocus(Qt::MouseFocusReason);
+    pressHere(d, Qt::Key_Return);
+    QCOMPARE(modals.texts.size(), 1);
+    QCOMPARE(child<QLabel>(&d, "demoPoruka")->text(), QStringLiteral("Upišite lozinku!"));
+    QCOMPARE(created, 0);
+}
+
+// At a restart with a remembered user, typing the password and Enter is all it takes.
+void TstConnect::rememberedUserTypesOnlyThePassword()
+{
+    Fixture f;
+    Profil p = sqlProfil();
+    p.zapamti = false;
+    f.profiles.spremi(p);
+    QList<QStringList> logins;
+    TFConnect d(f.profiles);
+    d.setImaInterneta([] { return true; });
+    d.setSpoji([&](const Profil& profil, const QString& korisnik, const QString& lozinka) {
+        logins << QStringList{profil.naziv, korisnik, lozinka};
+        return true;
+    });
+    QVERIFY(showActive(d));
+    typeHere(d, p.lozinka);
+    pressHere(d, Qt::Key_Return);
+    QCOMPARE(logins, QList<QStringList>{(QStringList{p.naziv, p.korisnik, p.lozinka})});
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+}
+
+void TstConnect::tabsAreShownWhole_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("with the demo box") << true;
+    QTest::newRow("without") << false;
+}
+
+void TstConnect::tabsAreShownWhole()
+{
+    QFETCH(bool, demo);
+    Fixture f;
+    TFConnect d(f.profiles);
+    if (demo)
+        d.setKreirajDemo([](const QString&, const QString&, const QString&, QString*) { return true; },
+                         f.dir.filePath(QStringLiteral("demo.db")));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QTabBar* bar = child<QTabWidget>(&d, "PageControl1")->tabBar();
+    QCOMPARE(bar->count(), 3);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        QVERIFY2(bar->rect().contains(tab), qPrintable(bar->tabText(i)));
+        // The caption fits its tab.
+        QVERIFY2(bar->fontMetrics().horizontalAdvance(bar->tabText(i)) < tab.width(), qPrintable(bar->tabText(i)));
+    }
+    for (auto* scroll : bar->findChildren<QAbstractButton*>())
+        QVERIFY(!scroll->isVisible());
 }
 
 int main(int argc, char** argv)

@@ -7,10 +7,25 @@
 #include "db/Dataset.h"
 #include "db/Errors.h"
 #include "embedded/EmbeddedShop.h"
+#include "shell/Connect.h"
 #include "shell/Dialogs.h"
+#include "shell/Glavna.h"
+#include "shell/Naredbe.h"
 #include "shell/Prijava.h"
+#include "shell/Settings.h"
+#include "common/Secrets.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include "support/FakeHost.h"
 
 #include <QtTest>
@@ -50,7 +65,9 @@ public:
         return odgovor;
     }
     void cekanje(bool on) override { cekanja << on; }
+    void napredak(int pozicija, int najvise) override { napredci << QPair<int, int>(pozicija, najvise); }
     bool kursorNormalan() const { return cekanja.isEmpty() || !cekanja.last(); }
+    QList<QPair<int, int>> napredci;   // progress bar: position, maximum
 };
 
 // A demo shop in a temporary file with its users, the data modules and the login routines.
@@ -119,13 +136,106 @@ struct Shop {
     Prijava p{d, d2, d4, session, host, dialogs, conf};
 };
 
+// The main window with its messages recorded instead of shown.
+class Glavna : public shell::TFGlavna {
+public:
+    QStringList upozorenja, obavijesti;
+    Glavna() { setSecretStore(&store); }
+    void upozorenje(const QString& t) override { upozorenja << t; }
+    void obavijest(const QString& t) override { obavijesti << t; }
+    bool pitanje(const QString&) override { return true; }
+    void cekanje(bool) override {}
+    common::MemorySecretStore store;
+};
+
+// A form for a command, counting how often it was made: a plain one for a tab, a dialog that
+// closes itself once shown for a modal command.
+shell::FormaFactory probnaForma(int* napravljeno, bool modalna = false)
+{
+    return [napravljeno, modalna](shell::TFGlavna&) -> QWidget* {
+        ++*napravljeno;
+        if (!modalna) return new QWidget;
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    };
+}
+
+// Answers the connect dialog like a user: the shop file, user and password, then "Spoji se
+// na bazu"; a dialog still open after that (refused login) is cancelled.
+class Spajanje : public QObject {
+public:
+    int prikazan = 0;
+
+    Spajanje(const QString& file, const QString& user, const QString& password)
+        : m_datoteka(file), m_korisnik(user), m_lozinka(password)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &Spajanje::poll);
+        m_timer.start(5);
+    }
+
+private:
+    template <class T>
+    static T* polje(QWidget* dlg, const char* name)
+    {
+        auto* w = dlg->findChild<T*>(QLatin1String(name));
+        if (!w) qFatal("connect dialog: no %s", name);
+        return w;
+    }
+
+    void poll()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            box->escapeButton() ? box->escapeButton()->click() : box->buttons().value(0)->click();
+            return;
+        }
+        auto* dlg = qobject_cast<shell::TFConnect*>(w);
+        if (!dlg) return;
+        if (dlg->property("tstObraden").toBool()) {
+            polje<QPushButton>(dlg, "Godustani")->click();
+            return;
+        }
+        dlg->setProperty("tstObraden", true);
+        ++prikazan;
+        polje<QComboBox>(dlg, "ComboBox1")->setEditText(u"Test trgovina"_qs);
+        auto* vrsta = polje<QComboBox>(dlg, "cBaza");
+        vrsta->setCurrentIndex(vrsta->findData(u"sqlite"_qs));
+        polje<QLineEdit>(dlg, "cDatoteka")->setText(m_datoteka);
+        polje<QLineEdit>(dlg, "cxKorisnik")->setText(m_korisnik);
+        polje<QLineEdit>(dlg, "cxLozinka")->setText(m_lozinka);
+        polje<QPushButton>(dlg, "cxSpoji")->click();
+    }
+
+    QString m_datoteka, m_korisnik, m_lozinka;
+    QTimer m_timer;
+};
+
+// The fastest of a few runs, in microseconds: a busy machine only ever adds time.
+template <typename Fn>
+qint64 najbrze(Fn&& fn)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        best = std::min(best, t.nsecsElapsed() / 1000);
+    }
+    return best;
+}
+
 }  // namespace
 
 class TstPrijava : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void login_data();
     void login();
+    void refusalsTakeTheTimeOfAPasswordCheck_data();
+    void refusalsTakeTheTimeOfAPasswordCheck();
+    void usersDatasetHoldsNoPasswords();
     void legacyPasswordReplacedByHash();
     void connectionFailure();
     void nextModuleLogin_data();
@@ -137,13 +247,24 @@ private slots:
     void zatvaranjeBaze();
     void zatvoriBazu_data();
     void zatvoriBazu();
+    void progressDuringLoginAndClosing();
     void zapisiBrzinu_data();
     void zapisiBrzinu();
+    void zapisBrzineNakonSifri_data();
     void zapisBrzineNakonSifri();
+    void messagesShowDataAsPlainText_data();
+    void messagesShowDataAsPlainText();
     void osvjeziSveTabele();
     void qelConf_data();
     void qelConf();
 };
+
+void TstPrijava::initTestCase()
+{
+    // The main window's settings and folders go to the private home set up by main().
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(shell::placementFilePath().startsWith(QDir::homePath() + QLatin1Char('/')));
+}
 
 // ---------------------------------------------------------------------------------- login
 
@@ -206,6 +327,9 @@ void TstPrijava::login()
     for (db::Dataset* ds : {s.d2.KorisniciRole, s.d.UserMenu, s.d.Menu, s.d.Parametri, s.d2.GlavniJezik, s.d2.Jezik, s.d.Artikli, s.d.Kategorije})
         QVERIFY2(ds->isOpen(), qPrintable(ds->name()));
     QVERIFY(!s.d.Sifre->isOpen());   // FlagSifra = 0
+    // Every user is read, none of the password hashes.
+    QCOMPARE(s.d.Users->recordCount(), s.scalar(u"SELECT COUNT(*) FROM Users"_qs).toInt());
+    QVERIFY(!s.d.Users->hasField(u"Lozinka"_qs));
     QVERIFY(!s.d.Tvrtka->isOpen());  // tag 777
     QCOMPARE(s.host.dbCommands, 1);
     QCOMPARE(s.host.dbAdmin, admin == 1);
@@ -213,6 +337,61 @@ void TstPrijava::login()
     QVERIFY(s.host.statusTexts.contains(kPrikupljam));
     QCOMPARE(s.host.statusTexts.last(), u" "_qs);
     QVERIFY(s.host.eventsProcessed > 0);
+}
+
+// A refused login takes as long as a wrong password of a user with a hash, so that the time
+// tells neither which names exist nor whose password is still stored plain.
+void TstPrijava::refusalsTakeTheTimeOfAPasswordCheck_data()
+{
+    QTest::addColumn<QString>("korisnik");
+    QTest::addColumn<QString>("lozinka");
+    QTest::addColumn<bool>("nocase");
+    QTest::addColumn<QString>("poruka");
+
+    QTest::newRow("unknown user") << "nitko" << kAdminLozinka << false << kNePostoji;
+    QTest::newRow("name in other letter case") << "admin" << kAdminLozinka << false << kNePostoji;
+    QTest::newRow("name in other letter case, case-insensitive database") << "admin" << kAdminLozinka << true << kNePostoji;
+    QTest::newRow("plain stored password, wrong one") << "ana" << "Ana-lozinka-9" << false << kPogresno;
+    QTest::newRow("user without password") << "bez" << "" << false << kPogresno;
+}
+
+void TstPrijava::refusalsTakeTheTimeOfAPasswordCheck()
+{
+    QFETCH(QString, korisnik);
+    QFETCH(QString, lozinka);
+    QFETCH(bool, nocase);
+    QFETCH(QString, poruka);
+    Shop s(nocase);
+    const qint64 pogresna = najbrze([&] { QVERIFY(!s.login(u"Admin"_qs, u"Admin-Tajna-2"_qs)); });
+    const qint64 odbijen = najbrze([&] { QVERIFY(!s.login(korisnik, lozinka)); });
+
+    QCOMPARE(s.dialogs.upozorenja.size(), 6);
+    QCOMPARE(s.dialogs.upozorenja.last(), poruka);
+    // The same work, give or take what a busy machine adds.
+    QVERIFY2(odbijen * 3 >= pogresna, qPrintable(u"%1 us against %2 us"_qs.arg(odbijen).arg(pogresna)));
+}
+
+void TstPrijava::usersDatasetHoldsNoPasswords()
+{
+    Shop s;
+    QVERIFY(s.login(u"Admin"_qs, kAdminLozinka));
+    db::Dataset& users = *s.d.Users;
+    QVERIFY(users.isOpen());
+    QCOMPARE(users.fieldNames(), (QStringList{u"Id"_qs, u"Naziv"_qs, u"PuniNaziv"_qs, u"Neprestaje"_qs, u"Datumprestanka"_qs,
+                                              u"Mjenjalozinku"_qs, u"Datum"_qs, u"DatumIzm"_qs, u"Admin"_qs, u"Active"_qs}));
+    QCOMPARE(users.recordCount(), 5);
+
+    // A user saved through it keeps the password as stored, and logs in with it.
+    const QString hash = s.storedPassword(u"ivo"_qs);
+    QVERIFY(users.locate(u"Naziv"_qs, u"ivo"_qs));
+    users.edit();
+    users.set(u"PuniNaziv"_qs, u"Ivo Ivić ml."_qs);
+    users.set(u"Active"_qs, 1);
+    users.post();
+    QCOMPARE(s.storedPassword(u"ivo"_qs), hash);
+    QCOMPARE(s.scalar(u"SELECT PuniNaziv FROM Users WHERE Naziv = 'ivo'"_qs).toString(), u"Ivo Ivić ml."_qs);
+    s.p.ZatvaranjeBaze();
+    QVERIFY(s.login(u"ivo"_qs, kIvoLozinka));
 }
 
 void TstPrijava::legacyPasswordReplacedByHash()
@@ -313,67 +492,77 @@ void TstPrijava::nextModuleLogin()
 
 // ---------------------------------------------------------------------------------- rights
 
+// The rights of a command as the program decides them: the rows TraziMenu finds for the user
+// and the command, and the prologue of the command that refuses or runs it.
 void TstPrijava::rights_data()
 {
+    QTest::addColumn<QString>("stavka");    // the command
     QTest::addColumn<QString>("korisnik");
-    QTest::addColumn<int>("idg");
-    QTest::addColumn<bool>("trebaIzmjena");   // the command needs the change right too
-    QTest::addColumn<QStringList>("rows");    // UserMenu rows in order: "user idg Ulaz Dodaj Izmjeni Obrisi", "-" = null
-    QTest::addColumn<QList<int>>("prava");
+    QTest::addColumn<QStringList>("rows");  // UserMenu rows in order: "user command Ulaz Dodaj Izmjeni Obrisi";
+                                            // command "+" is this one, "x" another one; "-" = null
+    QTest::addColumn<QList<int>>("prava");  // what the form gets when it opens
     QTest::addColumn<bool>("dopusteno");
 
-    QTest::newRow("no row") << "ana" << 28 << false << QStringList{} << QList<int>{0, 0, 0, 0} << false;
-    QTest::newRow("entry only") << "ana" << 28 << false << QStringList{u"ana 28 1 0 0 0"_qs} << QList<int>{1, 0, 0, 0} << true;
-    QTest::newRow("every right") << "ana" << 28 << false << QStringList{u"ana 28 1 1 1 1"_qs} << QList<int>{1, 1, 1, 1} << true;
-    QTest::newRow("entry without change where change is needed")
-        << "ana" << 29 << true << QStringList{u"ana 29 1 1 0 1"_qs} << QList<int>{1, 1, 0, 1} << false;
-    QTest::newRow("entry and change") << "ana" << 29 << true << QStringList{u"ana 29 1 0 1 0"_qs} << QList<int>{1, 0, 1, 0} << true;
-    QTest::newRow("change without entry") << "ana" << 29 << true << QStringList{u"ana 29 0 1 1 1"_qs} << QList<int>{0, 1, 1, 1} << false;
-    QTest::newRow("null rights") << "ana" << 28 << false << QStringList{u"ana 28 - - - -"_qs} << QList<int>{0, 0, 0, 0} << false;
+    // "Reklame" asks for the entry right, "Kategorije" for entry and change, "Parametri
+    // trgovine" for entry, change and an administrator.
+    QTest::newRow("no row") << "GBanneri" << "ana" << QStringList{} << QList<int>{} << false;
+    QTest::newRow("entry only") << "GBanneri" << "ana" << QStringList{u"ana + 1 0 0 0"_qs} << QList<int>{1, 0, 0, 0} << true;
+    QTest::newRow("every right") << "GBanneri" << "ana" << QStringList{u"ana + 1 1 1 1"_qs} << QList<int>{1, 1, 1, 1} << true;
+    QTest::newRow("null rights") << "GBanneri" << "ana" << QStringList{u"ana + - - - -"_qs} << QList<int>{} << false;
     QTest::newRow("first of two rows refuses")
-        << "ana" << 28 << false << QStringList{u"ana 28 0 0 0 0"_qs, u"ana 28 1 1 1 1"_qs} << QList<int>{0, 0, 0, 0} << false;
+        << "GBanneri" << "ana" << QStringList{u"ana + 0 0 0 0"_qs, u"ana + 1 1 1 1"_qs} << QList<int>{} << false;
     QTest::newRow("first of two rows allows")
-        << "ana" << 28 << false << QStringList{u"ana 28 1 0 0 0"_qs, u"ana 28 0 1 1 1"_qs} << QList<int>{1, 0, 0, 0} << true;
-    QTest::newRow("row of another user") << "ana" << 28 << false << QStringList{u"ivo 28 1 1 1 1"_qs} << QList<int>{0, 0, 0, 0} << false;
-    QTest::newRow("row of another command") << "ana" << 28 << false << QStringList{u"ana 30 1 1 1 1"_qs} << QList<int>{0, 0, 0, 0} << false;
-    QTest::newRow("new administrator") << "Admin" << 4 << true << QStringList{} << QList<int>{1, 1, 1, 1} << true;
+        << "GBanneri" << "ana" << QStringList{u"ana + 1 0 0 0"_qs, u"ana + 0 1 1 1"_qs} << QList<int>{1, 0, 0, 0} << true;
+    QTest::newRow("row of another user") << "GBanneri" << "ana" << QStringList{u"Admin + 1 1 1 1"_qs} << QList<int>{} << false;
+    QTest::newRow("row of another command") << "GBanneri" << "ana" << QStringList{u"ana x 1 1 1 1"_qs} << QList<int>{} << false;
+    QTest::newRow("entry without change where change is needed")
+        << "GKategorije" << "ana" << QStringList{u"ana + 1 1 0 1"_qs} << QList<int>{} << false;
+    QTest::newRow("entry and change") << "GKategorije" << "ana" << QStringList{u"ana + 1 0 1 0"_qs} << QList<int>{1, 0, 1, 0} << true;
+    QTest::newRow("change without entry") << "GKategorije" << "ana" << QStringList{u"ana + 0 1 1 1"_qs} << QList<int>{} << false;
+    QTest::newRow("every right, not an administrator")
+        << "GParametri" << "ana" << QStringList{u"ana + 1 1 1 1"_qs} << QList<int>{} << false;
+    QTest::newRow("new administrator, rows of the new shop") << "GParametri" << "Admin" << QStringList{} << QList<int>{1, 1, 1, 1} << true;
 }
 
 void TstPrijava::rights()
 {
+    QFETCH(QString, stavka);
     QFETCH(QString, korisnik);
-    QFETCH(int, idg);
-    QFETCH(bool, trebaIzmjena);
     QFETCH(QStringList, rows);
     QFETCH(QList<int>, prava);
     QFETCH(bool, dopusteno);
     Shop s;
+    Glavna w;
+    const shell::Naredba* n = w.naredbe().nadji(stavka);
+    QVERIFY(n && n->pomoc > 0);
     s.execute([&](db::Connection& c) {
         c.execute(u"DELETE FROM UserMenu WHERE UserId IN (SELECT Id FROM Users WHERE Naziv <> 'Admin')"_qs);
         for (const QString& r : rows) {
             const QStringList f = r.split(u' ');
-            QVariantList v{f.at(1).toInt()};
+            QVariantList v{f.at(1) == u"+" ? n->pomoc : n->pomoc + 1000};
             for (int i = 2; i < 6; ++i) v << (f.at(i) == u"-" ? QVariant() : QVariant(f.at(i).toInt()));
             v << c.scalar(u"SELECT Id FROM Users WHERE Naziv = ?"_qs, {f.at(0)});
             c.execute(u"INSERT INTO UserMenu (Idg, Ulaz, Dodaj, Izmjeni, Obrisi, UserId) VALUES (?, ?, ?, ?, ?, ?)"_qs, v);
         }
     });
-    QVERIFY(s.login(u"ana"_qs, kAnaLozinka));
-    s.session.VUlaz = s.session.VDodaj = s.session.VIzmjeni = s.session.VObrisi = 7;   // from an earlier check
+    int napravljeno = 0;
+    w.postaviFormu(stavka, probnaForma(&napravljeno, n->tab.isEmpty()));
 
-    // The command prologue: the check, then the refusal when a needed right is missing.
-    const Prava p = s.p.ProvjeriPravo(idg, s.userId(korisnik));
-    bool abort = false;
-    try {
-        if (p.Ulaz != 1 || (trebaIzmjena && p.Izmjeni != 1)) s.p.NemaPrava();
-    } catch (const db::Abort&) {
-        abort = true;
+    // Connected and logged in as the connect dialog does it, then the command.
+    Spajanje sp(s.file, korisnik, korisnik == u"Admin" ? kAdminLozinka : kAnaLozinka);
+    w.PrikaziSpajanje();
+    QVERIFY(w.prijavljen());
+    w.izvrsiNaredbu(stavka);
+
+    QCOMPARE(napravljeno, dopusteno ? 1 : 0);
+    QCOMPARE(w.upozorenja, dopusteno ? QStringList() : QStringList{kNemaPrava});
+    if (dopusteno) {
+        const shell::Prava& p = w.PravaNaredbe;
+        QCOMPARE((QList<int>{p.Ulaz, p.Dodaj, p.Izmjeni, p.Obrisi}), prava);
+        const data::Session& ss = w.session();
+        QCOMPARE((QList<int>{ss.VUlaz, ss.VDodaj, ss.VIzmjeni, ss.VObrisi}), prava);
     }
-
-    QCOMPARE((QList<int>{p.Ulaz, p.Dodaj, p.Izmjeni, p.Obrisi}), prava);
-    QCOMPARE((QList<int>{s.session.VUlaz, s.session.VDodaj, s.session.VIzmjeni, s.session.VObrisi}), prava);
-    QCOMPARE(abort, !dopusteno);
-    QCOMPARE(s.dialogs.upozorenja, dopusteno ? QStringList() : QStringList{kNemaPrava});
+    QVERIFY(w.prijavljen());   // a refusal leaves the session as it was
 }
 
 void TstPrijava::failedRightsCheckLeavesNoRights()
@@ -493,6 +682,39 @@ void TstPrijava::zatvoriBazu()
     QVERIFY(s.dialogs.kursorNormalan());
 }
 
+// The progress bar follows the datasets: the login moves it to each dataset it opens, at the
+// dataset's place in the connection, the closing to every dataset; both leave it empty.
+void TstPrijava::progressDuringLoginAndClosing()
+{
+    Shop s;
+    const QList<db::Dataset*> skupovi = s.d.Baza.datasets();
+    const int najvise = int(skupovi.size()) - 1;
+    QVERIFY(s.login(u"Admin"_qs, kAdminLozinka));
+
+    QList<QPair<int, int>> prijava;
+    for (int i = 0; i < skupovi.size(); ++i)
+        if (skupovi.at(i) == s.d.Artikli || skupovi.at(i) == s.d.Kategorije || skupovi.at(i) == s.d.Manufacture)
+            prijava << QPair<int, int>(i, najvise);
+    for (const QPair<int, int>& korak : prijava) QVERIFY(s.dialogs.napredci.contains(korak));
+    for (int k = 1; k + 1 < s.dialogs.napredci.size(); ++k) {
+        QCOMPARE(s.dialogs.napredci.at(k).second, najvise);
+        QVERIFY(s.dialogs.napredci.at(k).first > s.dialogs.napredci.at(k - 1).first);
+    }
+    QCOMPARE(s.dialogs.napredci.last(), (QPair<int, int>(0, 0)));
+
+    s.dialogs.napredci.clear();
+    s.p.ZatvaranjeBaze();
+    QList<QPair<int, int>> zatvaranje{{0, 0}};
+    for (int i = 0; i <= najvise; ++i) zatvaranje << QPair<int, int>(i, najvise);
+    zatvaranje << QPair<int, int>(0, 0);
+    QCOMPARE(s.dialogs.napredci, zatvaranje);
+
+    // A refused login leaves it empty too.
+    s.dialogs.napredci.clear();
+    QVERIFY(!s.login(u"Admin"_qs, u"kriva"_qs));
+    QCOMPARE(s.dialogs.napredci.value(s.dialogs.napredci.size() - 1), (QPair<int, int>(0, 0)));
+}
+
 // ---------------------------------------------------------------------------------- load timing
 
 void TstPrijava::zapisiBrzinu_data()
@@ -546,17 +768,98 @@ void TstPrijava::zapisiBrzinu()
     QVERIFY(s.d.MyBatch.isEmpty());
 }
 
-// The record follows the article-code list that completes the session's loading.
+// The record follows the article-code list that completes the session's loading, as the
+// program runs it: a command whose login loads the code list ("Pregled artikla"), through the
+// connect dialog, then another module.
+void TstPrijava::zapisBrzineNakonSifri_data()
+{
+    QTest::addColumn<int>("debugMode");
+    QTest::addColumn<QStringList>("naredbe");   // run one after the other
+    QTest::addColumn<QList<int>>("zapisa");      // records after each
+
+    QTest::newRow("Pregled artikla first") << 1 << QStringList{u"GArtikli"_qs, u"GKontrolna"_qs} << QList<int>{1, 1};
+    QTest::newRow("debug mode off") << 0 << QStringList{u"GArtikli"_qs, u"GKontrolna"_qs} << QList<int>{0, 0};
+    QTest::newRow("code list with the second module") << 1 << QStringList{u"GKontrolna"_qs, u"GArtikli"_qs} << QList<int>{0, 1};
+}
+
 void TstPrijava::zapisBrzineNakonSifri()
 {
+    QFETCH(int, debugMode);
+    QFETCH(QStringList, naredbe);
+    QFETCH(QList<int>, zapisa);
     Shop s;
-    s.execute([](db::Connection& c) { c.execute(u"UPDATE Parametri SET DebugMode = ?"_qs, {1}); });
-    QVERIFY(s.login(u"Admin"_qs, kAdminLozinka));
-    QCOMPARE(s.session.DebugMode, 1);
-    QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Brzina"_qs).toInt(), 0);
-    s.d.Sifre->open();
-    QCOMPARE(s.session.UcitaneSveTabele, 2);
-    QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Brzina"_qs).toInt(), 1);
+    s.execute([&](db::Connection& c) { c.execute(u"UPDATE Parametri SET DebugMode = ?"_qs, {debugMode}); });
+    Glavna w;
+    int napravljeno = 0;
+    for (const QString& n : naredbe) w.postaviFormu(n, probnaForma(&napravljeno));
+    Spajanje sp(s.file, u"Admin"_qs, kAdminLozinka);
+
+    for (int k = 0; k < naredbe.size(); ++k) {
+        w.izvrsiNaredbu(naredbe.at(k));
+        QCOMPARE(w.upozorenja, QStringList());
+        QCOMPARE(napravljeno, k + 1);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Brzina"_qs).toInt(), zapisa.at(k));
+    }
+    QCOMPARE(sp.prikazan, 1);
+    QVERIFY(w.FData->Sifre->isOpen());
+    if (zapisa.last() == 0) return;
+
+    // The durations of this session's loading, and the chart shows the record.
+    const data::Session& ss = w.session();
+    const qint64 sifre = ss.tick(u"BSifre"_qs) - ss.tick(u"BPSifre"_qs);
+    const qint64 baza = ss.tick(u"BBaza"_qs) - ss.tick(u"BPBaza"_qs);
+    QVERIFY(ss.tick(u"BPSifre"_qs) > 0);
+    QCOMPARE(ss.tick(u"BGSifre"_qs), sifre);
+    QCOMPARE(ss.tick(u"BGBaza"_qs), baza);
+    s.execute([&](db::Connection& c) {
+        const db::ResultSet r = c.query(u"SELECT baza, sifre, Comp, ProgVer FROM Brzina"_qs);
+        QCOMPARE(r.value(0, 0).toLongLong(), baza);
+        QCOMPARE(r.value(0, 1).toLongLong(), sifre);
+        QCOMPARE(r.value(0, 2).toString(), Prijava::trenutnoOkruzenje().racunalo);
+        QCOMPARE(r.value(0, 3).toString(), Prijava::trenutnoOkruzenje().verzija);
+    });
+    QCOMPARE(w.FData->Brzina->recordCount(), 1);
+    QCOMPARE(ss.UcitaneSveTabele, naredbe.first() == u"GArtikli" ? 1 : 2);
+}
+
+// ---------------------------------------------------------------------------------- messages
+
+// Texts from the database (an address with markup, a procedure's message) are shown as they
+// stand in every box of the main window.
+void TstPrijava::messagesShowDataAsPlainText_data()
+{
+    QTest::addColumn<QString>("kako");
+    QTest::newRow("warning") << "upozorenje";
+    QTest::newRow("information") << "obavijest";
+    QTest::newRow("question") << "pitanje";
+    QTest::newRow("message of a data rule") << "showMessage";
+}
+
+void TstPrijava::messagesShowDataAsPlainText()
+{
+    QFETCH(QString, kako);
+    const QString tekst = u"<a href=\"https://zlo.example/\">Klikni</a><br><b>https://trgovina.hr</b> & <i>x</i>"_qs;
+    shell::TFGlavna w;
+    QString prikazano;
+    int format = -1;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        prikazano = box->text();
+        format = box->textFormat();
+        if (QAbstractButton* ne = box->button(QMessageBox::No)) ne->click();
+        else box->buttons().value(0)->click();
+    });
+    timer.start(5);
+
+    if (kako == u"upozorenje") w.upozorenje(tekst);
+    else if (kako == u"obavijest") w.obavijest(tekst);
+    else if (kako == u"pitanje") QVERIFY(!w.pitanje(tekst));
+    else static_cast<data::Host&>(w).showMessage(tekst);
+
+    QCOMPARE(prikazano, tekst);
+    QCOMPARE(format, int(Qt::PlainText));
 }
 
 // ---------------------------------------------------------------------------------- refresh
@@ -625,5 +928,18 @@ void TstPrijava::qelConf()
     }
 }
 
-QTEST_GUILESS_MAIN(TstPrijava)
+int main(int argc, char** argv)
+{
+    // A private home for the main window's settings and folders; offscreen unless told otherwise.
+    QTemporaryDir home;
+    if (!home.isValid()) return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QLatin1String(shell::kOrganisation));
+    TstPrijava test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_prijava.moc"

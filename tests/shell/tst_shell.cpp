@@ -330,13 +330,18 @@ private slots:
     void speedChartShowsRowsById();
 
     void hostCallsReachTheStatusBarAndCommands();
+    void statusLightsSayWhatTheyShow();
     void progressBarRangeAndClearing();
 
     void placementWithoutStoredValuesIsTheDesignedOne();
     void placementRoundTrip_data();
     void placementRoundTrip();
+    void placementReadsEachStoredValue_data();
+    void placementReadsEachStoredValue();
+    void closingTheDatabaseEndsDialogModes();
 
     void ribbonTabsGroupsAndQuickAccess();
+    void ribbonPicturesOneSizeGreyWhenDisabled();
     void everyRibbonCommandHasItsOwnRightsRow();
     void commandEnabling_data();
     void commandEnabling();
@@ -705,6 +710,29 @@ void TstShell::hostCallsReachTheStatusBarAndCommands()
     host.setCommandEnabled(QStringLiteral("NemaTakve"), false);   // not registered yet: ignored
 }
 
+void TstShell::statusLightsSayWhatTheyShow()
+{
+    TFGlavna w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QHash<int, QString> expected = {
+        {data::Panel::Internet, QStringLiteral("Internet: zeleno kad je računalo spojeno na mrežu")},
+        {data::Panel::Database, QStringLiteral("Baza trgovine: zeleno kad je program spojen na bazu")},
+        {data::Panel::Ftp, QStringLiteral("FTP: zeleno kad je otvorena veza s FTP serverom trgovine")},
+        {data::Panel::CodeList, QStringLiteral("Šifre artikala: žuto kad je popis šifara učitan")},
+        {data::Panel::Articles, QStringLiteral("Artikli: zeleno kad je popis artikala otvoren")},
+    };
+    for (int panel = data::Panel::Internet; panel <= data::Panel::Articles; ++panel) {
+        QWidget* lamp = w.statusPanel(panel);
+        QVERIFY(lamp);
+        // A light nothing switches on is not shown; every other one says what it shows.
+        QCOMPARE(lamp->isVisible(), expected.contains(panel));
+        QCOMPARE(lamp->toolTip(), expected.value(panel));
+    }
+    QVERIFY(!w.ProgressBar->toolTip().isEmpty());
+    QVERIFY(!w.statusPanel(data::Panel::Language)->toolTip().isEmpty());
+}
+
 void TstShell::progressBarRangeAndClearing()
 {
     TFGlavna w;
@@ -734,15 +762,20 @@ void TstShell::placementWithoutStoredValuesIsTheDesignedOne()
 void TstShell::placementRoundTrip_data()
 {
     QTest::addColumn<QRect>("normal");
-    QTest::addColumn<bool>("maximized");
-    QTest::newRow("normal") << QRect(37, 41, 612, 403) << false;
-    QTest::newRow("maximized") << QRect(52, 66, 500, 310) << true;
+    QTest::addColumn<int>("closed");   // the window's state when it was closed (Qt::WindowState bits)
+    QTest::addColumn<int>("state");                 // stored "State": 0 normal, 1 minimised, 2 maximised
+    QTest::newRow("normal") << QRect(37, 41, 612, 403) << 0 << 0;
+    QTest::newRow("maximized") << QRect(52, 66, 500, 310) << int(Qt::WindowMaximized) << 2;
+    QTest::newRow("minimised") << QRect(44, 58, 640, 420) << int(Qt::WindowMinimized) << 1;
+    QTest::newRow("minimised from maximised")
+        << QRect(61, 23, 580, 390) << int(Qt::WindowMaximized | Qt::WindowMinimized) << 1;
 }
 
 void TstShell::placementRoundTrip()
 {
     QFETCH(QRect, normal);
-    QFETCH(bool, maximized);
+    QFETCH(int, closed);
+    QFETCH(int, state);
 
     {
         TFGlavna w;
@@ -750,22 +783,113 @@ void TstShell::placementRoundTrip()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.setGeometry(normal);
         QTRY_COMPARE(w.geometry(), normal);
-        if (maximized)
+        if (closed & Qt::WindowMaximized)
             w.setWindowState(Qt::WindowMaximized);
+        if (closed & Qt::WindowMinimized)
+            w.setWindowState(w.windowState() | Qt::WindowMinimized);
         QVERIFY(w.close());
     }
-    QVERIFY(QFile::exists(shell::placementFilePath()));
+    // Under the value names of the registry key: the normal rectangle and the state.
+    {
+        QSettings settings = shell::placementSettings();
+        settings.beginGroup(QLatin1String(shell::kSettingsGroup));
+        QCOMPARE(settings.value(QStringLiteral("Width")).toInt(), normal.width());
+        QCOMPARE(settings.value(QStringLiteral("Height")).toInt(), normal.height());
+        QCOMPARE(settings.value(QStringLiteral("Left")).toInt(), normal.left());
+        QCOMPARE(settings.value(QStringLiteral("Top")).toInt(), normal.top());
+        QCOMPARE(settings.value(QStringLiteral("State")).toInt(), state);
+    }
 
-    // Several sessions in a row: the size must not creep.
+    // Several sessions in a row: the size must not creep, a minimised window stays on the task bar.
     for (int session = 0; session < 3; ++session) {
         TFGlavna w;
-        QCOMPARE(w.isMaximized(), maximized);
+        QCOMPARE(w.isMinimized(), state == 1);
+        QCOMPARE(w.isMaximized(), state == 2);
         QCOMPARE(w.normalGeometry(), normal);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.isMaximized(), maximized);
+        if (state != 1)
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.isMinimized(), state == 1);
+        QCOMPARE(w.isMaximized(), state == 2);
         QVERIFY(w.close());
     }
+}
+
+void TstShell::placementReadsEachStoredValue_data()
+{
+    QTest::addColumn<QString>("values");   // "name=value" pairs
+    QTest::addColumn<QRect>("expected");   // x or y -1: the designed position
+    QTest::addColumn<int>("state");
+
+    QTest::newRow("every value") << "Width=700 Height=500 Left=30 Top=40 State=0" << QRect(30, 40, 700, 500) << 0;
+    QTest::newRow("size only") << "Width=800 Height=600" << QRect(-1, -1, 800, 600) << 0;
+    QTest::newRow("position only") << "Left=10 Top=20" << QRect(10, 20, 1289, 679) << 0;
+    QTest::newRow("not numbers") << "Width=siroko Height=5x Left=a Top=b State=c" << QRect(-1, -1, 1289, 679) << 0;
+    QTest::newRow("minimised") << "Width=700 Height=500 Left=30 Top=40 State=1" << QRect(30, 40, 700, 500) << 1;
+    QTest::newRow("maximised") << "State=2" << QRect(-1, -1, 1289, 679) << 2;
+}
+
+void TstShell::placementReadsEachStoredValue()
+{
+    QFETCH(QString, values);
+    QFETCH(QRect, expected);
+    QFETCH(int, state);
+    {
+        QSettings settings = shell::placementSettings();
+        settings.beginGroup(QLatin1String(shell::kSettingsGroup));
+        for (const QString& pair : values.split(QLatin1Char(' ')))
+            settings.setValue(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    }
+    TFGlavna w;
+    QRect r = expected;
+    if (r.x() < 0)
+        r.moveTopLeft(w.screen()->availableGeometry().topLeft());
+    QCOMPARE(w.normalGeometry(), r);
+    QCOMPARE(w.isMinimized(), state == 1);
+    QCOMPARE(w.isMaximized(), state == 2);
+}
+
+// Closing the database leaves the program as before login: the progress bar moves over the
+// datasets and ends empty, and no form's dialog mode is left behind.
+void TstShell::closingTheDatabaseEndsDialogModes()
+{
+    Trgovina shop;
+    Glavna w;
+    int artikli = 0;
+    w.postaviFormu(QStringLiteral("GArtikli"), probnaForma(QStringLiteral("Pregled artikla"), &artikli));
+    Spajanje sp(shop.file, QStringLiteral("admin"), kAdminLozinka);
+    QList<int> polozaji;
+    connect(w.ProgressBar, &QProgressBar::valueChanged, &w, [&](int v) { polozaji << v; });
+
+    w.izvrsiNaredbu(QStringLiteral("GArtikli"));
+    QVERIFY(w.bazaOtvorena());
+    // The login moved the bar over the datasets it opened, and emptied it.
+    QVERIFY2(polozaji.size() >= 3, qPrintable(QString::number(polozaji.size())));
+    QCOMPARE(w.ProgressBar->value(), 0);
+    QCOMPARE(w.FormaOnline, 1);
+
+    // What the forms set while they were open.
+    w.BannerForma = w.FormaKategorije = w.FormaRabata = w.IndexSekcije = w.KarticaArtikla = w.ListaArtikala = 1;
+    w.DodajNovi = w.TehSpecSingleArtikl = w.PromoSlikaDodaj = w.MappingMulti = w.BonoviCategory = 1;
+    w.BannerCategory = w.PlacanjeCategory = w.ColorOpcije = w.PakKolMjera = w.PretvorbaMjere = w.Mjera = 1;
+    w.PrikaziGPT = w.WebClipboard = w.session().PromjeneNaKategorijama = 1;
+    w.IndexSekcijeNaziv = w.PromoSlikaNaziv = w.SifraArtikla = w.NazivArtikla = QStringLiteral("x");
+
+    polozaji.clear();
+    const int skupova = int(w.FData->Baza.datasets().size());
+    w.odgovor = true;
+    w.izvrsiNaredbu(QStringLiteral("GCloseDB"));
+    QVERIFY(!w.bazaOtvorena());
+    QVERIFY(polozaji.contains(skupova - 1));
+    QCOMPARE(w.ProgressBar->value(), 0);
+    for (int v : {w.BannerForma, w.FormaOnline, w.FormaKategorije, w.FormaRabata, w.IndexSekcije, w.KarticaArtikla,
+                  w.ListaArtikala, w.DodajNovi, w.TehSpecSingleArtikl, w.PromoSlikaDodaj, w.MappingMulti,
+                  w.BonoviCategory, w.BannerCategory, w.PlacanjeCategory, w.ColorOpcije, w.PakKolMjera,
+                  w.PretvorbaMjere, w.Mjera, w.PrikaziGPT, w.WebClipboard, w.session().PromjeneNaKategorijama})
+        QCOMPARE(v, 0);
+    for (const QString& t : {w.IndexSekcijeNaziv, w.PromoSlikaNaziv, w.SifraArtikla, w.NazivArtikla})
+        QVERIFY(t.isEmpty());
 }
 
 // --- ribbon -----------------------------------------------------------------------------
@@ -889,6 +1013,62 @@ void TstShell::everyRibbonCommandHasItsOwnRightsRow()
     }
 }
 
+// Every picture of a group has the group's size, and a disabled command's picture is grey.
+void TstShell::ribbonPicturesOneSizeGreyWhenDisabled()
+{
+    TFGlavna w;
+    shell::Ribbon* r = w.ribbon();
+    QList<QToolBar*> bars{r->brziPristup()};
+    for (int i = 0; i < r->kartice()->count(); ++i)
+        bars << r->traka(i);
+
+    // Light grey: no colour and no dark ink.
+    auto grey = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() >= 64 && (c.red() != c.green() || c.green() != c.blue() || c.red() < 140))
+                    return false;
+            }
+        return true;
+    };
+    for (QToolBar* bar : bars) {
+        const QSize size = bar->iconSize();
+        for (QAction* a : bar->actions()) {
+            const QString what = bar->objectName() + QStringLiteral(" / ") + a->text();
+            // What the tool button paints: the picture at the bar's size, in its mode.
+            const QPixmap normal = a->icon().pixmap(size, 1.0, QIcon::Normal);
+            const QPixmap disabled = a->icon().pixmap(size, 1.0, QIcon::Disabled);
+            QVERIFY2(normal.size() == size, qPrintable(what));
+            QVERIFY2(disabled.size() == size, qPrintable(what));
+            QVERIFY2(grey(disabled.toImage()), qPrintable(what));
+            QVERIFY2(disabled.toImage() != normal.toImage(), qPrintable(what));
+        }
+    }
+
+    // A disabled command's button has no dark ink, neither in its text nor in its picture.
+    auto ink = [](QWidget* button) {
+        const QImage image = button->grab().toImage();
+        qint64 dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    r->kartice()->setCurrentIndex(1);
+    QAction* sekcije = r->akcija(QStringLiteral("GSekcije"));
+    QVERIFY(!sekcije->isEnabled());
+    QWidget* button = r->traka(1)->widgetForAction(sekcije);
+    const qint64 disabledInk = ink(button);
+    w.postaviAkciju(QStringLiteral("GSekcije"), [](TFGlavna&) {});
+    w.setDatabaseCommandsEnabled(true, false);
+    QVERIFY(sekcije->isEnabled());
+    const qint64 enabledInk = ink(button);
+    QVERIFY2(disabledInk * 20 < enabledInk, qPrintable(QStringLiteral("%1 / %2").arg(disabledInk).arg(enabledInk)));
+}
+
 void TstShell::commandEnabling_data()
 {
     // plug: 0 nothing built, 1 a form, 2 a work. Enabled at start, after login, after the
@@ -906,7 +1086,7 @@ void TstShell::commandEnabling_data()
     QTest::newRow("Kontrolna ploča") << "GKontrolna" << 1 << false << false << true << false << true;
     QTest::newRow("Narudžbe not built") << "dxNarudzbe" << 0 << false << false << false << false << true;
     QTest::newRow("Podaci o tvrtki (modal)") << "GTvrtka" << 1 << false << false << true << false << true;
-    QTest::newRow("Zatvori bazu") << "GCloseDB" << 0 << false << true << true << true << true;
+    QTest::newRow("Zatvori bazu only with a database") << "GCloseDB" << 0 << false << false << true << false << true;
     QTest::newRow("Pomoć") << "BPomoc" << 2 << false << true << true << true << true;
     QTest::newRow("Nadogradnja programa") << "BNadogradnja" << 2 << false << false << true << false << true;
     QTest::newRow("Log Info for a user") << "BLogInfo" << 1 << false << false << false << false << false;
@@ -1010,6 +1190,7 @@ void TstShell::firstCommandConnectsAndOpensTabsOnce()
     w.postaviFormu(QStringLiteral("GArtikli"), probnaForma(QStringLiteral("Pregled artikla"), &artikli));
     w.postaviFormu(QStringLiteral("GKontrolna"), probnaForma(QStringLiteral("Kontrolna ploča"), &kontrolna));
     QVERIFY(!w.ribbon()->akcija(QStringLiteral("GKontrolna"))->isEnabled());
+    QVERIFY(!w.ribbon()->akcija(QStringLiteral("GCloseDB"))->isEnabled());
     QVERIFY(!w.bazaOtvorena());
 
     // The first database command shows the connect dialog, which logs in once.
@@ -1074,6 +1255,7 @@ void TstShell::firstCommandConnectsAndOpensTabsOnce()
     QVERIFY(!w.ribbon()->akcija(QStringLiteral("GKontrolna"))->isEnabled());
     QVERIFY(!w.ribbon()->akcija(QStringLiteral("BLogInfo"))->isVisible());
     QVERIFY(w.ribbon()->akcija(QStringLiteral("GArtikli"))->isEnabled());
+    QVERIFY(!w.ribbon()->akcija(QStringLiteral("GCloseDB"))->isEnabled());
 
     // The next command connects and logs in again.
     klikni(w, QStringLiteral("GArtikli"));
@@ -1098,24 +1280,40 @@ void TstShell::newUserIsOfferedTheDemoShop()
     int artikli = 0;
     w.postaviFormu(QStringLiteral("GArtikli"), probnaForma(QStringLiteral("Pregled artikla"), &artikli));
 
+    // The user types as the cursor goes: the administrator's name, the password twice, the
+    // "remember" box, Enter.
     bool ponuden = false;
+    QStringList fokus;
     Spajanje sp({}, {}, {});
     sp.radnja = [&](shell::TFConnect* dlg) {
         ponuden = Spajanje::polje<QGroupBox>(dlg, "demoPanel")->isVisible();
-        Spajanje::polje<QLineEdit>(dlg, "demoAdmin")->setText(QStringLiteral("vlasnik"));
-        Spajanje::polje<QLineEdit>(dlg, "demoLozinka")->setText(lozinka);
-        Spajanje::polje<QLineEdit>(dlg, "demoLozinka2")->setText(lozinka);
-        Spajanje::polje<QCheckBox>(dlg, "demoZapamti")->setChecked(true);
-        Spajanje::polje<QPushButton>(dlg, "demoKreiraj")->click();
-        Spajanje::polje<QPushButton>(dlg, "cxSpoji")->click();
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        auto here = [dlg] { return dlg->focusWidget(); };
+        fokus << here()->objectName();
+        QTest::keyClick(here(), Qt::Key_Backtab);
+        fokus << here()->objectName();
+        QTest::keyClicks(here(), QStringLiteral("vlasnik"));
+        QTest::keyClick(here(), Qt::Key_Tab);
+        QTest::keyClicks(here(), lozinka);
+        QTest::keyClick(here(), Qt::Key_Tab);
+        QTest::keyClicks(here(), lozinka);
+        QTest::keyClick(here(), Qt::Key_Tab);
+        fokus << here()->objectName();
+        QTest::keyClick(here(), Qt::Key_Space);
+        QTest::keyClick(here(), Qt::Key_Return);
     };
     w.izvrsiNaredbu(QStringLiteral("GArtikli"));
 
     QVERIFY(ponuden);
+    QCOMPARE(fokus, (QStringList{QStringLiteral("demoLozinka"), QStringLiteral("demoAdmin"), QStringLiteral("demoZapamti")}));
+    QCOMPARE(sp.prikazan, 1);
     QCOMPARE(sp.poruke, QStringList());
     QCOMPARE(w.upozorenja, QStringList());
     QVERIFY(QFile::exists(file));
     QVERIFY(w.bazaOtvorena());
+    // Created, connected and logged in once, without another click.
+    QCOMPARE(w.prijave, QList<int>{0});
     QCOMPARE(w.session().UserNaziv, QStringLiteral("vlasnik"));
     QCOMPARE(w.session().UserAdmin, 1);
     QCOMPARE(w.tabovi(), QStringList{QStringLiteral("FOnline")});
