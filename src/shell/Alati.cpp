@@ -116,11 +116,6 @@ bool Pomoc(QSettings& qelIni, Dialogs& dialogs, const QString& webUrl)
     return true;
 }
 
-bool ImaDatotekuPomoci(const QString& programFolder)
-{
-    return !programFolder.isEmpty() && QFileInfo(QDir(programFolder).filePath(u"QelPro.chm"_qs)).isFile();
-}
-
 // ------------------------------------------------------------------ maintenance
 
 namespace {

@@ -41,8 +41,6 @@ QUrl AdresaPomoci(QSettings& qelIni, const QString& webUrl = {});
 // "Pomoć": opens the online help address in the default browser. False (with a message) when
 // there is no usable address or no browser takes it.
 bool Pomoc(QSettings& qelIni, Dialogs& dialogs, const QString& webUrl = {});
-// F1 goes to the online help only when the help file "QelPro.chm" is in the program folder.
-bool ImaDatotekuPomoci(const QString& programFolder);
 
 // --- maintenance (administrators only; others get NemaPravaTekst()) ---------------------------
 

@@ -173,8 +173,6 @@ void TFGlavna::procitajPostavke()
     LokalneMale = LokalnaMapa + QStringLiteral("slike/male/");
     LokalneImages = LokalnaMapa + QStringLiteral("images/");
     kreirajRadneMape(LokalnaMapa);
-
-    mHelpFile = QFileInfo(aplikacija + QStringLiteral("QelPro.chm")).absoluteFilePath();
 }
 
 // --- layout -----------------------------------------------------------------------------

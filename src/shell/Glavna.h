@@ -67,7 +67,6 @@ public:
     int LCID = 1050;                        // [Lang] "LCID"
     QString LokalnaMapa;                    // user's data folder, ends in "/"
     QString LokalneVelike, LokalneMale, LokalneImages;
-    QString mHelpFile;                      // "QelPro.chm" in the program folder
 
     // --- data modules: TFData3 lives from the start, the others from the first database command.
     data::TFData* FData = nullptr;

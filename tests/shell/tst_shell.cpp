@@ -33,6 +33,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -1565,6 +1566,35 @@ void TstShell::commandsThatEndEarly()
         QCOMPARE(kontrolna, 0);
         QVERIFY(!w.bazaOtvorena());
         QCOMPARE(w.GPage->count(), 0);
+        w.upozorenja.clear();
+    }
+    // A file that is not a shop database is refused with a word, and left as it was.
+    {
+        const QString tudja = shop.dir.filePath(QStringLiteral("tudja.db"));
+        {
+            db::Connection c(QStringLiteral("tst-shell-tudja"));
+            db::ConnectionParams p;
+            p.file = tudja;
+            p.create = true;
+            c.open(p);
+            c.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+            c.execute(QStringLiteral("CREATE TABLE Biljeske (Tekst TEXT)"));
+            c.close();
+        }
+        QFile f(tudja);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray prije = f.readAll();
+        f.close();
+
+        Spajanje sp(tudja, QStringLiteral("admin"), kAdminLozinka);
+        w.izvrsiNaredbu(QStringLiteral("GKontrolna"));
+        QCOMPARE(w.upozorenja, QStringList{QStringLiteral("Datoteka %1 nije baza ovog programa. Odaberite datoteku baze trgovine.")
+                                               .arg(QDir::toNativeSeparators(tudja))});
+        QCOMPARE(kontrolna, 0);
+        QVERIFY(!w.bazaOtvorena());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), prije);
+        QVERIFY(!QFile::exists(tudja + QStringLiteral("-wal")));
         w.upozorenja.clear();
     }
     // The entry command without its list still connects and logs in, then says the list is not there.
