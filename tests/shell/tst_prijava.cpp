@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include "support/FakeHost.h"
+#include "support/Spajanje.h"
 
 #include <QtTest>
 
@@ -161,55 +162,6 @@ shell::FormaFactory probnaForma(int* napravljeno, bool modalna = false)
     };
 }
 
-// Answers the connect dialog like a user: the shop file, user and password, then "Spoji se
-// na bazu"; a dialog still open after that (refused login) is cancelled.
-class Spajanje : public QObject {
-public:
-    int prikazan = 0;
-
-    Spajanje(const QString& file, const QString& user, const QString& password)
-        : m_datoteka(file), m_korisnik(user), m_lozinka(password)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &Spajanje::poll);
-        m_timer.start(5);
-    }
-
-private:
-    template <class T>
-    static T* polje(QWidget* dlg, const char* name)
-    {
-        auto* w = dlg->findChild<T*>(QLatin1String(name));
-        if (!w) qFatal("connect dialog: no %s", name);
-        return w;
-    }
-
-    void poll()
-    {
-        QWidget* w = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            box->escapeButton() ? box->escapeButton()->click() : box->buttons().value(0)->click();
-            return;
-        }
-        auto* dlg = qobject_cast<shell::TFConnect*>(w);
-        if (!dlg) return;
-        if (dlg->property("tstObraden").toBool()) {
-            polje<QPushButton>(dlg, "Godustani")->click();
-            return;
-        }
-        dlg->setProperty("tstObraden", true);
-        ++prikazan;
-        polje<QComboBox>(dlg, "ComboBox1")->setEditText(u"Test trgovina"_qs);
-        auto* vrsta = polje<QComboBox>(dlg, "cBaza");
-        vrsta->setCurrentIndex(vrsta->findData(u"sqlite"_qs));
-        polje<QLineEdit>(dlg, "cDatoteka")->setText(m_datoteka);
-        polje<QLineEdit>(dlg, "cxKorisnik")->setText(m_korisnik);
-        polje<QLineEdit>(dlg, "cxLozinka")->setText(m_lozinka);
-        polje<QPushButton>(dlg, "cxSpoji")->click();
-    }
-
-    QString m_datoteka, m_korisnik, m_lozinka;
-    QTimer m_timer;
-};
 
 // The fastest of a few runs, in microseconds: a busy machine only ever adds time.
 template <typename Fn>
