@@ -277,7 +277,7 @@ QString Dataset::selectText(QVariantMap& params) const
         const auto [body, order] = splitOrderBy(stripSemicolon(m_sql));
         return u"SELECT * FROM ("_qs + body + u") d WHERE "_qs + where.join(u" AND "_qs) + (order.isEmpty() ? QString() : u' ' + order);
     }
-    QString s = u"SELECT * FROM "_qs + d.readTable(m_table) + u" d"_qs;
+    QString s = u"SELECT * FROM "_qs + d.readTable(m_table, u"d"_qs);
     if (!where.isEmpty()) s += u" WHERE "_qs + where.join(u" AND "_qs);
     if (!m_orderBy.isEmpty()) s += u" ORDER BY "_qs + m_orderBy;
     return s;

@@ -20,9 +20,10 @@ QString Dialect::table(const QString& name) const
     return isSqlServer() ? u"dbo."_qs + quoteIdent(name) : quoteIdent(name);
 }
 
-QString Dialect::readTable(const QString& name) const
+QString Dialect::readTable(const QString& name, const QString& alias) const
 {
-    return isSqlServer() ? table(name) + u" WITH (NOLOCK)"_qs : table(name);
+    const QString t = alias.isEmpty() ? table(name) : table(name) + u' ' + alias;
+    return isSqlServer() ? t + u" WITH (NOLOCK)"_qs : t;
 }
 
 QString Dialect::selectTop(int n, const QString& rest) const

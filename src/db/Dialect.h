@@ -18,8 +18,9 @@ public:
     QString quoteIdent(const QString& name) const;
     // A table as written in generated statements ("dbo.[T]" / "\"T\"").
     QString table(const QString& name) const;
-    // A table read in a SELECT ("dbo.[T] WITH (NOLOCK)" / "\"T\"").
-    QString readTable(const QString& name) const;
+    // A table read in a SELECT, with its alias when given: "dbo.[T] a WITH (NOLOCK)" / "\"T\" a"
+    // (SQL Server takes the table hint after the alias).
+    QString readTable(const QString& name, const QString& alias = {}) const;
     // "SELECT TOP n <rest>" / "SELECT <rest> LIMIT n"; rest starts after SELECT.
     QString selectTop(int n, const QString& rest) const;
     QString now() const;

@@ -1153,6 +1153,7 @@ void TstDb::sqlServerDialect_data()
     row("date", [](const Dialect& d) { return d.dateLiteral(QDate(2026, 1, 31)); });
     row("datetime", [](const Dialect& d) { return d.dateTimeLiteral(QDateTime(QDate(2026, 1, 31), QTime(13, 5, 9))); });
     row("read table", [](const Dialect& d) { return d.readTable(u"Artikli"_qs); });
+    row("read table with alias", [](const Dialect& d) { return d.readTable(u"Users"_qs, u"d"_qs); });
     row("truncate", [](const Dialect& d) { return d.truncateTable(u"Cache"_qs); });
     row("insert", [](const Dialect& d) { return d.insertReturning(u"Artikli"_qs, {u"sifra"_qs, u"artikl"_qs}, u"Id"_qs); });
     row("update", [](const Dialect& d) { return d.update(u"Artikli"_qs, {u"PriceMP"_qs}, u"Id"_qs); });
@@ -1172,6 +1173,7 @@ void TstDb::sqlServerDialect()
         {u"date"_qs, {u"'20260131'"_qs, u"'2026-01-31'"_qs}},
         {u"datetime"_qs, {u"'20260131 13:05:09'"_qs, u"'2026-01-31 13:05:09'"_qs}},
         {u"read table"_qs, {u"dbo.[Artikli] WITH (NOLOCK)"_qs, u"\"Artikli\""_qs}},
+        {u"read table with alias"_qs, {u"dbo.[Users] d WITH (NOLOCK)"_qs, u"\"Users\" d"_qs}},
         {u"truncate"_qs, {u"TRUNCATE TABLE dbo.[Cache]"_qs, u"DELETE FROM \"Cache\""_qs}},
         {u"insert"_qs, {u"INSERT INTO dbo.[Artikli] ([sifra], [artikl]) OUTPUT INSERTED.[Id] VALUES (?, ?)"_qs,
                         u"INSERT INTO \"Artikli\" (\"sifra\", \"artikl\") VALUES (?, ?) RETURNING \"Id\""_qs}},
