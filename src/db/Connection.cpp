@@ -13,12 +13,23 @@ namespace db {
 
 QString ConnectionParams::odbcValue(const QString& v)
 {
-    // ODBC: a value in braces may hold ";" and "="; a "}" inside is doubled.
-    return u'{' + QString(v).replace(u"}"_qs, u"}}"_qs) + u'}';
+    // A value in braces may hold ";", "=" and "{". The driver ends it at the first "}" and does
+    // not read a doubled one, so a "}" can never be part of it: odbcConnectionString() refuses it.
+    return u'{' + v + u'}';
 }
 
 QString ConnectionParams::odbcConnectionString() const
 {
+    // Values typed by the user: one with "}" would end early and could add a keyword.
+    const QList<QPair<QString, QString>> typed = {
+        {QStringLiteral("Server"), server},   {QStringLiteral("Naziv baze"), database},
+        {QStringLiteral("Korisničko ime"), user}, {QStringLiteral("Lozinka"), password},
+        {QStringLiteral("Upravljački program"), driver},
+    };
+    for (const auto& [field, value] : typed)
+        if (value.contains(u'}'))
+            throw DbError(QStringLiteral("Polje „%1“ ne smije sadržavati znak „}“.").arg(field), DbError::Kind::CannotOpen);
+
     QStringList parts;
     parts << u"DRIVER="_qs + odbcValue(driver);
     parts << u"SERVER="_qs + odbcValue(server);
@@ -28,7 +39,7 @@ QString ConnectionParams::odbcConnectionString() const
     parts << u"PWD="_qs + odbcValue(password);
     parts << u"TDS_Version=7.4"_qs;
     parts << u"ClientCharset=UTF-8"_qs;
-    if (!appName.isEmpty()) parts << u"APP="_qs + odbcValue(appName);
+    if (!appName.isEmpty()) parts << u"APP="_qs + odbcValue(QString(appName).remove(u'}'));
     if (packetSize > 0) parts << u"PacketSize="_qs + QString::number(packetSize);
     if (encrypt) parts << u"Encryption=require"_qs;
     return parts.join(u';');

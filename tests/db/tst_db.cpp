@@ -1195,15 +1195,29 @@ void TstDb::odbcConnectionString()
     p.server = u"db.shop.hr"_qs;
     p.database = u"Trgovina"_qs;
     p.user = u"sa"_qs;
-    p.password = u"a;b}c=d"_qs;
-    p.appName = u"QEL Pro+ PC1"_qs;
+    p.password = u"a;b{c=d"_qs;
+    p.appName = u"QEL Pro+ PC}1"_qs;
     p.encrypt = true;
-    const QString s = p.odbcConnectionString();
-    QVERIFY(s.contains(u"PWD={a;b}}c=d}"_qs));
-    QVERIFY(s.contains(u"SERVER={db.shop.hr}"_qs));
-    QVERIFY(s.contains(u"APP={QEL Pro+ PC1}"_qs));
-    QVERIFY(s.contains(u"Encryption=require"_qs));
-    QVERIFY(s.startsWith(u"DRIVER={FreeTDS};"_qs));
+    p.packetSize = 32767;
+    QCOMPARE(p.odbcConnectionString(), u"DRIVER={FreeTDS};SERVER={db.shop.hr};PORT=1433;DATABASE={Trgovina};UID={sa};"
+                                       "PWD={a;b{c=d};TDS_Version=7.4;ClientCharset=UTF-8;APP={QEL Pro+ PC1};"
+                                       "PacketSize=32767;Encryption=require"_qs);
+    // The driver ends a braced value at its first "}" and reads no doubled one: a typed "}" is
+    // refused, naming the field, so that no value can add a keyword.
+    const QList<QPair<QString ConnectionParams::*, QString>> fields = {
+        {&ConnectionParams::server, u"Server"_qs}, {&ConnectionParams::database, u"Naziv baze"_qs},
+        {&ConnectionParams::user, u"Korisničko ime"_qs}, {&ConnectionParams::password, u"Lozinka"_qs}};
+    for (const auto& [field, caption] : fields) {
+        ConnectionParams q = p;
+        q.*field = u"sa};PORT={14331"_qs;
+        try {
+            q.odbcConnectionString();
+            QFAIL(qPrintable(caption + u" with } was accepted"_qs));
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::CannotOpen);
+            QCOMPARE(e.message(), u"Polje „%1“ ne smije sadržavati znak „}“."_qs.arg(caption));
+        }
+    }
     // The procedure call binds every value; nothing of the values is in the text.
     const QString call = Dialect::of(Backend::SqlServer).procedureCall(u"A_CustomProc"_qs, {u"Naziv"_qs, u"Id"_qs}, {u"MsgText"_qs});
     QCOMPARE(call, u"SET NOCOUNT ON; DECLARE @RETURN_VALUE int, @MsgText nvarchar(max); SET @MsgText = ?; "
