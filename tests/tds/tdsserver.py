@@ -1,0 +1,624 @@
+#!/usr/bin/python3
+"""A small TDS 7.4 server for the tests: answers pre-login, login and SQL batches
+and runs the statements on a SQLite file.
+
+    tdsserver.py --db FILE --user NAME --password SECRET [--database NAME] [--log FILE]
+
+Prints the port it listens on (127.0.0.1) as the first line of stdout.
+"""
+import argparse
+import os
+import re
+import socket
+import sqlite3
+import struct
+import sys
+import threading
+
+# Packet types
+PKT_SQL_BATCH = 0x01
+PKT_RPC = 0x03
+PKT_REPLY = 0x04
+PKT_ATTENTION = 0x06
+PKT_TRANS_MGR = 0x0E
+PKT_LOGIN7 = 0x10
+PKT_PRELOGIN = 0x12
+
+# Tokens
+TOK_COLMETADATA = 0x81
+TOK_ERROR = 0xAA
+TOK_INFO = 0xAB
+TOK_LOGINACK = 0xAD
+TOK_FEATUREEXTACK = 0xAE
+TOK_ROW = 0xD1
+TOK_ENVCHANGE = 0xE3
+TOK_DONE = 0xFD
+TOK_DONEPROC = 0xFE
+TOK_DONEINPROC = 0xFF
+TOK_RETURNSTATUS = 0x79
+TOK_RETURNVALUE = 0xAC
+
+DONE_FINAL = 0x00
+DONE_MORE = 0x01
+DONE_ERROR = 0x02
+DONE_COUNT = 0x10
+DONE_ATTN = 0x20
+
+# Data types
+TYPE_INTN = 0x26
+TYPE_FLTN = 0x6D
+TYPE_NVARCHAR = 0xE7
+TYPE_BIGVARBINARY = 0xA5
+
+# SQL_Latin1_General_CP1_CI_AS
+COLLATION = bytes([0x09, 0x04, 0xD0, 0x00, 0x34])
+TDS74 = 0x74000004
+SERVER_NAME = "tdstest"
+
+
+class ProtocolError(Exception):
+    pass
+
+
+class SqlError(Exception):
+    def __init__(self, number, state, cls, text):
+        super().__init__(text)
+        self.number, self.state, self.cls, self.text = number, state, cls, text
+
+
+def b_varchar(s):
+    data = s.encode("utf-16-le")
+    return bytes([len(s)]) + data
+
+
+def us_varchar(s):
+    data = s.encode("utf-16-le")
+    return struct.pack("<H", len(data) // 2) + data
+
+
+def done(status, count=0, curcmd=0xC1, token=0xFD):
+    return struct.pack("<BHHQ", token, status, curcmd, count)
+
+
+def returnstatus(value):
+    return struct.pack("<Bi", TOK_RETURNSTATUS, value)
+
+
+def returnvalue(ordinal, name, value):
+    """An int output parameter."""
+    data = b"\x00" if value is None else b"\x04" + struct.pack("<i", value)
+    return (struct.pack("<BH", TOK_RETURNVALUE, ordinal) + b_varchar(name) + b"\x01"
+            + struct.pack("<IH", 0, 0x0001) + bytes([TYPE_INTN, 4]) + data)
+
+
+PROC_IDS = {1: "sp_cursor", 2: "sp_cursoropen", 3: "sp_cursorprepare", 4: "sp_cursorexecute",
+            5: "sp_cursorprepexec", 6: "sp_cursorunprepare", 7: "sp_cursorfetch", 8: "sp_cursoroption",
+            9: "sp_cursorclose", 10: "sp_executesql", 11: "sp_prepare", 12: "sp_execute",
+            13: "sp_prepexec", 14: "sp_prepexecrpc", 15: "sp_unprepare"}
+
+
+class Reader:
+    """Reads the parameters of an RPC request."""
+
+    def __init__(self, data, pos):
+        self.data, self.pos = data, pos
+
+    def take(self, n):
+        if self.pos + n > len(self.data):
+            raise ProtocolError("RPC request ends early")
+        out = self.data[self.pos:self.pos + n]
+        self.pos += n
+        return out
+
+    def u8(self):
+        return self.take(1)[0]
+
+    def u16(self):
+        return struct.unpack("<H", self.take(2))[0]
+
+    def u32(self):
+        return struct.unpack("<I", self.take(4))[0]
+
+    def plp(self):
+        total = struct.unpack("<Q", self.take(8))[0]
+        if total == 0xFFFFFFFFFFFFFFFF:
+            return None
+        out = b""
+        while True:
+            n = self.u32()
+            if n == 0:
+                return out
+            out += self.take(n)
+
+    def param(self):
+        """(name, status, value) of one parameter."""
+        name = self.take(2 * self.u8()).decode("utf-16-le")
+        status = self.u8()
+        t = self.u8()
+        if t in (0x26, 0x6D, 0x68):   # INTN, FLTN, BITN
+            self.u8()
+            n = self.u8()
+            raw = self.take(n)
+            if n == 0:
+                return name, status, None
+            if t == 0x6D:
+                return name, status, struct.unpack("<d" if n == 8 else "<f", raw)[0]
+            return name, status, int.from_bytes(raw, "little", signed=t != 0x68)
+        if t in (0xE7, 0xA7, 0xA5):   # NVARCHAR, BIGVARCHAR, BIGVARBINARY
+            maxlen = self.u16()
+            if t != 0xA5:
+                self.take(5)
+            if maxlen == 0xFFFF:
+                raw = self.plp()
+            else:
+                n = self.u16()
+                raw = None if n == 0xFFFF else self.take(n)
+        elif t in (0x63, 0x23, 0x22):   # NTEXT, TEXT, IMAGE
+            self.u32()
+            if t != 0x22:
+                self.take(5)
+            n = self.u32()
+            raw = None if n == 0xFFFFFFFF else self.take(n)
+        else:
+            raise SqlError(50000, 1, 16, "Parameter type %#x is not supported by the test server." % t)
+        if raw is None:
+            return name, status, None
+        if t in (0xE7, 0x63):
+            return name, status, raw.decode("utf-16-le")
+        if t in (0xA7, 0x23):
+            return name, status, raw.decode("cp1252")
+        return name, status, raw
+
+
+def message(token, number, state, cls, text):
+    body = (struct.pack("<iBB", number, state, cls) + us_varchar(text) + b_varchar(SERVER_NAME)
+            + b_varchar("") + struct.pack("<i", 1))
+    return struct.pack("<BH", token, len(body)) + body
+
+
+def envchange(kind, new, old):
+    if kind == 7:   # collation: B_VARBYTE values
+        body = bytes([kind, len(new)]) + new + bytes([len(old)]) + old
+    else:
+        body = bytes([kind]) + b_varchar(new) + b_varchar(old)
+    return struct.pack("<BH", TOK_ENVCHANGE, len(body)) + body
+
+
+class Column:
+    """The wire type of one result column, chosen from its values."""
+
+    def __init__(self, name, values):
+        self.name = name or ""
+        kinds = {type(v) for v in values if v is not None}
+        if not kinds:
+            self.kind = "int"
+            self.size = 4
+        elif kinds <= {int}:
+            self.kind = "int"
+            self.size = 4 if all(-2**31 <= v < 2**31 for v in values if v is not None) else 8
+        elif kinds <= {int, float}:
+            self.kind = "float"
+        elif kinds <= {bytes}:
+            self.kind = "binary"
+        else:
+            self.kind = "text"
+
+    def metadata(self):
+        flags = 0x0001 | 0x0008   # nullable, updateable unknown
+        head = struct.pack("<IH", 0, flags)
+        if self.kind == "int":
+            info = bytes([TYPE_INTN, self.size])
+        elif self.kind == "float":
+            info = bytes([TYPE_FLTN, 8])
+        elif self.kind == "binary":
+            info = bytes([TYPE_BIGVARBINARY]) + struct.pack("<H", 8000)
+        else:
+            info = bytes([TYPE_NVARCHAR]) + struct.pack("<H", 8000) + COLLATION
+        return head + info + b_varchar(self.name)
+
+    def value(self, v):
+        if self.kind == "int":
+            if v is None:
+                return b"\x00"
+            return bytes([self.size]) + int(v).to_bytes(self.size, "little", signed=True)
+        if self.kind == "float":
+            if v is None:
+                return b"\x00"
+            return b"\x08" + struct.pack("<d", float(v))
+        if v is None:
+            return b"\xff\xff"
+        if self.kind == "binary":
+            data = bytes(v)
+        else:
+            data = str(v).encode("utf-16-le")
+        if len(data) > 8000:
+            raise SqlError(50000, 1, 16, "Value longer than 8000 bytes is not supported by the test server.")
+        return struct.pack("<H", len(data)) + data
+
+
+# --- T-SQL handling -------------------------------------------------------------------
+
+# Values of the @@ variables a client may ask for on connect.
+GLOBALS = {
+    "@@spid": 51,
+    "@@trancount": 0,
+    "@@version": "Microsoft SQL Server (test server)",
+    "@@servername": SERVER_NAME,
+    "@@language": "us_english",
+    "@@max_precision": 38,
+    "@@textsize": 2147483647,
+    "@@options": 5496,
+    "@@identity": None,
+    "@@rowcount": 0,
+    "@@error": 0,
+}
+
+
+def split_statements(sql):
+    """Splits a batch into statements at ';' outside quotes and brackets."""
+    out, cur, quote = [], [], None
+    for ch in sql:
+        if quote:
+            cur.append(ch)
+            if ch == quote:
+                quote = None
+            continue
+        if ch in "'\"":
+            quote = ch
+        elif ch == "[":
+            quote = "]"
+        if ch == ";":
+            out.append("".join(cur))
+            cur = []
+            continue
+        cur.append(ch)
+    out.append("".join(cur))
+    return [s.strip() for s in out if s.strip()]
+
+
+def to_sqlite(sql):
+    """T-SQL constructs SQLite reads otherwise: N'...' Unicode literals."""
+    out, i, quote = [], 0, None
+    while i < len(sql):
+        ch = sql[i]
+        if quote:
+            out.append(ch)
+            if ch == quote:
+                quote = None
+        elif ch in "'\"":
+            quote = ch
+            out.append(ch)
+        elif ch == "[":
+            quote = "]"
+            out.append(ch)
+        elif ch in "Nn" and i + 1 < len(sql) and sql[i + 1] == "'" and (i == 0 or not (sql[i - 1].isalnum() or sql[i - 1] in "_@#")):
+            pass   # drop the N prefix
+        else:
+            out.append(ch)
+        i += 1
+    return "".join(out)
+
+
+SELECT_GLOBALS = re.compile(r"^\s*select\s+(@@\w+(?:\s*(?:as\s+)?\w+)?(?:\s*,\s*@@\w+(?:\s*(?:as\s+)?\w+)?)*)\s*$", re.I)
+
+
+class Session:
+    def __init__(self, server, sock):
+        self.server = server
+        self.sock = sock
+        self.packet_size = 4096
+        self.db = None
+        self.user = ""
+        self.buffer = b""
+        self.prepared = {}
+
+    # --- framing
+    def read_message(self):
+        """Reads packets until end of message; returns (type, payload) or None on EOF."""
+        payload = b""
+        while True:
+            head = self.read_exact(8)
+            if head is None:
+                return None
+            ptype, status, length = struct.unpack(">BBH", head[:4])
+            body = self.read_exact(length - 8)
+            if body is None:
+                return None
+            payload += body
+            if status & 0x01:
+                return ptype, payload
+
+    def read_exact(self, n):
+        while len(self.buffer) < n:
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                return None
+            self.buffer += chunk
+        data, self.buffer = self.buffer[:n], self.buffer[n:]
+        return data
+
+    def send(self, payload, ptype=PKT_REPLY):
+        step = self.packet_size - 8
+        pid = 1
+        pos = 0
+        while True:
+            part = payload[pos:pos + step]
+            pos += step
+            last = pos >= len(payload)
+            self.sock.sendall(struct.pack(">BBHHBB", ptype, 0x01 if last else 0x00, len(part) + 8, 0, pid & 0xFF, 0) + part)
+            pid += 1
+            if last:
+                return
+
+    def log(self, text):
+        self.server.log(text)
+
+    # --- conversation
+    def run(self):
+        try:
+            while True:
+                msg = self.read_message()
+                if msg is None:
+                    return
+                ptype, payload = msg
+                if ptype == PKT_PRELOGIN:
+                    self.prelogin(payload)
+                elif ptype == PKT_LOGIN7:
+                    if not self.login(payload):
+                        return
+                elif ptype == PKT_SQL_BATCH:
+                    self.batch(payload)
+                elif ptype == PKT_ATTENTION:
+                    self.log("ATTENTION")
+                    self.send(done(DONE_ATTN))
+                elif ptype == PKT_RPC:
+                    self.rpc(payload)
+                elif ptype == PKT_TRANS_MGR:
+                    self.log("TRANSACTION MANAGER %r" % payload)
+                    self.send(message(TOK_ERROR, 50000, 1, 16, "Transaction manager requests are not supported by the test server.")
+                              + done(DONE_ERROR))
+                else:
+                    raise ProtocolError("unexpected packet type %#x" % ptype)
+        except (ProtocolError, OSError) as e:
+            self.log("connection ended: %s" % e)
+        finally:
+            self.sock.close()
+            if self.db is not None:
+                self.db.close()
+
+    def prelogin(self, payload):
+        # The client's options are read only to be logged; the answer is fixed.
+        opts = {}
+        pos = 0
+        while pos < len(payload) and payload[pos] != 0xFF:
+            tok, off, ln = struct.unpack(">BHH", payload[pos:pos + 5])
+            opts[tok] = payload[off:off + ln]
+            pos += 5
+        self.log("PRELOGIN %r" % {k: v.hex() for k, v in opts.items()})
+        options = [
+            (0x00, bytes([16, 0, 0x10, 0x00, 0, 0])),   # VERSION 16.0.4096
+            (0x01, bytes([0x02])),                       # ENCRYPTION: ENCRYPT_NOT_SUP
+            (0x02, b"\x00"),                             # INSTOPT
+            (0x03, b""),                                 # THREADID
+            (0x04, b"\x00"),                             # MARS off
+        ]
+        head_len = len(options) * 5 + 1
+        head, data = b"", b""
+        for tok, value in options:
+            head += struct.pack(">BHH", tok, head_len + len(data), len(value))
+            data += value
+        self.send(head + b"\xff" + data)
+
+    def login(self, p):
+        (length, version, packet_size) = struct.unpack("<III", p[0:12])
+        flags3 = p[27]
+
+        def field(at):
+            off, ln = struct.unpack("<HH", p[at:at + 4])
+            return p[off:off + 2 * ln]
+
+        user = field(40).decode("utf-16-le")
+        pw_raw = field(44)
+        password = bytes((((b ^ 0xA5) << 4) & 0xF0) | ((b ^ 0xA5) >> 4) for b in pw_raw).decode("utf-16-le")
+        app = field(48).decode("utf-16-le")
+        host = field(36).decode("utf-16-le")
+        database = field(68).decode("utf-16-le")
+        language = field(64).decode("utf-16-le")
+        self.log("LOGIN7 version=%#x packet=%d user=%r app=%r host=%r database=%r language=%r flags3=%#x"
+                 % (version, packet_size, user, app, host, database, language, flags3))
+        self.server.logins.append({"user": user, "password": password, "database": database, "app": app})
+        self.user = user
+        if user != self.server.user or password != self.server.password:
+            self.send(message(TOK_ERROR, 18456, 1, 14, "Login failed for user '%s'." % user) + done(DONE_ERROR, curcmd=0))
+            return False
+        if database and database != self.server.database:
+            self.send(message(TOK_ERROR, 4060, 1, 11,
+                              "Cannot open database \"%s\" requested by the login. The login failed." % database)
+                      + message(TOK_ERROR, 18456, 1, 14, "Login failed for user '%s'." % user) + done(DONE_ERROR, curcmd=0))
+            return False
+        if packet_size:
+            self.packet_size = max(512, min(packet_size, 32767))
+        self.db = sqlite3.connect(self.server.db_file, isolation_level=None, check_same_thread=False)
+        db_name = self.server.database
+        out = envchange(1, db_name, "master")
+        out += message(TOK_INFO, 5701, 2, 0, "Changed database context to '%s'." % db_name)
+        out += envchange(7, COLLATION, b"")
+        out += envchange(2, "us_english", "")
+        out += message(TOK_INFO, 5703, 1, 0, "Changed language setting to us_english.")
+        prog = b"\x01" + struct.pack(">I", TDS74) + b_varchar("Microsoft SQL Server") + bytes([16, 0, 0x10, 0x00])
+        out += struct.pack("<BH", TOK_LOGINACK, len(prog)) + prog
+        out += envchange(4, str(self.packet_size), "4096")
+        if flags3 & 0x10:   # fExtension: the client sent FeatureExt; acknowledge none of it
+            out += bytes([TOK_FEATUREEXTACK, 0xFF])
+        out += done(DONE_FINAL, curcmd=0)
+        self.send(out)
+        return True
+
+    def batch(self, payload):
+        total = struct.unpack("<I", payload[:4])[0]
+        if total < 4 or total > len(payload):
+            raise ProtocolError("bad ALL_HEADERS")
+        sql = payload[total:].decode("utf-16-le")
+        self.log("SQL %s" % sql)
+        self.server.statements.append(sql)
+        statements = split_statements(sql)
+        out = b""
+        for i, stmt in enumerate(statements):
+            more = DONE_MORE if i + 1 < len(statements) else 0
+            try:
+                out += self.statement(stmt, more)
+            except SqlError as e:
+                out += message(TOK_ERROR, e.number, e.state, e.cls, e.text) + done(DONE_ERROR | more)
+            except sqlite3.Error as e:
+                out += message(TOK_ERROR, 50000, 1, 16, str(e)) + done(DONE_ERROR | more)
+        if not statements:
+            out = done(DONE_FINAL)
+        self.send(out)
+
+    def rpc(self, payload):
+        total = struct.unpack("<I", payload[:4])[0]
+        r = Reader(payload, total)
+        name_len = r.u16()
+        if name_len == 0xFFFF:
+            proc = PROC_IDS.get(r.u16(), "?")
+        else:
+            proc = r.take(2 * name_len).decode("utf-16-le")
+        r.u16()   # option flags
+        params = []
+        while r.pos < len(payload) and payload[r.pos] not in (0xFF, 0x80):
+            params.append(r.param())
+        self.log("RPC %s %r" % (proc, params))
+        out = b""
+        try:
+            out = self.run_rpc(proc.lower(), params)
+        except SqlError as e:
+            out = message(TOK_ERROR, e.number, e.state, e.cls, e.text) + done(DONE_ERROR, curcmd=0xE0, token=TOK_DONEPROC)
+        except sqlite3.Error as e:
+            out = message(TOK_ERROR, 50000, 1, 16, str(e)) + done(DONE_ERROR, curcmd=0xE0, token=TOK_DONEPROC)
+        self.send(out)
+
+    def run_rpc(self, proc, params):
+        values = [p[2] for p in params]
+        if proc == "sp_prepexec":
+            handle = self.server.next_handle()
+            self.prepared[handle] = values[2]
+            body = self.run_sql(values[2], values[3:])
+            return body + returnstatus(0) + returnvalue(0, params[0][0], handle) + done(0, curcmd=0xE0, token=TOK_DONEPROC)
+        if proc == "sp_prepare":
+            handle = self.server.next_handle()
+            self.prepared[handle] = values[2]
+            return returnstatus(0) + returnvalue(0, params[0][0], handle) + done(0, curcmd=0xE0, token=TOK_DONEPROC)
+        if proc == "sp_execute":
+            sql = self.prepared.get(values[0])
+            if sql is None:
+                raise SqlError(8179, 4, 16, "Could not find prepared statement with handle %s." % values[0])
+            return self.run_sql(sql, values[1:]) + returnstatus(0) + done(0, curcmd=0xE0, token=TOK_DONEPROC)
+        if proc == "sp_unprepare":
+            self.prepared.pop(values[0], None)
+            return returnstatus(0) + done(0, curcmd=0xE0, token=TOK_DONEPROC)
+        if proc == "sp_executesql":
+            return self.run_sql(values[0], values[2:]) + returnstatus(0) + done(0, curcmd=0xE0, token=TOK_DONEPROC)
+        raise SqlError(2812, 62, 16, "Could not find stored procedure '%s'." % proc)
+
+    def run_sql(self, sql, args):
+        """Runs one statement inside a procedure call; @P1.. are its parameters."""
+        self.log("SQL(rpc) %s %r" % (sql, args))
+        self.server.statements.append(sql)
+        bound = {"P%d" % (i + 1): v for i, v in enumerate(args)}
+        try:
+            out = self.statement(sql, DONE_MORE, bound)
+        except SqlError as e:
+            return message(TOK_ERROR, e.number, e.state, e.cls, e.text) + done(DONE_ERROR | DONE_MORE, token=TOK_DONEINPROC)
+        except sqlite3.Error as e:
+            return message(TOK_ERROR, 50000, 1, 16, str(e)) + done(DONE_ERROR | DONE_MORE, token=TOK_DONEINPROC)
+        # The statement's own DONE becomes DONEINPROC inside a procedure call.
+        return out[:-13] + bytes([TOK_DONEINPROC]) + out[-12:]
+
+    def statement(self, stmt, more, bound=None):
+        low = stmt.lower()
+        if low.startswith("set ") or low.startswith("use "):
+            return done(more, curcmd=0xC1)
+        m = SELECT_GLOBALS.match(stmt)
+        if m:
+            names, values = [], []
+            for item in m.group(1).split(","):
+                parts = item.split()
+                var = parts[0].lower()
+                if var not in GLOBALS:
+                    raise SqlError(137, 2, 15, "Must declare the scalar variable \"%s\"." % parts[0])
+                names.append(parts[-1] if len(parts) > 1 else "")
+                values.append(GLOBALS[var])
+            return self.result(names, [tuple(values)], more)
+        cur = self.db.cursor()
+        if bound:
+            cur.execute(to_sqlite(stmt), bound)
+        else:
+            cur.execute(to_sqlite(stmt))
+        if cur.description is not None:
+            rows = cur.fetchall()
+            return self.result([d[0] for d in cur.description], rows, more)
+        count = cur.rowcount
+        if count < 0:
+            return done(more, curcmd=0xC1)
+        return done(more | DONE_COUNT, count=count, curcmd=0xC3)
+
+    def result(self, names, rows, more):
+        cols = [Column(n, [r[i] for r in rows]) for i, n in enumerate(names)]
+        out = struct.pack("<BH", TOK_COLMETADATA, len(cols)) + b"".join(c.metadata() for c in cols)
+        for r in rows:
+            out += bytes([TOK_ROW]) + b"".join(c.value(v) for c, v in zip(cols, r))
+        return out + done(more | DONE_COUNT, count=len(rows), curcmd=0xC1)
+
+
+class Server:
+    def __init__(self, args):
+        self.db_file = args.db
+        self.user = args.user
+        self.password = args.password
+        self.database = args.database
+        self.log_file = open(args.log, "a", encoding="utf-8") if args.log else None
+        self.lock = threading.Lock()
+        self.logins = []
+        self.statements = []
+        self.handles = 0
+
+    def next_handle(self):
+        with self.lock:
+            self.handles += 1
+            return self.handles
+
+    def log(self, text):
+        if self.log_file:
+            with self.lock:
+                self.log_file.write(text + "\n")
+                self.log_file.flush()
+
+    def serve(self):
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(16)
+        print(listener.getsockname()[1], flush=True)
+        # Ends with the test that started it: its stdin closes then.
+        threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
+        while True:
+            sock, _ = listener.accept()
+            threading.Thread(target=Session(self, sock).run, daemon=True).start()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--db", required=True)
+    ap.add_argument("--user", required=True)
+    ap.add_argument("--password", required=True)
+    ap.add_argument("--database", default="shop")
+    ap.add_argument("--log")
+    args = ap.parse_args()
+    try:
+        Server(args).serve()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())

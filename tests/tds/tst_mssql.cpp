@@ -1,0 +1,259 @@
+// The SQL Server path (QODBC -> unixODBC -> FreeTDS -> TCP) against the TDS test server.
+#include "db/Connection.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+
+// A statement that must succeed: its error fails the test with the message instead of aborting.
+#define NO_DB_ERROR(expr) \
+    do { try { expr; } catch (const DbError& e) { QFAIL(qPrintable(e.message())); } } while (false)
+
+class TstMssql : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void selectReturnsValues_data();
+    void selectReturnsValues();
+    void writesReportRowCount_data();
+    void writesReportRowCount();
+    void insertedTextArrivesIntact();
+    void boundParametersArrive_data();
+    void boundParametersArrive();
+    void failingStatementKeepsConnection();
+    void wrongLoginIsRefused_data();
+    void wrongLoginIsRefused();
+
+private:
+    ConnectionParams serverParams() const;
+    QString serverLog() const;
+
+    QTemporaryDir m_dir;
+    QString m_file;
+    QProcess m_server;
+    int m_port = 0;
+    std::unique_ptr<Connection> m_c;
+};
+
+void TstMssql::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_file = m_dir.path() + u"/shop.db"_qs;
+    {
+        Connection local(u"setup"_qs);
+        ConnectionParams p;
+        p.file = m_file;
+        p.create = true;
+        local.open(p);
+        local.execute(u"CREATE TABLE Artikli (id INTEGER PRIMARY KEY, big INTEGER, artikl TEXT, cijena REAL, opis TEXT)"_qs);
+        local.execute(u"INSERT INTO Artikli VALUES (?, ?, ?, ?, ?)"_qs, {7, 5000000000LL, u"Čaša žuta"_qs, 12.5, QVariant()});
+        local.execute(u"INSERT INTO Artikli VALUES (?, ?, ?, ?, ?)"_qs, {8, -3, u"Tanjur"_qs, -0.25, u"đak ć"_qs});
+        local.close();
+    }
+    m_server.setProgram(u"/usr/bin/python3"_qs);
+    m_server.setArguments({QStringLiteral(TDS_SERVER_SCRIPT), u"--db"_qs, m_file, u"--user"_qs, u"u"_qs,
+                           u"--password"_qs, u"p"_qs, u"--log"_qs, m_dir.path() + u"/server.log"_qs});
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start();
+    QVERIFY2(m_server.waitForStarted(5000), qPrintable(m_server.errorString()));
+    while (!m_server.canReadLine())
+        QVERIFY2(m_server.waitForReadyRead(10000), "the test server did not report its port");
+    bool ok = false;
+    m_port = m_server.readLine().trimmed().toInt(&ok);
+    QVERIFY(ok && m_port > 0);
+}
+
+void TstMssql::cleanupTestCase()
+{
+    m_server.kill();
+    m_server.waitForFinished(5000);
+}
+
+ConnectionParams TstMssql::serverParams() const
+{
+    ConnectionParams p;
+    p.backend = Backend::SqlServer;
+    p.server = u"127.0.0.1"_qs;
+    p.port = m_port;
+    p.database = u"shop"_qs;
+    p.user = u"u"_qs;
+    p.password = u"p"_qs;
+    p.encrypt = false;
+    p.loginTimeout = 5;
+    return p;
+}
+
+QString TstMssql::serverLog() const
+{
+    QFile f(m_dir.path() + u"/server.log"_qs);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void TstMssql::init()
+{
+    m_c = std::make_unique<Connection>(u"mssql"_qs);
+    try {
+        m_c->open(serverParams());
+    } catch (const DbError& e) {
+        QFAIL(qPrintable(e.message() + u"\n"_qs + serverLog()));
+    }
+}
+
+void TstMssql::cleanup()
+{
+    if (QTest::currentTestFailed()) qWarning().noquote() << serverLog();
+    m_c.reset();
+}
+
+void TstMssql::selectReturnsValues_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("int") << 7 << u"id"_qs << QVariant(7);
+    QTest::newRow("bigint") << 7 << u"big"_qs << QVariant(5000000000LL);
+    QTest::newRow("negative int") << 8 << u"big"_qs << QVariant(-3);
+    QTest::newRow("text č ž") << 7 << u"artikl"_qs << QVariant(u"Čaša žuta"_qs);
+    QTest::newRow("text đ ć") << 8 << u"opis"_qs << QVariant(u"đak ć"_qs);
+    QTest::newRow("float") << 7 << u"cijena"_qs << QVariant(12.5);
+    QTest::newRow("negative float") << 8 << u"cijena"_qs << QVariant(-0.25);
+    QTest::newRow("null") << 7 << u"opis"_qs << QVariant();
+}
+
+void TstMssql::selectReturnsValues()
+{
+    QFETCH(int, id);
+    QFETCH(QString, column);
+    QFETCH(QVariant, expected);
+    ResultSet rs;
+    NO_DB_ERROR(rs = m_c->query(u"SELECT id, big, artikl, cijena, opis FROM Artikli WHERE id = %1"_qs.arg(id)));
+    QCOMPARE(rs.columns.names(), QStringList({u"id"_qs, u"big"_qs, u"artikl"_qs, u"cijena"_qs, u"opis"_qs}));
+    QCOMPARE(rs.size(), 1);
+    const QVariant v = rs.value(0, column);
+    QCOMPARE(v.isNull(), expected.isNull());
+    if (expected.isNull()) return;
+    if (expected.typeId() == QMetaType::QString) {
+        QCOMPARE(v.toString(), expected.toString());
+    } else if (expected.typeId() == QMetaType::Double) {
+        QCOMPARE(v.toDouble(), expected.toDouble());
+    } else {
+        QCOMPARE(v.toLongLong(), expected.toLongLong());
+    }
+}
+
+void TstMssql::writesReportRowCount_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("count");
+    QTest::newRow("insert") << u"INSERT INTO Artikli (id, big, artikl, cijena) VALUES (100, 1, N'Novi', 1.0)"_qs << 1;
+    QTest::newRow("update two") << u"UPDATE Artikli SET big = big WHERE id IN (7, 8)"_qs << 2;
+    QTest::newRow("update none") << u"UPDATE Artikli SET big = 0 WHERE id = -1"_qs << 0;
+    QTest::newRow("delete") << u"DELETE FROM Artikli WHERE id = 100"_qs << 1;
+}
+
+void TstMssql::writesReportRowCount()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, count);
+    int n = -1;
+    NO_DB_ERROR(n = m_c->execute(sql));
+    QCOMPARE(n, count);
+}
+
+void TstMssql::insertedTextArrivesIntact()
+{
+    int n = -1;
+    NO_DB_ERROR(n = m_c->execute(u"INSERT INTO Artikli (id, artikl) VALUES (200, N'Žlica čajna')"_qs));
+    QCOMPARE(n, 1);
+    // Read back through the embedded file itself, so both directions of the text are checked.
+    Connection local(u"check"_qs);
+    ConnectionParams p;
+    p.file = m_file;
+    local.open(p);
+    QCOMPARE(local.scalar(u"SELECT artikl FROM Artikli WHERE id = 200"_qs).toString(), u"Žlica čajna"_qs);
+    local.execute(u"DELETE FROM Artikli WHERE id = 200"_qs);
+}
+
+void TstMssql::boundParametersArrive_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("knownFault");
+    QTest::newRow("letters of code page 1252") << u"Šalica ž"_qs << false;
+    // The string parameter is declared VARCHAR, so FreeTDS converts it to the server's code page.
+    QTest::newRow("č outside code page 1252") << u"Čaša č"_qs << true;
+}
+
+void TstMssql::boundParametersArrive()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, knownFault);
+    int n = -1;
+    QString error;
+    try {
+        n = m_c->execute(u"INSERT INTO Artikli (id, big, artikl, cijena, opis) VALUES (?, ?, ?, ?, ?)"_qs,
+                         {300, 6000000000LL, text, 2.75, QVariant()});
+    } catch (const DbError& e) {
+        error = e.message();
+    }
+    if (knownFault) QEXPECT_FAIL("", "a text parameter reaches FreeTDS as VARCHAR", Abort);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(n, 1);
+    ResultSet rs;
+    NO_DB_ERROR(rs = m_c->query(u"SELECT big, cijena, opis FROM Artikli WHERE id = ? AND artikl = ?"_qs, {300, text}));
+    QCOMPARE(rs.size(), 1);
+    QCOMPARE(rs.value(0, 0).toLongLong(), 6000000000LL);
+    QCOMPARE(rs.value(0, 1).toDouble(), 2.75);
+    QVERIFY(rs.value(0, 2).isNull());
+    NO_DB_ERROR(n = m_c->execute(u"DELETE FROM Artikli WHERE id = ?"_qs, {300}));
+    QCOMPARE(n, 1);
+}
+
+void TstMssql::failingStatementKeepsConnection()
+{
+    try {
+        m_c->query(u"SELECT x FROM NemaTablice"_qs);
+        QFAIL("a statement on a missing table succeeded");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::Statement);
+        QVERIFY2(e.message().contains(u"no such table: NemaTablice"_qs), qPrintable(e.message()));
+    }
+    QVariant v;
+    NO_DB_ERROR(v = m_c->scalar(u"SELECT artikl FROM Artikli WHERE id = 8"_qs));
+    QCOMPARE(v.toString(), u"Tanjur"_qs);
+}
+
+void TstMssql::wrongLoginIsRefused_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("wrong password") << u"u"_qs << u"krivo"_qs;
+    QTest::newRow("wrong user") << u"netko"_qs << u"p"_qs;
+    QTest::newRow("password differs in case") << u"u"_qs << u"P"_qs;
+}
+
+void TstMssql::wrongLoginIsRefused()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    ConnectionParams p = serverParams();
+    p.user = user;
+    p.password = password;
+    Connection other(u"other"_qs);
+    try {
+        other.open(p);
+        QFAIL("a wrong login was accepted");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::CannotOpen);
+        QVERIFY2(e.message().contains(u"Login failed for user '%1'."_qs.arg(user)), qPrintable(e.message()));
+    }
+    QVERIFY(!other.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TstMssql)
+#include "tst_mssql.moc"
