@@ -7,9 +7,20 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <deque>
 
 namespace db {
 namespace {
+
+// Qt's ODBC driver binds a QString as narrow VARCHAR whenever the ODBC driver is FreeTDS, and FreeTDS
+// then converts it to the server's single-byte code page ("č" fails). The parameters are therefore
+// bound on the statement's own handle (OdbcStmt::bindAll): text as NVARCHAR, a NULL with the type
+// of its value.
 
 bool isLinkError(const QSqlError& e)
 {
@@ -86,7 +97,7 @@ public:
     int parameterCount() const override { return int(m_names.size()); }
     void exec() override
     {
-        for (qsizetype i = 0; i < m_values.size(); ++i) m_q.bindValue(int(i), m_values.at(i));
+        bindAll();
         if (!m_q.exec()) throwSql(m_q.lastError());
         m_record = m_q.record();
     }
@@ -126,9 +137,90 @@ public:
     bool nextResult() { const bool ok = m_q.nextResult(); if (ok) m_record = m_q.record(); return ok; }
 
 private:
+    // One bound value: the buffer SQLExecute reads and its length/NULL indicator.
+    struct Param {
+        QByteArray data;
+        SQLLEN ind = 0;
+    };
+
+    void bindAll()
+    {
+        m_params.clear();
+        if (m_values.isEmpty()) return;
+        const QVariant h = m_q.result() ? m_q.result()->handle() : QVariant();
+        if (h.typeId() != QMetaType::VoidStar)
+            throw DbError(QStringLiteral("ODBC upravljački program ne dopušta vezanje parametara."), DbError::Kind::Statement);
+        const SQLHSTMT stmt = *static_cast<const SQLHSTMT*>(h.constData());
+        SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+        for (qsizetype i = 0; i < m_values.size(); ++i) {
+            Param& p = m_params.emplace_back();   // a deque: the buffers stay where they are
+            const QVariant& v = m_values.at(i);
+            SQLSMALLINT cType = SQL_C_WCHAR, sqlType = SQL_WVARCHAR, digits = 0;
+            SQLULEN size = 1;
+            const bool null = v.isNull();
+            auto raw = [&p](const auto& x) { p.data = QByteArray(reinterpret_cast<const char*>(&x), sizeof(x)); };
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                cType = SQL_C_BIT, sqlType = SQL_BIT;
+                raw(static_cast<unsigned char>(v.toBool()));
+                break;
+            case QMetaType::Int: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
+            case QMetaType::SChar: case QMetaType::UChar:
+                cType = SQL_C_SLONG, sqlType = SQL_INTEGER;
+                raw(static_cast<SQLINTEGER>(v.toInt()));
+                break;
+            case QMetaType::UInt: case QMetaType::Long: case QMetaType::LongLong: case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                cType = SQL_C_SBIGINT, sqlType = SQL_BIGINT;
+                raw(static_cast<SQLBIGINT>(v.toLongLong()));
+                break;
+            case QMetaType::Double: case QMetaType::Float:
+                cType = SQL_C_DOUBLE, sqlType = SQL_DOUBLE;
+                raw(v.toDouble());
+                break;
+            case QMetaType::QByteArray:
+                cType = SQL_C_BINARY;
+                p.data = v.toByteArray();
+                size = std::max<SQLULEN>(1, p.data.size());
+                sqlType = size > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
+                break;
+            case QMetaType::QDate: {
+                cType = SQL_C_TYPE_DATE, sqlType = SQL_TYPE_DATE, size = 10;
+                const QDate d = v.toDate();
+                raw(SQL_DATE_STRUCT{SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()), SQLUSMALLINT(d.day())});
+                break;
+            }
+            case QMetaType::QDateTime: {
+                cType = SQL_C_TYPE_TIMESTAMP, sqlType = SQL_TYPE_TIMESTAMP, size = 23, digits = 3;
+                const QDateTime dt = v.toDateTime();
+                const QDate d = dt.date();
+                const QTime t = dt.time();
+                raw(SQL_TIMESTAMP_STRUCT{SQLSMALLINT(d.year()), SQLUSMALLINT(d.month()), SQLUSMALLINT(d.day()),
+                                         SQLUSMALLINT(t.hour()), SQLUSMALLINT(t.minute()), SQLUSMALLINT(t.second()),
+                                         SQLUINTEGER(t.msec()) * 1000000u});
+                break;
+            }
+            default: {   // text, and a NULL of no known type: NVARCHAR converts to any column but binary
+                const QString text = v.toString();
+                p.data = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+                size = std::max<SQLULEN>(1, text.size());
+                sqlType = size > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+                break;
+            }
+            }
+            p.ind = null ? SQL_NULL_DATA : SQLLEN(p.data.size());
+            if (p.data.isEmpty()) p.data = QByteArray(2, '\0');   // a valid pointer for an empty value
+            const SQLRETURN r = SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType, sqlType, size,
+                                                  digits, p.data.data(), p.data.size(), &p.ind);
+            if (!SQL_SUCCEEDED(r))
+                throw DbError(QStringLiteral("Parametar %1 nije moguće vezati.").arg(i + 1), DbError::Kind::Statement);
+        }
+    }
+
     QSqlQuery m_q;
     QStringList m_names;
     QVector<QVariant> m_values;
+    std::deque<Param> m_params;
     QSqlRecord m_record;
 };
 

@@ -7,6 +7,7 @@ and runs the statements on a SQLite file.
 Prints the port it listens on (127.0.0.1) as the first line of stdout.
 """
 import argparse
+import datetime
 import os
 import re
 import socket
@@ -144,6 +145,34 @@ class Reader:
             if t == 0x6D:
                 return name, status, struct.unpack("<d" if n == 8 else "<f", raw)[0]
             return name, status, int.from_bytes(raw, "little", signed=t != 0x68)
+        if t in (0x28, 0x29, 0x2A, 0x6F):   # DATEN, TIMEN, DATETIME2N, DATETIMEN: as SQLite's text
+            scale = self.u8() if t in (0x29, 0x2A, 0x6F) else 0
+            raw = self.take(self.u8())
+            if not raw:
+                return name, status, None
+            if t == 0x6F:
+                if len(raw) == 8:   # days since 1900 and 1/300 s; smalldatetime: days and minutes
+                    days, ticks = struct.unpack("<iI", raw)
+                else:
+                    days, minutes = struct.unpack("<HH", raw)
+                    ticks = minutes * 18000
+                moment = datetime.datetime(1900, 1, 1) + datetime.timedelta(days=days, milliseconds=round(ticks * 10 / 3))
+                return name, status, moment.strftime("%Y-%m-%d %H:%M:%S.%f")[:23].removesuffix(".000")
+            date_raw = raw[-3:] if t != 0x29 else b""
+            time_raw = raw[:-3] if t == 0x2A else (raw if t == 0x29 else b"")
+            parts = []
+            if date_raw:
+                day = datetime.date(1, 1, 1) + datetime.timedelta(days=int.from_bytes(date_raw, "little"))
+                parts.append(day.isoformat())
+            if t != 0x28:
+                units = int.from_bytes(time_raw, "little")
+                micro = units * 10 ** 6 // 10 ** scale
+                sec, micro = divmod(micro, 10 ** 6)
+                text = "%02d:%02d:%02d" % (sec // 3600, sec // 60 % 60, sec % 60)
+                if micro:
+                    text += ".%03d" % (micro // 1000)
+                parts.append(text)
+            return name, status, " ".join(parts)
         if t in (0xE7, 0xA7, 0xA5):   # NVARCHAR, BIGVARCHAR, BIGVARBINARY
             maxlen = self.u16()
             if t != 0xA5:
@@ -485,11 +514,11 @@ class Session:
             proc = r.take(2 * name_len).decode("utf-16-le")
         r.u16()   # option flags
         params = []
-        while r.pos < len(payload) and payload[r.pos] not in (0xFF, 0x80):
-            params.append(r.param())
-        self.log("RPC %s %r" % (proc, params))
         out = b""
         try:
+            while r.pos < len(payload) and payload[r.pos] not in (0xFF, 0x80):
+                params.append(r.param())
+            self.log("RPC %s %r" % (proc, params))
             out = self.run_rpc(proc.lower(), params)
         except SqlError as e:
             out = message(TOK_ERROR, e.number, e.state, e.cls, e.text) + done(DONE_ERROR, curcmd=0xE0, token=TOK_DONEPROC)
@@ -499,6 +528,11 @@ class Session:
 
     def run_rpc(self, proc, params):
         values = [p[2] for p in params]
+        # The declared parameter types, for the tests: "PARAMS <declaration> FOR <statement>".
+        if proc in ("sp_prepexec", "sp_prepare") and len(values) > 2:
+            self.log("PARAMS %s FOR %s" % (values[1], values[2]))
+        elif proc == "sp_executesql" and len(values) > 1:
+            self.log("PARAMS %s FOR %s" % (values[1], values[0]))
         if proc == "sp_prepexec":
             handle = self.server.next_handle()
             self.prepared[handle] = values[2]

@@ -26,6 +26,8 @@ private slots:
     void insertedTextArrivesIntact();
     void boundParametersArrive_data();
     void boundParametersArrive();
+    void parameterTypesAreDeclared_data();
+    void parameterTypesAreDeclared();
     void failingStatementKeepsConnection();
     void wrongLoginIsRefused_data();
     void wrongLoginIsRefused();
@@ -183,16 +185,14 @@ void TstMssql::insertedTextArrivesIntact()
 void TstMssql::boundParametersArrive_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("knownFault");
-    QTest::newRow("letters of code page 1252") << u"Šalica ž"_qs << false;
-    // The string parameter is declared VARCHAR, so FreeTDS converts it to the server's code page.
-    QTest::newRow("č outside code page 1252") << u"Čaša č"_qs << true;
+    QTest::newRow("letters of code page 1252") << u"Šalica ž"_qs;
+    QTest::newRow("č outside code page 1252") << u"Čaša č"_qs;
+    QTest::newRow("đ ć Đ Ć") << u"Đurđa Ćić"_qs;
 }
 
 void TstMssql::boundParametersArrive()
 {
     QFETCH(QString, text);
-    QFETCH(bool, knownFault);
     int n = -1;
     QString error;
     try {
@@ -201,7 +201,6 @@ void TstMssql::boundParametersArrive()
     } catch (const DbError& e) {
         error = e.message();
     }
-    if (knownFault) QEXPECT_FAIL("", "a text parameter reaches FreeTDS as VARCHAR", Abort);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(n, 1);
     ResultSet rs;
@@ -212,6 +211,42 @@ void TstMssql::boundParametersArrive()
     QVERIFY(rs.value(0, 2).isNull());
     NO_DB_ERROR(n = m_c->execute(u"DELETE FROM Artikli WHERE id = ?"_qs, {300}));
     QCOMPARE(n, 1);
+}
+
+void TstMssql::parameterTypesAreDeclared_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("declared");
+    QTest::newRow("text") << QVariant(u"Čaša č"_qs) << u"@P1 NVARCHAR(6)"_qs;
+    QTest::newRow("empty text") << QVariant(u""_qs) << u"@P1 NVARCHAR(1)"_qs;
+    QTest::newRow("int") << QVariant(7) << u"@P1 INT"_qs;
+    QTest::newRow("bigint") << QVariant(5000000000LL) << u"@P1 BIGINT"_qs;
+    QTest::newRow("float") << QVariant(2.5) << u"@P1 FLOAT"_qs;
+    QTest::newRow("bit") << QVariant(true) << u"@P1 BIT"_qs;
+    QTest::newRow("bytes") << QVariant(QByteArray("ab")) << u"@P1 VARBINARY(2)"_qs;
+    QTest::newRow("long text") << QVariant(QString(5000, u'ž')) << u"@P1 NVARCHAR(MAX)"_qs;
+    QTest::newRow("date") << QVariant(QDate(2024, 2, 29)) << u"@P1 DATE"_qs;
+    QTest::newRow("datetime") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 5, 7, 250))) << u"@P1 DATETIME2"_qs;
+    // SQL Server does not convert a VARBINARY, even a NULL one, to a float, decimal or datetime column.
+    QTest::newRow("NULL of no type") << QVariant() << u"@P1 NVARCHAR(1)"_qs;
+    QTest::newRow("NULL float") << QVariant(QMetaType::fromType<double>()) << u"@P1 FLOAT"_qs;
+    QTest::newRow("NULL int") << QVariant(QMetaType::fromType<int>()) << u"@P1 INT"_qs;
+}
+
+void TstMssql::parameterTypesAreDeclared()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, declared);
+    const qsizetype before = serverLog().size();
+    QVariant n;
+    NO_DB_ERROR(n = m_c->scalar(u"SELECT COUNT(*) FROM Artikli WHERE ? IS NULL"_qs, {value}));
+    QCOMPARE(n.toInt(), value.isNull() ? 2 : 0);
+    // FreeTDS sends the statement with its parameters named @P1...
+    const QString sent = u"SELECT COUNT(*) FROM Artikli WHERE @P1 IS NULL"_qs;
+    QString line;
+    for (const QString& l : serverLog().mid(before).split(u'\n'))
+        if (l.startsWith(u"PARAMS "_qs) && l.endsWith(u" FOR "_qs + sent)) line = l;
+    QCOMPARE(line, u"PARAMS %1 FOR %2"_qs.arg(declared, sent));
 }
 
 void TstMssql::failingStatementKeepsConnection()
