@@ -38,7 +38,7 @@ struct ConnectionParams {
     QString password;
     QString appName;
     QString driver = QStringLiteral("FreeTDS");
-    bool encrypt = false;
+    bool encrypt = true;   // the login and the data travel encrypted unless turned off explicitly
     int packetSize = 4096;
     int loginTimeout = 15;
 

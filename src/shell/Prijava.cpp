@@ -85,7 +85,9 @@ db::ConnectionParams Prijava::primijeniPostavke(db::ConnectionParams params, QSe
     // "LocalFailover" and "MultipleActiveResultSets" have no FreeTDS equivalent: a failover
     // partner is not offered by the driver, and the engine never keeps two result sets open
     // on one connection (each read is fetched whole).
-    params.encrypt = qelConf.value(QStringLiteral("Database/Encrypt"), false).toBool();
+    // Encrypted unless "Encrypt" is turned off explicitly: otherwise the password crosses the
+    // network readable.
+    params.encrypt = qelConf.value(QStringLiteral("Database/Encrypt"), true).toBool();
     bool ok = false;
     const int size = qelConf.value(QStringLiteral("Database/PacketSize"), kPacketSize).toInt(&ok);
     params.packetSize = ok ? qBound(kMinPacketSize, size, kPacketSize) : kPacketSize;

@@ -844,13 +844,15 @@ void TstPrijava::qelConf_data()
     QTest::addColumn<bool>("encrypt");
     QTest::addColumn<int>("packetSize");
 
-    QTest::newRow("defaults") << true << "" << false << 32767;
+    QTest::newRow("defaults: encrypted") << true << "" << true << 32767;
     QTest::newRow("encrypted, smaller packets") << true << "Encrypt=true\nPacketSize=8192" << true << 8192;
     QTest::newRow("written as numbers") << true << "Encrypt=1\nLocalFailover=1\nMultipleActiveResultSets=1" << true << 32767;
-    QTest::newRow("not a number") << true << "PacketSize=veliko" << false << 32767;
-    QTest::newRow("above the maximum") << true << "PacketSize=100000" << false << 32767;
-    QTest::newRow("below the minimum") << true << "PacketSize=100" << false << 512;
-    QTest::newRow("embedded database untouched") << false << "Encrypt=true\nPacketSize=8192" << false << 4096;
+    QTest::newRow("turned off explicitly") << true << "Encrypt=false" << false << 32767;
+    QTest::newRow("turned off as a number") << true << "Encrypt=0" << false << 32767;
+    QTest::newRow("not a number") << true << "PacketSize=veliko" << true << 32767;
+    QTest::newRow("above the maximum") << true << "PacketSize=100000" << true << 32767;
+    QTest::newRow("below the minimum") << true << "PacketSize=100" << true << 512;
+    QTest::newRow("embedded database untouched") << false << "Encrypt=false\nPacketSize=8192" << true << 4096;
 }
 
 void TstPrijava::qelConf()
