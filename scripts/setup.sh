@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the program and the tests need (as root).
 set -euo pipefail
 PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config python3
+  cmake ninja-build g++ ccache pkg-config python3 openssl
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-odbc
   libsqlite3-dev unixodbc-dev tdsodbc
   qtkeychain-qt6-dev libsodium-dev qt6-translations-l10n

@@ -3,6 +3,11 @@
 and runs the statements on a SQLite file.
 
     tdsserver.py --db FILE --user NAME --password SECRET [--database NAME] [--log FILE]
+                 [--cert FILE --key FILE] [--refuse-encryption]
+
+With --cert and --key it offers encryption in pre-login: the TLS handshake travels in
+PRELOGIN packets; then either only LOGIN7 is encrypted (the client said ENCRYPT_OFF) or the
+whole connection (ENCRYPT_ON/ENCRYPT_REQ). With --refuse-encryption it answers ENCRYPT_NOT_SUP.
 
 Prints the port it listens on (127.0.0.1) as the first line of stdout.
 """
@@ -12,6 +17,7 @@ import os
 import re
 import socket
 import sqlite3
+import ssl
 import struct
 import sys
 import threading
@@ -55,6 +61,13 @@ TYPE_BIGVARBINARY = 0xA5
 COLLATION = bytes([0x09, 0x04, 0xD0, 0x00, 0x34])
 TDS74 = 0x74000004
 SERVER_NAME = "tdstest"
+
+# Pre-login ENCRYPTION values
+ENCRYPT_OFF = 0x00
+ENCRYPT_ON = 0x01
+ENCRYPT_NOT_SUP = 0x02
+ENCRYPT_REQ = 0x03
+ENCRYPT_NAMES = {ENCRYPT_OFF: "OFF", ENCRYPT_ON: "ON", ENCRYPT_NOT_SUP: "NOT_SUP", ENCRYPT_REQ: "REQ"}
 
 
 class ProtocolError(Exception):
@@ -340,6 +353,10 @@ class Session:
         self.user = ""
         self.buffer = b""
         self.prepared = {}
+        self.encryption = ENCRYPT_NOT_SUP   # what pre-login agreed
+        self.tls = None                     # SSLObject while the link is encrypted
+        self.tls_in = self.tls_out = None
+        self.wire = b""   # what arrived on the socket up to the login, to look for the password in it
 
     # --- framing
     def read_message(self):
@@ -359,12 +376,43 @@ class Session:
 
     def read_exact(self, n):
         while len(self.buffer) < n:
-            chunk = self.sock.recv(65536)
+            chunk = self.recv()
             if not chunk:
                 return None
             self.buffer += chunk
         data, self.buffer = self.buffer[:n], self.buffer[n:]
         return data
+
+    def recv(self):
+        """The next bytes of the TDS stream, decrypted while TLS is on; b"" at EOF."""
+        if self.tls is None:
+            chunk = self.sock.recv(65536)
+            self.note_wire(chunk)
+            return chunk
+        while True:
+            try:
+                return self.tls.read(65536)
+            except ssl.SSLWantReadError:
+                chunk = self.sock.recv(65536)
+                if not chunk:
+                    return b""
+                self.note_wire(chunk)
+                self.tls_in.write(chunk)
+            except ssl.SSLZeroReturnError:
+                return b""
+            except ssl.SSLError as e:
+                raise ProtocolError("TLS: %s" % e)
+
+    def note_wire(self, chunk):
+        if self.db is None and len(self.wire) < 1 << 20:
+            self.wire += chunk
+
+    def write(self, data):
+        if self.tls is None:
+            self.sock.sendall(data)
+        else:
+            self.tls.write(data)
+            self.sock.sendall(self.tls_out.read())
 
     def send(self, payload, ptype=PKT_REPLY):
         step = self.packet_size - 8
@@ -374,7 +422,7 @@ class Session:
             part = payload[pos:pos + step]
             pos += step
             last = pos >= len(payload)
-            self.sock.sendall(struct.pack(">BBHHBB", ptype, 0x01 if last else 0x00, len(part) + 8, 0, pid & 0xFF, 0) + part)
+            self.write(struct.pack(">BBHHBB", ptype, 0x01 if last else 0x00, len(part) + 8, 0, pid & 0xFF, 0) + part)
             pid += 1
             if last:
                 return
@@ -393,6 +441,10 @@ class Session:
                 if ptype == PKT_PRELOGIN:
                     self.prelogin(payload)
                 elif ptype == PKT_LOGIN7:
+                    self.log("LOGIN7 over TLS" if self.tls is not None else "LOGIN7 in clear")
+                    if self.encryption == ENCRYPT_OFF and self.tls is not None:
+                        self.tls = None   # only the login was to be encrypted
+                        self.log("TLS off after LOGIN7")
                     if not self.login(payload):
                         return
                 elif ptype == PKT_SQL_BATCH:
@@ -416,7 +468,6 @@ class Session:
                 self.db.close()
 
     def prelogin(self, payload):
-        # The client's options are read only to be logged; the answer is fixed.
         opts = {}
         pos = 0
         while pos < len(payload) and payload[pos] != 0xFF:
@@ -424,9 +475,17 @@ class Session:
             opts[tok] = payload[off:off + ln]
             pos += 5
         self.log("PRELOGIN %r" % {k: v.hex() for k, v in opts.items()})
+        client = (opts.get(0x01) or bytes([ENCRYPT_NOT_SUP]))[0]
+        if self.server.tls_context is None or client == ENCRYPT_NOT_SUP:
+            answer = ENCRYPT_NOT_SUP
+        elif client == ENCRYPT_OFF:
+            answer = ENCRYPT_OFF   # the login alone goes encrypted
+        else:
+            answer = ENCRYPT_ON
+        self.log("ENCRYPTION client=%s server=%s" % (ENCRYPT_NAMES.get(client, hex(client)), ENCRYPT_NAMES[answer]))
         options = [
             (0x00, bytes([16, 0, 0x10, 0x00, 0, 0])),   # VERSION 16.0.4096
-            (0x01, bytes([0x02])),                       # ENCRYPTION: ENCRYPT_NOT_SUP
+            (0x01, bytes([answer])),                     # ENCRYPTION
             (0x02, b"\x00"),                             # INSTOPT
             (0x03, b""),                                 # THREADID
             (0x04, b"\x00"),                             # MARS off
@@ -437,6 +496,39 @@ class Session:
             head += struct.pack(">BHH", tok, head_len + len(data), len(value))
             data += value
         self.send(head + b"\xff" + data)
+        self.encryption = answer
+        if answer != ENCRYPT_NOT_SUP:
+            self.handshake()
+
+    def handshake(self):
+        """TLS handshake whose records travel as the payload of PRELOGIN packets."""
+        self.tls_in, self.tls_out = ssl.MemoryBIO(), ssl.MemoryBIO()
+        tls = self.server.tls_context.wrap_bio(self.tls_in, self.tls_out, server_side=True)
+        while True:
+            try:
+                tls.do_handshake()
+                break
+            except ssl.SSLWantReadError:
+                pass
+            except ssl.SSLError as e:
+                raise ProtocolError("TLS handshake: %s" % e)
+            out = self.tls_out.read()
+            if out:
+                self.send(out, PKT_PRELOGIN)
+            msg = self.read_message()
+            if msg is None:
+                raise ProtocolError("connection closed during the TLS handshake")
+            if msg[0] != PKT_PRELOGIN:
+                raise ProtocolError("packet type %#x during the TLS handshake" % msg[0])
+            self.tls_in.write(msg[1])
+        out = self.tls_out.read()
+        if out:
+            self.send(out, PKT_PRELOGIN)
+        # From here on the TLS records go on the socket as they are, not in packets.
+        self.tls_in.write(self.buffer)
+        self.buffer = b""
+        self.tls = tls
+        self.log("TLS handshake done (%s)" % tls.version())
 
     def login(self, p):
         (length, version, packet_size) = struct.unpack("<III", p[0:12])
@@ -453,6 +545,9 @@ class Session:
         host = field(36).decode("utf-16-le")
         database = field(68).decode("utf-16-le")
         language = field(64).decode("utf-16-le")
+        # LOGIN7 only scrambles the password (nibbles swapped, XOR 0xA5): seen on the wire is readable.
+        self.log("password on the wire: %s" % ("readable" if pw_raw and pw_raw in self.wire else "not readable"))
+        self.wire = b""
         self.log("LOGIN7 version=%#x packet=%d user=%r app=%r host=%r database=%r language=%r flags3=%#x"
                  % (version, packet_size, user, app, host, database, language, flags3))
         self.server.logins.append({"user": user, "password": password, "database": database, "app": app})
@@ -615,6 +710,14 @@ class Server:
         self.logins = []
         self.statements = []
         self.handles = 0
+        self.tls_context = None
+        if args.cert and not args.refuse_encryption:
+            ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            ctx.load_cert_chain(args.cert, args.key)
+            # TLS 1.2 as SQL Server in TDS 7.x: FreeTDS with GnuTLS leaves its TLS 1.3 Finished unsent
+            # in the pre-login packet buffer, and the handshake never ends.
+            ctx.maximum_version = ssl.TLSVersion.TLSv1_2
+            self.tls_context = ctx
 
     def next_handle(self):
         with self.lock:
@@ -647,6 +750,9 @@ def main():
     ap.add_argument("--password", required=True)
     ap.add_argument("--database", default="shop")
     ap.add_argument("--log")
+    ap.add_argument("--cert", help="certificate (PEM) offered for encryption")
+    ap.add_argument("--key", help="private key (PEM) of --cert")
+    ap.add_argument("--refuse-encryption", action="store_true", help="answer ENCRYPT_NOT_SUP in pre-login")
     args = ap.parse_args()
     try:
         Server(args).serve()

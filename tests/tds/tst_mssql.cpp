@@ -31,15 +31,26 @@ private slots:
     void failingStatementKeepsConnection();
     void wrongLoginIsRefused_data();
     void wrongLoginIsRefused();
+    void encryptionOfTheLogin_data();
+    void encryptionOfTheLogin();
 
 private:
+    bool startServer(QProcess& server, const QString& password, const QStringList& extra, const QString& log, int& port,
+                     QString& error);
     ConnectionParams serverParams() const;
-    QString serverLog() const;
+    QString serverLog(const QString& name = u"server.log"_qs) const;
 
     QTemporaryDir m_dir;
     QString m_file;
     QProcess m_server;
     int m_port = 0;
+    // The same server with a self-signed certificate, and one that refuses encryption. Their password
+    // is long enough not to turn up by chance in the encrypted bytes.
+    static constexpr const char* kTlsPassword = "Tajna-lozinka-za-TLS";
+    QProcess m_tlsServer;
+    int m_tlsPort = 0;
+    QProcess m_refusingServer;
+    int m_refusingPort = 0;
     std::unique_ptr<Connection> m_c;
 };
 
@@ -58,23 +69,56 @@ void TstMssql::initTestCase()
         local.execute(u"INSERT INTO Artikli VALUES (?, ?, ?, ?, ?)"_qs, {8, -3, u"Tanjur"_qs, -0.25, u"đak ć"_qs});
         local.close();
     }
-    m_server.setProgram(u"/usr/bin/python3"_qs);
-    m_server.setArguments({QStringLiteral(TDS_SERVER_SCRIPT), u"--db"_qs, m_file, u"--user"_qs, u"u"_qs,
-                           u"--password"_qs, u"p"_qs, u"--log"_qs, m_dir.path() + u"/server.log"_qs});
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start();
-    QVERIFY2(m_server.waitForStarted(5000), qPrintable(m_server.errorString()));
-    while (!m_server.canReadLine())
-        QVERIFY2(m_server.waitForReadyRead(10000), "the test server did not report its port");
+    QString error;
+    QVERIFY2(startServer(m_server, u"p"_qs, {}, u"server.log"_qs, m_port, error), qPrintable(error));
+
+    const QString cert = m_dir.path() + u"/cert.pem"_qs;
+    const QString key = m_dir.path() + u"/key.pem"_qs;
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(u"openssl"_qs, {u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs, u"-subj"_qs,
+                                  u"/CN=localhost"_qs, u"-days"_qs, u"1"_qs, u"-keyout"_qs, key, u"-out"_qs, cert});
+    QVERIFY2(openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0,
+             qPrintable(openssl.errorString() + u"\n"_qs + QString::fromLocal8Bit(openssl.readAll())));
+    const QStringList tls = {u"--cert"_qs, cert, u"--key"_qs, key};
+    QVERIFY2(startServer(m_tlsServer, QString::fromLatin1(kTlsPassword), tls, u"tls.log"_qs, m_tlsPort, error),
+             qPrintable(error));
+    QVERIFY2(startServer(m_refusingServer, QString::fromLatin1(kTlsPassword), tls + QStringList{u"--refuse-encryption"_qs},
+                         u"refusing.log"_qs, m_refusingPort, error),
+             qPrintable(error));
+}
+
+bool TstMssql::startServer(QProcess& server, const QString& password, const QStringList& extra, const QString& log,
+                           int& port, QString& error)
+{
+    server.setProgram(u"/usr/bin/python3"_qs);
+    server.setArguments(QStringList{QStringLiteral(TDS_SERVER_SCRIPT), u"--db"_qs, m_file, u"--user"_qs, u"u"_qs,
+                                    u"--password"_qs, password, u"--log"_qs, m_dir.path() + u"/"_qs + log}
+                        + extra);
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start();
+    if (!server.waitForStarted(5000)) {
+        error = server.errorString();
+        return false;
+    }
+    while (!server.canReadLine()) {
+        if (!server.waitForReadyRead(10000)) {
+            error = u"the test server did not report its port"_qs;
+            return false;
+        }
+    }
     bool ok = false;
-    m_port = m_server.readLine().trimmed().toInt(&ok);
-    QVERIFY(ok && m_port > 0);
+    port = server.readLine().trimmed().toInt(&ok);
+    error = u"the test server reported no port"_qs;
+    return ok && port > 0;
 }
 
 void TstMssql::cleanupTestCase()
 {
-    m_server.kill();
-    m_server.waitForFinished(5000);
+    for (QProcess* server : {&m_server, &m_tlsServer, &m_refusingServer}) {
+        server->kill();
+        server->waitForFinished(5000);
+    }
 }
 
 ConnectionParams TstMssql::serverParams() const
@@ -91,9 +135,9 @@ ConnectionParams TstMssql::serverParams() const
     return p;
 }
 
-QString TstMssql::serverLog() const
+QString TstMssql::serverLog(const QString& name) const
 {
-    QFile f(m_dir.path() + u"/server.log"_qs);
+    QFile f(m_dir.path() + u"/"_qs + name);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
@@ -288,6 +332,80 @@ void TstMssql::wrongLoginIsRefused()
         QVERIFY2(e.message().contains(u"Login failed for user '%1'."_qs.arg(user)), qPrintable(e.message()));
     }
     QVERIFY(!other.isOpen());
+}
+
+void TstMssql::encryptionOfTheLogin_data()
+{
+    QTest::addColumn<QString>("server");   // log file of the server the row connects to
+    QTest::addColumn<bool>("encrypt");
+    QTest::addColumn<QStringList>("logLines");   // lines the server logs for the connection, in order
+    QTest::addColumn<QString>("error");          // empty: the login succeeds
+    const QString hidden = u"password on the wire: not readable"_qs;
+    const QString readable = u"password on the wire: readable"_qs;
+    const QString select = u"SQL(rpc) SELECT artikl FROM Artikli WHERE id = 8 []"_qs;
+    // The certificate is self-signed and names "localhost", not 127.0.0.1: FreeTDS checks neither
+    // unless a server section of freetds.conf gives it a "ca file".
+    QTest::newRow("required, server with certificate: everything encrypted")
+        << u"tls.log"_qs << true
+        << QStringList{u"ENCRYPTION client=ON server=ON"_qs, u"TLS handshake done"_qs, u"LOGIN7 over TLS"_qs, hidden,
+                       select}
+        << QString();
+    // FreeTDS asks for encryption of the login by itself when it is not required.
+    QTest::newRow("not required, server with certificate: only the login encrypted")
+        << u"tls.log"_qs << false
+        << QStringList{u"ENCRYPTION client=OFF server=OFF"_qs, u"TLS handshake done"_qs, u"LOGIN7 over TLS"_qs,
+                       u"TLS off after LOGIN7"_qs, hidden, select}
+        << QString();
+    QTest::newRow("not required, server without encryption: login in clear")
+        << u"server.log"_qs << false
+        << QStringList{u"ENCRYPTION client=OFF server=NOT_SUP"_qs, u"LOGIN7 in clear"_qs, readable, select} << QString();
+    QTest::newRow("not required, server refuses encryption: login in clear")
+        << u"refusing.log"_qs << false
+        << QStringList{u"ENCRYPTION client=OFF server=NOT_SUP"_qs, u"LOGIN7 in clear"_qs, readable, select} << QString();
+    // FreeTDS closes the link after the pre-login answer; its message does not name encryption.
+    QTest::newRow("required, server refuses encryption: no login")
+        << u"refusing.log"_qs << true << QStringList{u"ENCRYPTION client=ON server=NOT_SUP"_qs}
+        << u"Spajanje na SQL Server 127.0.0.1 nije uspjelo: [FreeTDS][SQL Server]Unable to connect to data source "
+           "[FreeTDS][SQL Server]Adaptive Server connection failed QODBC: Unable to connect"_qs;
+}
+
+void TstMssql::encryptionOfTheLogin()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, encrypt);
+    QFETCH(QStringList, logLines);
+    QFETCH(QString, error);
+    ConnectionParams p = serverParams();
+    p.port = server == u"tls.log"_qs ? m_tlsPort : server == u"refusing.log"_qs ? m_refusingPort : m_port;
+    p.encrypt = encrypt;
+    if (server != u"server.log"_qs) p.password = QString::fromLatin1(kTlsPassword);
+    const qsizetype before = serverLog(server).size();
+    QString message;
+    QVariant v;
+    {
+        Connection other(u"other"_qs);
+        try {
+            other.open(p);
+            v = other.scalar(u"SELECT artikl FROM Artikli WHERE id = 8"_qs);
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::CannotOpen);
+            message = e.message();
+        }
+        QVERIFY2(other.isOpen() == error.isEmpty(), qPrintable(message + u"\n"_qs + serverLog(server).mid(before)));
+    }
+    const QString log = serverLog(server).mid(before);
+    QCOMPARE(message, error);
+    if (error.isEmpty()) QCOMPARE(v.toString(), u"Tanjur"_qs);
+    // The lines of the log that tell how the connection went, in the order they came.
+    static const QStringList events = {u"ENCRYPTION "_qs, u"TLS "_qs, u"LOGIN7 over TLS"_qs, u"LOGIN7 in clear"_qs,
+                                       u"password on the wire: "_qs, u"SQL(rpc) SELECT artikl "_qs};
+    QStringList seen;
+    for (const QString& l : log.split(u'\n')) {
+        if (std::none_of(events.begin(), events.end(), [&](const QString& e) { return l.startsWith(e); })) continue;
+        seen << (l.startsWith(u"TLS handshake done ("_qs) ? u"TLS handshake done"_qs : l);   // without the version
+    }
+    QVERIFY2(seen == logLines, qPrintable(log));
+    if (!error.isEmpty()) QVERIFY2(!log.contains(u"LOGIN7"_qs), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(TstMssql)
