@@ -14,6 +14,8 @@ function(qel_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} PRIVATE <QtTest>)
+  # The TDS test server (tests/support/TdsServer.h).
+  target_compile_definitions(${name} PRIVATE TDS_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/tests/tds/tdsserver.py")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

@@ -22,6 +22,11 @@ import struct
 import sys
 import threading
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import procs  # noqa: E402
+import tsql  # noqa: E402
+from tsql import split_statements, to_sqlite  # noqa: E402
+
 # Packet types
 PKT_SQL_BATCH = 0x01
 PKT_RPC = 0x03
@@ -294,51 +299,6 @@ GLOBALS = {
     "@@rowcount": 0,
     "@@error": 0,
 }
-
-
-def split_statements(sql):
-    """Splits a batch into statements at ';' outside quotes and brackets."""
-    out, cur, quote = [], [], None
-    for ch in sql:
-        if quote:
-            cur.append(ch)
-            if ch == quote:
-                quote = None
-            continue
-        if ch in "'\"":
-            quote = ch
-        elif ch == "[":
-            quote = "]"
-        if ch == ";":
-            out.append("".join(cur))
-            cur = []
-            continue
-        cur.append(ch)
-    out.append("".join(cur))
-    return [s.strip() for s in out if s.strip()]
-
-
-def to_sqlite(sql):
-    """T-SQL constructs SQLite reads otherwise: N'...' Unicode literals."""
-    out, i, quote = [], 0, None
-    while i < len(sql):
-        ch = sql[i]
-        if quote:
-            out.append(ch)
-            if ch == quote:
-                quote = None
-        elif ch in "'\"":
-            quote = ch
-            out.append(ch)
-        elif ch == "[":
-            quote = "]"
-            out.append(ch)
-        elif ch in "Nn" and i + 1 < len(sql) and sql[i + 1] == "'" and (i == 0 or not (sql[i - 1].isalnum() or sql[i - 1] in "_@#")):
-            pass   # drop the N prefix
-        else:
-            out.append(ch)
-        i += 1
-    return "".join(out)
 
 
 SELECT_GLOBALS = re.compile(r"^\s*select\s+(@@\w+(?:\s*(?:as\s+)?\w+)?(?:\s*,\s*@@\w+(?:\s*(?:as\s+)?\w+)?)*)\s*$", re.I)
@@ -654,16 +614,27 @@ class Session:
         self.log("SQL(rpc) %s %r" % (sql, args))
         self.server.statements.append(sql)
         bound = {"P%d" % (i + 1): v for i, v in enumerate(args)}
-        try:
-            out = self.statement(sql, DONE_MORE, bound)
-        except SqlError as e:
-            return message(TOK_ERROR, e.number, e.state, e.cls, e.text) + done(DONE_ERROR | DONE_MORE, token=TOK_DONEINPROC)
-        except sqlite3.Error as e:
-            return message(TOK_ERROR, 50000, 1, 16, str(e)) + done(DONE_ERROR | DONE_MORE, token=TOK_DONEINPROC)
-        # The statement's own DONE becomes DONEINPROC inside a procedure call.
-        return out[:-13] + bytes([TOK_DONEINPROC]) + out[-12:]
+        reply = b""
+        for stmt in split_statements(sql):
+            try:
+                out = self.statement(stmt, DONE_MORE, bound)
+            except SqlError as e:
+                return reply + message(TOK_ERROR, e.number, e.state, e.cls, e.text) + done(DONE_ERROR | DONE_MORE, token=TOK_DONEINPROC)
+            except sqlite3.Error as e:
+                return reply + message(TOK_ERROR, 50000, 1, 16, str(e)) + done(DONE_ERROR | DONE_MORE, token=TOK_DONEINPROC)
+            # The statement's own DONE becomes DONEINPROC inside a procedure call.
+            reply += out[:-13] + bytes([TOK_DONEINPROC]) + out[-12:]
+        return reply
 
     def statement(self, stmt, more, bound=None):
+        refused = tsql.check(stmt)
+        if refused:
+            # Logged for the tests: SQL Server would refuse the statement.
+            self.log("REFUSED %s: %s" % (refused, stmt))
+            raise SqlError(102, 1, 15, "Incorrect syntax (%s): %s" % (refused, stmt))
+        reply = procs.statement(self, stmt, more, bound)
+        if reply is not None:
+            return reply
         low = stmt.lower()
         if low.startswith("set ") or low.startswith("use "):
             return done(more, curcmd=0xC1)
@@ -705,6 +676,7 @@ class Server:
         self.user = args.user
         self.password = args.password
         self.database = args.database
+        self.control_file = args.control
         self.log_file = open(args.log, "a", encoding="utf-8") if args.log else None
         self.lock = threading.Lock()
         self.logins = []
@@ -752,6 +724,7 @@ def main():
     ap.add_argument("--log")
     ap.add_argument("--cert", help="certificate (PEM) offered for encryption")
     ap.add_argument("--key", help="private key (PEM) of --cert")
+    ap.add_argument("--control", help="file with a command for the next statements (drop the link, answer slowly)")
     ap.add_argument("--refuse-encryption", action="store_true", help="answer ENCRYPT_NOT_SUP in pre-login")
     args = ap.parse_args()
     try:

@@ -1,8 +1,7 @@
 // The SQL Server path (QODBC -> unixODBC -> FreeTDS -> TCP) against the TDS test server.
 #include "db/Connection.h"
+#include "support/TdsServer.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,22 +34,17 @@ private slots:
     void encryptionOfTheLogin();
 
 private:
-    bool startServer(QProcess& server, const QString& password, const QStringList& extra, const QString& log, int& port,
-                     QString& error);
-    ConnectionParams serverParams() const;
+    ConnectionParams serverParams() const { return m_server.params(); }
     QString serverLog(const QString& name = u"server.log"_qs) const;
 
     QTemporaryDir m_dir;
     QString m_file;
-    QProcess m_server;
-    int m_port = 0;
+    TdsServer m_server;
     // The same server with a self-signed certificate, and one that refuses encryption. Their password
     // is long enough not to turn up by chance in the encrypted bytes.
     static constexpr const char* kTlsPassword = "Tajna-lozinka-za-TLS";
-    QProcess m_tlsServer;
-    int m_tlsPort = 0;
-    QProcess m_refusingServer;
-    int m_refusingPort = 0;
+    TdsServer m_tlsServer;
+    TdsServer m_refusingServer;
     std::unique_ptr<Connection> m_c;
 };
 
@@ -70,69 +64,21 @@ void TstMssql::initTestCase()
         local.close();
     }
     QString error;
-    QVERIFY2(startServer(m_server, u"p"_qs, {}, u"server.log"_qs, m_port, error), qPrintable(error));
-
+    QVERIFY2(m_server.start(m_file, u"u"_qs, u"p"_qs, m_dir.path() + u"/server.log"_qs, {}, error), qPrintable(error));
     const QString cert = m_dir.path() + u"/cert.pem"_qs;
     const QString key = m_dir.path() + u"/key.pem"_qs;
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(u"openssl"_qs, {u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs, u"-subj"_qs,
-                                  u"/CN=localhost"_qs, u"-days"_qs, u"1"_qs, u"-keyout"_qs, key, u"-out"_qs, cert});
-    QVERIFY2(openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0,
-             qPrintable(openssl.errorString() + u"\n"_qs + QString::fromLocal8Bit(openssl.readAll())));
+    QVERIFY2(TdsServer::makeCertificate(cert, key, error), qPrintable(error));
     const QStringList tls = {u"--cert"_qs, cert, u"--key"_qs, key};
-    QVERIFY2(startServer(m_tlsServer, QString::fromLatin1(kTlsPassword), tls, u"tls.log"_qs, m_tlsPort, error),
+    const QString password = QString::fromLatin1(kTlsPassword);
+    QVERIFY2(m_tlsServer.start(m_file, u"u"_qs, password, m_dir.path() + u"/tls.log"_qs, tls, error), qPrintable(error));
+    QVERIFY2(m_refusingServer.start(m_file, u"u"_qs, password, m_dir.path() + u"/refusing.log"_qs,
+                                    tls + QStringList{u"--refuse-encryption"_qs}, error),
              qPrintable(error));
-    QVERIFY2(startServer(m_refusingServer, QString::fromLatin1(kTlsPassword), tls + QStringList{u"--refuse-encryption"_qs},
-                         u"refusing.log"_qs, m_refusingPort, error),
-             qPrintable(error));
-}
-
-bool TstMssql::startServer(QProcess& server, const QString& password, const QStringList& extra, const QString& log,
-                           int& port, QString& error)
-{
-    server.setProgram(u"/usr/bin/python3"_qs);
-    server.setArguments(QStringList{QStringLiteral(TDS_SERVER_SCRIPT), u"--db"_qs, m_file, u"--user"_qs, u"u"_qs,
-                                    u"--password"_qs, password, u"--log"_qs, m_dir.path() + u"/"_qs + log}
-                        + extra);
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start();
-    if (!server.waitForStarted(5000)) {
-        error = server.errorString();
-        return false;
-    }
-    while (!server.canReadLine()) {
-        if (!server.waitForReadyRead(10000)) {
-            error = u"the test server did not report its port"_qs;
-            return false;
-        }
-    }
-    bool ok = false;
-    port = server.readLine().trimmed().toInt(&ok);
-    error = u"the test server reported no port"_qs;
-    return ok && port > 0;
 }
 
 void TstMssql::cleanupTestCase()
 {
-    for (QProcess* server : {&m_server, &m_tlsServer, &m_refusingServer}) {
-        server->kill();
-        server->waitForFinished(5000);
-    }
-}
-
-ConnectionParams TstMssql::serverParams() const
-{
-    ConnectionParams p;
-    p.backend = Backend::SqlServer;
-    p.server = u"127.0.0.1"_qs;
-    p.port = m_port;
-    p.database = u"shop"_qs;
-    p.user = u"u"_qs;
-    p.password = u"p"_qs;
-    p.encrypt = false;
-    p.loginTimeout = 5;
-    return p;
+    for (TdsServer* server : {&m_server, &m_tlsServer, &m_refusingServer}) server->stop();
 }
 
 QString TstMssql::serverLog(const QString& name) const
@@ -376,7 +322,7 @@ void TstMssql::encryptionOfTheLogin()
     QFETCH(QStringList, logLines);
     QFETCH(QString, error);
     ConnectionParams p = serverParams();
-    p.port = server == u"tls.log"_qs ? m_tlsPort : server == u"refusing.log"_qs ? m_refusingPort : m_port;
+    p.port = server == u"tls.log"_qs ? m_tlsServer.port() : server == u"refusing.log"_qs ? m_refusingServer.port() : m_server.port();
     p.encrypt = encrypt;
     if (server != u"server.log"_qs) p.password = QString::fromLatin1(kTlsPassword);
     const qsizetype before = serverLog(server).size();
