@@ -4,6 +4,7 @@
 #include "db/Driver.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <unordered_map>
 
@@ -70,39 +71,93 @@ static bool isSecretColumn(const QString& name)
     return secret.contains(name.toLower());
 }
 
+// The column each placeholder ("?" or ":name", in order) belongs to: the name right before
+// "= ?" (or <>, LIKE ...), or its place in the VALUES list of an INSERT with a column list;
+// empty when the statement does not say.
+static QList<QPair<QString, QString>> placeholderColumns(const QString& sql)
+{
+    static const QRegularExpression compared(u"[\\[\"]?(\\w+)[\\]\"]?\\s*(?:=|<>|!=|<=|>=|<|>|\\blike)\\s*$"_qs,
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(u"insert\\s+into\\s+[^(]*\\(([^)]*)\\)[^(]*?\\bvalues\\s*\\("_qs,
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList insertCols;
+    qsizetype valuesAt = -1;
+    if (const auto im = insert.match(sql); im.hasMatch()) {
+        for (QString c : im.captured(1).split(u','))
+            insertCols << c.remove(QRegularExpression(u"[\\[\\]\"\\s]"_qs));
+        valuesAt = im.capturedEnd();
+    }
+    QList<QPair<QString, QString>> out;   // (parameter name or "", column)
+    int depth = 0, item = 0;               // inside the VALUES list
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == u'\'') { quote = c; continue; }
+        if (valuesAt >= 0 && i >= valuesAt) {
+            if (c == u'(') ++depth;
+            else if (c == u')') --depth;
+            else if (c == u',' && depth == 0) ++item;
+        }
+        QString name;
+        qsizetype end = i + 1;
+        if (c == u':' && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')
+            && (i == 0 || (sql.at(i - 1) != u':' && !sql.at(i - 1).isLetterOrNumber()))) {
+            while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_')) ++end;
+            name = sql.mid(i + 1, end - i - 1);
+        } else if (c != u'?') {
+            continue;
+        }
+        QString column;
+        if (const auto m = compared.match(QStringView(sql).left(i)); m.hasMatch()) column = m.captured(1);
+        else if (valuesAt >= 0 && i >= valuesAt && depth == 0 && item < insertCols.size()) column = insertCols.at(item);
+        out.append({name, column});
+        i = end - 1;
+    }
+    return out;
+}
+
+// A value is shown unless it belongs to a column holding a secret, or to a column the
+// statement does not name while a secret column is in it.
+static bool statementHasSecret(const QString& sql)
+{
+    static const QRegularExpression word(u"\\w+"_qs);
+    for (auto it = word.globalMatch(sql); it.hasNext();)
+        if (isSecretColumn(it.next().captured())) return true;
+    return false;
+}
+
+static QString traceValue(const QVariant& v) { return v.isNull() ? u"NULL"_qs : v.toString(); }
+
 static QString traceParams(const QString& sql, const QVariantList& params)
 {
-    // The column a placeholder belongs to: "col = ?" or the n-th name of an INSERT column list.
-    static const QRegularExpression assign(u"[\\[\"]?(\\w+)[\\]\"]?\\s*=\\s*\\?"_qs);
-    QStringList cols;
-    int from = 0;
-    for (auto it = assign.globalMatch(sql); it.hasNext();) {
-        const auto m = it.next();
-        Q_UNUSED(from);
-        cols << m.captured(1);
-    }
-    static const QRegularExpression insert(u"insert\\s+into\\s+[^(]*\\(([^)]*)\\)"_qs, QRegularExpression::CaseInsensitiveOption);
-    const auto im = insert.match(sql);
-    if (im.hasMatch()) {
-        cols.clear();
-        for (QString c : im.captured(1).split(u',')) cols << c.remove(QRegularExpression(u"[\\[\\]\"\\s]"_qs));
-    }
+    const auto cols = placeholderColumns(sql);
+    const bool secretInside = statementHasSecret(sql);
     QStringList out;
     for (qsizetype i = 0; i < params.size(); ++i) {
-        const QString col = i < cols.size() ? cols.at(i) : QString();
-        const QVariant& v = params.at(i);
-        QString text = v.isNull() ? u"NULL"_qs : v.toString();
-        if (isSecretColumn(col)) text = u"***"_qs;
-        out << (col.isEmpty() ? QString::number(i + 1) : col) + u'=' + text;
+        const QString col = i < cols.size() ? cols.at(i).second : QString();
+        const bool hide = col.isEmpty() ? secretInside : isSecretColumn(col);
+        out << (col.isEmpty() ? QString::number(i + 1) : col) + u'=' + (hide ? u"***"_qs : traceValue(params.at(i)));
     }
     return out.join(u", "_qs);
 }
 
-static QString traceParams(const QVariantMap& params)
+static QString traceParams(const QString& sql, const QVariantMap& params)
 {
+    // A name is hidden when it is a secret's, or when one of its places is a secret column's
+    // or a place the statement does not name while a secret column is in it.
+    const bool secretInside = statementHasSecret(sql);
+    QSet<QString> hidden;
+    for (const auto& [name, col] : placeholderColumns(sql))
+        if (!name.isEmpty() && (col.isEmpty() ? secretInside : isSecretColumn(col))) hidden.insert(name.toLower());
     QStringList out;
-    for (auto it = params.begin(); it != params.end(); ++it)
-        out << it.key() + u'=' + (isSecretColumn(it.key()) ? u"***"_qs : it.value().isNull() ? u"NULL"_qs : it.value().toString());
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        const bool hide = isSecretColumn(it.key()) || hidden.contains(it.key().toLower());
+        out << it.key() + u'=' + (hide ? u"***"_qs : traceValue(it.value()));
+    }
     return out.join(u", "_qs);
 }
 
@@ -177,14 +232,26 @@ Connection::~Connection()
     if (m_driver) m_driver->close();
 }
 
+// The parameters of one login: the password given, else the one its source gives now.
+static ConnectionParams withPassword(const ConnectionParams& params)
+{
+    ConnectionParams login = params;
+    if (login.password.isEmpty() && login.passwordSource) login.password = login.passwordSource();
+    return login;
+}
+
 void Connection::open(const ConnectionParams& params)
 {
     if (isOpen()) close();
+    // The password lives only in `login`, for this call; params() never holds it.
+    const ConnectionParams login = withPassword(params);
     m_params = params;
+    m_params.password.clear();
+    m_loginHadPassword = !login.password.isEmpty();
     emit beforeConnect();
     auto drv = params.backend == Backend::Sqlite ? makeSqliteDriver() : makeOdbcDriver(m_name);
     try {
-        drv->open(params);
+        drv->open(login);
     } catch (const DbError& e) {
         trace(TraceKind::Error, e.message());
         emit error(e.message());
@@ -222,7 +289,12 @@ bool Connection::reconnect()
     m_inTransaction = false;
     try {
         m_driver->close();
-        m_driver->open(m_params);
+        const ConnectionParams login = withPassword(m_params);
+        // Without its password the login would only be refused (and counted by the server).
+        if (m_loginHadPassword && login.password.isEmpty())
+            throw DbError(QStringLiteral("Veza s bazom nije ponovno uspostavljena: lozinka za prijavu nije dostupna."),
+                          DbError::Kind::CannotOpen);
+        m_driver->open(login);
         trace(TraceKind::Connect, u"reconnect"_qs);
         return true;
     } catch (const DbError& e) {
@@ -272,7 +344,7 @@ void Connection::guard(LossStage stage, bool retryable, const std::function<void
 }
 
 static QString traceOf(const QString& sql, const QVariantList& p) { return traceParams(sql, p); }
-static QString traceOf(const QString&, const QVariantMap& p) { return traceParams(p); }
+static QString traceOf(const QString& sql, const QVariantMap& p) { return traceParams(sql, p); }
 
 template <typename P>
 void Connection::run(const QString& sql, const P& params, const std::function<void(Stmt&)>& consume)

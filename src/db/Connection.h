@@ -35,7 +35,10 @@ struct ConnectionParams {
     int port = 1433;
     QString database;
     QString user;
-    QString password;
+    QString password;   // used by open() for the login and not kept (see passwordSource)
+    // Where the password comes from when the login is made again (reconnect, a second
+    // connection opened with params()): asked at that moment, set by the owner of the password.
+    std::function<QString()> passwordSource;
     QString appName;
     QString driver = QStringLiteral("FreeTDS");
     bool encrypt = true;   // the login and the data travel encrypted unless turned off explicitly
@@ -62,6 +65,7 @@ public:
     void close();
     bool isOpen() const;
     bool reconnect();
+    // What the connection was opened with, without the password.
     const ConnectionParams& params() const { return m_params; }
     const Dialect& dialect() const { return Dialect::of(m_params.backend); }
     Backend backend() const { return m_params.backend; }
@@ -137,6 +141,7 @@ private:
     QList<QPointer<Dataset>> m_datasets;
     bool m_inTransaction = false;
     bool m_wantOpen = false;
+    bool m_loginHadPassword = false;   // a reconnect without one would only be refused
 };
 
 // Throws DbError for a number that is not finite (NaN, infinity): no statement gets one.

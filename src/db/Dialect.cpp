@@ -22,8 +22,14 @@ QString Dialect::table(const QString& name) const
 
 QString Dialect::readTable(const QString& name, const QString& alias) const
 {
-    const QString t = alias.isEmpty() ? table(name) : table(name) + u' ' + alias;
-    return isSqlServer() ? t + u" WITH (NOLOCK)"_qs : t;
+    return alias.isEmpty() ? table(name) : table(name) + u' ' + alias;
+}
+
+QStringList Dialect::sessionSetup() const
+{
+    // Every read of the session, free SQL included, as WITH (NOLOCK) on each table.
+    if (isSqlServer()) return {u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"_qs};
+    return {};
 }
 
 QString Dialect::selectTop(int n, const QString& rest) const
@@ -54,6 +60,21 @@ QString Dialect::dateTimeLiteral(const QDateTime& dt) const
     return u'\'' + dt.toString(u"yyyy-MM-dd HH:mm:ss"_qs) + u'\'';
 }
 
+static QString datePart(const Dialect& d, const QString& part)
+{
+    return d.isSqlServer() ? part.toLower() : u'\'' + part.toLower() + u'\'';
+}
+
+QString Dialect::dateAdd(const QString& part, const QString& number, const QString& date) const
+{
+    return u"DATEADD("_qs + datePart(*this, part) + u", "_qs + number + u", "_qs + date + u')';
+}
+
+QString Dialect::dateDiff(const QString& part, const QString& start, const QString& end) const
+{
+    return u"DATEDIFF("_qs + datePart(*this, part) + u", "_qs + start + u", "_qs + end + u')';
+}
+
 QString Dialect::truncateTable(const QString& name) const
 {
     return isSqlServer() ? u"TRUNCATE TABLE "_qs + table(name) : u"DELETE FROM "_qs + table(name);
@@ -79,8 +100,11 @@ QString Dialect::insertReturning(const QString& tbl, const QStringList& columns,
     const QString cols = columns.isEmpty() ? QString() : u" ("_qs + columnList(*this, columns) + u')';
     const QString values = columns.isEmpty() ? u" DEFAULT VALUES"_qs : u" VALUES ("_qs + placeholders(columns.size()) + u')';
     if (isSqlServer()) {
-        const QString out = keyField.isEmpty() ? QString() : u" OUTPUT INSERTED."_qs + quoteIdent(keyField);
-        return u"INSERT INTO "_qs + table(tbl) + cols + out + values;
+        const QString insert = u"INSERT INTO "_qs + table(tbl) + cols + values;
+        if (keyField.isEmpty() || columns.contains(keyField, Qt::CaseInsensitive)) return insert;
+        // Only the SELECT gives a result; NOCOUNT is set back for the statements that follow.
+        return u"SET NOCOUNT ON; "_qs + insert + u"; SELECT CAST(SCOPE_IDENTITY() AS bigint) AS "_qs + quoteIdent(keyField)
+               + u"; SET NOCOUNT OFF"_qs;
     }
     const QString ret = keyField.isEmpty() ? QString() : u" RETURNING "_qs + quoteIdent(keyField);
     return u"INSERT INTO "_qs + table(tbl) + cols + values + ret;

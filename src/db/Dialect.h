@@ -18,18 +18,27 @@ public:
     QString quoteIdent(const QString& name) const;
     // A table as written in generated statements ("dbo.[T]" / "\"T\"").
     QString table(const QString& name) const;
-    // A table read in a SELECT, with its alias when given: "dbo.[T] a WITH (NOLOCK)" / "\"T\" a"
-    // (SQL Server takes the table hint after the alias).
+    // A table read in a SELECT, with its alias when given: "dbo.[T] a" / "\"T\" a". Reads do not
+    // wait for the web shop's locks: the SQL Server session reads uncommitted (sessionSetup).
     QString readTable(const QString& name, const QString& alias = {}) const;
+    // What a new connection runs once before anything else.
+    QStringList sessionSetup() const;
     // "SELECT TOP n <rest>" / "SELECT <rest> LIMIT n"; rest starts after SELECT.
     QString selectTop(int n, const QString& rest) const;
     QString now() const;
     QString concat(const QStringList& parts) const;
     QString dateLiteral(const QDate& d) const;
     QString dateTimeLiteral(const QDateTime& dt) const;
+    // DATEADD/DATEDIFF with a date part ("day", "month", ...): SQL Server takes the part as a bare
+    // word, the embedded database's function as a text.
+    QString dateAdd(const QString& part, const QString& number, const QString& date) const;
+    QString dateDiff(const QString& part, const QString& start, const QString& end) const;
     QString truncateTable(const QString& name) const;
 
     // Statements that the dataset engine generates. Placeholders are "?".
+    // The insert gives the new row's key as its result when the key is not among the columns
+    // written: SQLite by RETURNING, SQL Server by SCOPE_IDENTITY() (an OUTPUT clause without INTO
+    // is refused on a table with an insert trigger). A key that is written is not read back.
     QString insertReturning(const QString& table, const QStringList& columns, const QString& keyField) const;
     QString update(const QString& table, const QStringList& columns, const QString& keyField) const;
     QString deleteRow(const QString& table, const QString& keyField) const;

@@ -1,6 +1,7 @@
 // SQL Server through Qt's ODBC driver and FreeTDS.
 #include "db/Driver.h"
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -8,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QTcpSocket>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -22,18 +24,57 @@ namespace {
 // bound on the statement's own handle (OdbcStmt::bindAll): text as NVARCHAR, a NULL with the type
 // of its value.
 
-bool isLinkError(const QSqlError& e)
+// One diagnostic record of an ODBC handle: its SQLSTATE and the server's (or FreeTDS's) number.
+struct Diag {
+    QString state;
+    int native = 0;
+};
+
+// The records the failed call left on the handle; Qt's error keeps only the texts and the last number.
+QList<Diag> diagnostics(SQLSMALLINT type, const QVariant& handle)
 {
-    // SQLSTATE class 08: connection exception; HYT01: connection timeout.
+    QList<Diag> out;
+    if (handle.typeId() != QMetaType::VoidStar) return out;
+    const SQLHANDLE h = *static_cast<const SQLHANDLE*>(handle.constData());
+    if (!h) return out;
+    for (SQLSMALLINT i = 1; i <= 16; ++i) {
+        SQLWCHAR state[6] = {};
+        SQLWCHAR text[2];
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, h, i, state, &native, text, 2, &len))) break;
+        out.append({QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5), int(native)});
+    }
+    return out;
+}
+
+// A link that is gone: SQLSTATE class 08, HYT01 connection timeout, or one of FreeTDS's own numbers,
+// which it reports with SQLSTATE 01000: 20004 "Read from the server failed", 20006 "Write to the
+// server failed", 20009 "Unable to connect", 20017 "Unexpected EOF from the server", 20047 "DBPROCESS
+// is dead or not enabled".
+bool isLinkError(const QSqlError& e, const QList<Diag>& diags)
+{
+    static const QList<int> freeTdsLink = {20004, 20006, 20009, 20017, 20047};
+    for (const Diag& d : diags)
+        if (d.state.startsWith(u"08") || d.state == u"HYT01" || freeTdsLink.contains(d.native)) return true;
     const QString code = e.nativeErrorCode();
     return code.startsWith(u"08") || code == u"HYT01" || e.text().contains(u"Communication link failure", Qt::CaseInsensitive);
 }
 
-[[noreturn]] void throwSql(const QSqlError& e)
+// Throws `e` as a DbError: a lost link as ConnectionLost (and `lost` set), any other with the number
+// of the server's first message (a statement ended by a key is followed by 3621 "The statement has
+// been terminated.").
+[[noreturn]] void throwSql(const QSqlError& e, SQLSMALLINT type, const QVariant& handle, bool& lost)
 {
     QString msg = e.databaseText().trimmed();
     if (msg.isEmpty()) msg = e.text().trimmed();
-    throw DbError(msg, isLinkError(e) ? DbError::Kind::ConnectionLost : DbError::Kind::Statement, e.nativeErrorCode());
+    const QList<Diag> diags = diagnostics(type, handle);
+    if (isLinkError(e, diags)) {
+        lost = true;
+        throw DbError(msg, DbError::Kind::ConnectionLost, diags.isEmpty() ? e.nativeErrorCode() : QString::number(diags.first().native));
+    }
+    const QString native = !diags.isEmpty() && diags.first().native ? QString::number(diags.first().native) : e.nativeErrorCode();
+    throw DbError(msg, DbError::Kind::Statement, native);
 }
 
 // Turns ":name" placeholders into "?" (outside quotes and brackets) and remembers their order.
@@ -75,11 +116,12 @@ QString positional(const QString& sql, QStringList& names)
 
 class OdbcStmt final : public Stmt {
 public:
-    OdbcStmt(const QSqlDatabase& db, const QString& sql) : m_q(db)
+    // `lost` is the driver's: set when a call finds the link gone.
+    OdbcStmt(const QSqlDatabase& db, const QString& sql, std::shared_ptr<bool> lost) : m_q(db), m_lost(std::move(lost))
     {
         m_q.setForwardOnly(true);
         const QString text = positional(sql, m_names);
-        if (!m_q.prepare(text)) throwSql(m_q.lastError());
+        if (!m_q.prepare(text)) fail();
         m_values.resize(m_names.size());
     }
     void clearBindings() override { std::fill(m_values.begin(), m_values.end(), QVariant()); }
@@ -98,14 +140,14 @@ public:
     void exec() override
     {
         bindAll();
-        if (!m_q.exec()) throwSql(m_q.lastError());
+        if (!m_q.exec()) fail();
         m_record = m_q.record();
     }
     bool next() override
     {
         if (!m_q.isSelect()) return false;
         if (m_q.next()) return true;
-        if (m_q.lastError().isValid()) throwSql(m_q.lastError());
+        if (m_q.lastError().isValid()) fail();
         return false;
     }
     int columnCount() const override { return m_record.count(); }
@@ -142,6 +184,11 @@ private:
         QByteArray data;
         SQLLEN ind = 0;
     };
+
+    [[noreturn]] void fail()
+    {
+        throwSql(m_q.lastError(), SQL_HANDLE_STMT, m_q.result() ? m_q.result()->handle() : QVariant(), *m_lost);
+    }
 
     void bindAll()
     {
@@ -218,15 +265,53 @@ private:
     }
 
     QSqlQuery m_q;
+    std::shared_ptr<bool> m_lost;
     QStringList m_names;
     QVector<QVariant> m_values;
     std::deque<Param> m_params;
     QSqlRecord m_record;
 };
 
+// Asks the server's pre-login whether it encrypts: true only when it answers ENCRYPT_NOT_SUP.
+bool serverRefusesEncryption(const QString& host, int port, int timeoutMs)
+{
+    if (host.contains(u'\\') || host.contains(u',') || port <= 0 || port > 65535) return false;   // a named instance
+    QDeadlineTimer deadline(timeoutMs);
+    QTcpSocket s;
+    s.connectToHost(host, quint16(port));
+    if (!s.waitForConnected(int(deadline.remainingTime()))) return false;
+    // PRELOGIN: VERSION (6 bytes) and ENCRYPTION = ENCRYPT_ON, as the driver sends them.
+    constexpr char kEncryptOn = 0x01, kEncryptNotSup = 0x02;
+    QByteArray body = QByteArray::fromHex("00000b0006" "0100110001" "ff" "000000000000");
+    body.append(kEncryptOn);
+    QByteArray packet = QByteArray::fromHex("1201");
+    const int length = 8 + int(body.size());
+    packet.append(char(length >> 8)).append(char(length & 0xFF)).append(QByteArray::fromHex("00000100")).append(body);
+    s.write(packet);
+    auto read = [&](qsizetype n, QByteArray& out) {
+        while (s.bytesAvailable() < n)
+            if (deadline.hasExpired() || !s.waitForReadyRead(int(deadline.remainingTime()))) return false;
+        out = s.read(n);
+        return true;
+    };
+    QByteArray head, answer;
+    if (!read(8, head) || quint8(head.at(0)) != 0x04) return false;
+    const int size = (quint8(head.at(2)) << 8 | quint8(head.at(3))) - 8;
+    if (size <= 0 || !read(size, answer)) return false;
+    // Options: token, offset, length (big-endian), up to 0xFF; ENCRYPTION is token 1.
+    for (qsizetype at = 0; at + 5 <= answer.size() && quint8(answer.at(at)) != 0xFF; at += 5) {
+        const int offset = quint8(answer.at(at + 1)) << 8 | quint8(answer.at(at + 2));
+        const int len = quint8(answer.at(at + 3)) << 8 | quint8(answer.at(at + 4));
+        if (answer.at(at) == 0x01 && len >= 1 && offset < answer.size()) return answer.at(offset) == kEncryptNotSup;
+    }
+    return false;
+}
+
 class OdbcDriver final : public Driver {
 public:
-    explicit OdbcDriver(const QString& name) : m_name(u"qel-odbc-"_qs + name) {}
+    // Each driver has a Qt connection of its own: a connection opened again makes a new driver
+    // while the old one still exists, and the old one removes its Qt connection when it goes.
+    explicit OdbcDriver(const QString& name) : m_name(u"qel-odbc-%1-%2"_qs.arg(name).arg(++s_count)) {}
     ~OdbcDriver() override
     {
         close();
@@ -241,28 +326,51 @@ public:
                                                          : QSqlDatabase::addDatabase(u"QODBC"_qs, m_name);
         db.setDatabaseName(p.odbcConnectionString());
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(p.loginTimeout));
-        if (!db.open()) {
+        const bool opened = db.open();
+        db.setDatabaseName(QString());   // the connection string holds the password
+        if (!opened) {
             const QSqlError e = db.lastError();
+            // The driver does not say that the server refused encryption: its pre-login answer does.
+            if (p.encrypt && serverRefusesEncryption(p.server, p.port, std::min(p.loginTimeout, 3) * 1000))
+                throw DbError(QStringLiteral("SQL Server %1 ne nudi šifriranu vezu, a bez šifriranja lozinka i podaci "
+                                             "putovali bi mrežom čitljivi, pa se veza ne uspostavlja. Neka administrator "
+                                             "uključi šifriranje na SQL Serveru ili, samo na zaštićenoj mreži, isključite "
+                                             "„Šifrirana veza“ u SQL postavkama konekcije.")
+                                  .arg(p.server),
+                              DbError::Kind::CannotOpen, e.nativeErrorCode());
             throw DbError(QStringLiteral("Spajanje na SQL Server %1 nije uspjelo: %2").arg(p.server, e.text().trimmed()),
                           DbError::Kind::CannotOpen, e.nativeErrorCode());
+        }
+        // The session's settings (reads that do not wait for the web shop's locks).
+        for (const QString& s : Dialect::of(Backend::SqlServer).sessionSetup()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);   // a plain statement, not a server cursor
+            if (!q.exec(s)) {
+                const QSqlError e = q.lastError();
+                db.close();
+                throw DbError(QStringLiteral("Spajanje na SQL Server %1 nije uspjelo: %2").arg(p.server, e.text().trimmed()),
+                              DbError::Kind::CannotOpen, e.nativeErrorCode());
+            }
         }
         m_broken = false;
     }
     void close() override
     {
         if (QSqlDatabase::contains(m_name)) QSqlDatabase::database(m_name, false).close();
+        *m_lost = false;   // the handle that found the link gone is closed: a new one can be made
     }
     bool isOpen() const override
     {
-        return !m_broken && QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+        return !m_broken && !*m_lost && QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
     }
     std::unique_ptr<Stmt> prepare(const QString& sql) override
     {
         if (!isOpen()) throw DbError(QStringLiteral("Veza s bazom je prekinuta."), DbError::Kind::ConnectionLost, u"08003"_qs);
-        return std::make_unique<OdbcStmt>(QSqlDatabase::database(m_name, false), sql);
+        return std::make_unique<OdbcStmt>(QSqlDatabase::database(m_name, false), sql, m_lost);
     }
     void begin() override { check(db().transaction()); }
     void commit() override { check(db().commit()); }
+    // A transaction whose link is gone ended on the server with it.
     void rollback() override { if (isOpen()) db().rollback(); }
     void breakLink() override { m_broken = true; close(); }
 
@@ -270,10 +378,12 @@ private:
     QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
     void check(bool ok)
     {
-        if (!ok) throwSql(db().lastError());
+        if (!ok) throwSql(db().lastError(), SQL_HANDLE_DBC, db().driver()->handle(), *m_lost);
     }
+    static inline int s_count = 0;
     QString m_name;
     bool m_broken = false;
+    std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);
 };
 
 }  // namespace

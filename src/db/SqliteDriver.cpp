@@ -155,6 +155,12 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
 }
 
+// Seconds from a fixed day, the clock read as written (no time zone or daylight saving).
+qint64 secsFromEpoch(const QDateTime& t)
+{
+    return t.date().toJulianDay() * 86400 + t.time().msecsSinceStartOfDay() / 1000;
+}
+
 void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
@@ -168,9 +174,11 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
     else if (part == u"month" || part == u"mm" || part == u"m")
         r = (b.date().year() - a.date().year()) * 12 + b.date().month() - a.date().month();
     else if (part == u"year" || part == u"yyyy" || part == u"yy") r = b.date().year() - a.date().year();
-    else if (part == u"hour" || part == u"hh") r = a.secsTo(b) / 3600;
-    else if (part == u"minute" || part == u"mi" || part == u"n") r = a.secsTo(b) / 60;
-    else if (part == u"second" || part == u"ss" || part == u"s") r = a.secsTo(b);
+    // As SQL Server: the boundaries crossed (10:59 to 11:01 is one hour; weeks start on Sunday).
+    else if (part == u"week" || part == u"wk" || part == u"ww") r = (b.date().toJulianDay() + 1) / 7 - (a.date().toJulianDay() + 1) / 7;
+    else if (part == u"hour" || part == u"hh") r = secsFromEpoch(b) / 3600 - secsFromEpoch(a) / 3600;
+    else if (part == u"minute" || part == u"mi" || part == u"n") r = secsFromEpoch(b) / 60 - secsFromEpoch(a) / 60;
+    else if (part == u"second" || part == u"ss" || part == u"s") r = secsFromEpoch(b) - secsFromEpoch(a);
     else { sqlite3_result_error(ctx, "DATEDIFF: unknown date part", -1); return; }
     sqlite3_result_int64(ctx, r);
 }

@@ -26,6 +26,9 @@ namespace {
 
 const QString kDemoNaziv = QStringLiteral("Demo trgovina");
 const QString kNePamti = QStringLiteral("Lozinke se ne mogu zapamtiti na ovom računalu.");
+const QString kNesifrirano = QStringLiteral(
+    "Bez šifriranja lozinka SQL prijave i svi podaci putuju mrežom čitljivi: može ih pročitati svatko tko "
+    "prati promet na mreži. Isključite šifriranje samo na zaštićenoj mreži.");
 
 template <class W>
 W* named(W* w, const char* name)
@@ -62,6 +65,8 @@ struct TFConnect::Ui {
 
     QComboBox *ComboBox1, *cBaza;
     QLineEdit *cDatoteka, *cServer, *cDatabase, *cUsername, *cPass, *cPort;
+    QCheckBox* cSifriranje;
+    QLabel* lNesifrirano;
     QToolButton* cDatotekaOdaberi;
     QLabel* lPort;
     QPushButton *nova, *obrisi, *spremi;
@@ -83,6 +88,7 @@ struct TFConnect::Ui {
     void popuni(const Profil& p);
     void primijeniTls();
     void primijeniVrstu();
+    void primijeniSifriranje();
     void primijeniPamcenje();
     void provjeriDemo();
     void pocetniFokus();
@@ -156,6 +162,14 @@ QWidget* TFConnect::Ui::buildSql()
     form->addRow(lPort, cPort);
     lPort->setVisible(false);
     cPort->setVisible(false);
+    cSifriranje = named(new QCheckBox(QStringLiteral("Šifrirana veza")), "cSifriranje");
+    cSifriranje->setChecked(true);
+    lNesifrirano = named(new QLabel(kNesifrirano), "lNesifrirano");
+    lNesifrirano->setWordWrap(true);
+    lNesifrirano->setStyleSheet(QStringLiteral("color: #b00020;"));
+    lNesifrirano->setVisible(false);
+    form->addRow(QString(), cSifriranje);
+    form->addRow(QString(), lNesifrirano);
 
     nova = named(new QPushButton(QStringLiteral("Nova")), "nova");
     obrisi = named(new QPushButton(QStringLiteral("Obriši")), "obrisi");
@@ -263,6 +277,7 @@ TFConnect::TFConnect(ConnectionProfiles& profiles, QWidget* parent)
     connect(u.cBaza, &QComboBox::currentIndexChanged, this, [this] { m_ui->primijeniVrstu(); });
     connect(u.cDatotekaOdaberi, &QToolButton::clicked, this, [this] { m_ui->onOdaberiDatoteku(); });
     connect(u.cbUseTLS, &QCheckBox::toggled, this, [this] { m_ui->primijeniTls(); });
+    connect(u.cSifriranje, &QCheckBox::toggled, this, [this] { m_ui->primijeniSifriranje(); });
     connect(u.nova, &QPushButton::clicked, this, [this] { m_ui->onNova(); });
     connect(u.obrisi, &QPushButton::clicked, this, [this] { m_ui->onObrisi(); });
     connect(u.spremi, &QPushButton::clicked, this, [this] { m_ui->onSpremi(); });
@@ -321,6 +336,7 @@ Profil TFConnect::trenutni() const
     p.pwd = u.cPass->text();
     p.database = u.cDatabase->text();
     p.port = u.cPort->text();
+    p.sifriranje = u.cSifriranje->isChecked();
     p.fhost = u.FServer->text();
     p.fuser = u.FUsername->text();
     p.fpwd = u.FPass->text();
@@ -375,6 +391,7 @@ void TFConnect::Ui::popuni(const Profil& p)
     cPass->setText(p.pwd);
     cDatabase->setText(p.database);
     cPort->setText(p.port);
+    cSifriranje->setChecked(p.sifriranje);
     FServer->setText(p.fhost);
     FUsername->setText(p.fuser);
     FPass->setText(p.fpwd);
@@ -405,6 +422,19 @@ void TFConnect::Ui::primijeniVrstu()
         w->setEnabled(sql);
     cDatoteka->setEnabled(!sql);
     cDatotekaOdaberi->setEnabled(!sql);
+    cSifriranje->setEnabled(sql);
+    primijeniSifriranje();
+}
+
+// Without encryption the dialog says what crosses the network readable.
+void TFConnect::Ui::primijeniSifriranje()
+{
+    const bool sql = cBaza->currentData().toString() != QLatin1String("sqlite");
+    const bool upozori = sql && !cSifriranje->isChecked();
+    if (lNesifrirano->isHidden() != upozori) return;
+    lNesifrirano->setVisible(upozori);
+    q->layout()->activate();
+    q->adjustSize();
 }
 
 void TFConnect::Ui::primijeniPamcenje()
@@ -485,6 +515,7 @@ void TFConnect::Ui::onNova()
     cUsername->clear();
     cPass->clear();
     cDatabase->setText(QStringLiteral("master"));
+    cSifriranje->setChecked(true);
     FServer->setText(QStringLiteral("localhost"));
     FUsername->clear();
     FPass->clear();
@@ -515,6 +546,7 @@ void TFConnect::Ui::onObrisi()
         for (QLineEdit* e : {cDatoteka, cServer, cDatabase, cUsername, cPass, cPort, FServer, FUsername, FPass, FPort,
                              FtpRoot, cxKorisnik, cxLozinka})
             e->clear();
+        cSifriranje->setChecked(true);
     }
     procitajPodatke();
 }

@@ -866,6 +866,10 @@ bool TFGlavna::spojiProfil(const Profil& p, const QString& korisnik, const QStri
         params.database = p.database;
         params.user = p.user;
         params.password = p.pwd;
+        params.encrypt = p.sifriranje;
+        // The connection keeps no password: a new login (the link made again, the second
+        // connection) asks for the profile's, which lives as long as the connection does.
+        params.passwordSource = [this] { return m_profil.pwd; };
     }
     m_profil = p;
     m_profil.lozinka.clear();

@@ -85,9 +85,9 @@ db::ConnectionParams Prijava::primijeniPostavke(db::ConnectionParams params, QSe
     // "LocalFailover" and "MultipleActiveResultSets" have no FreeTDS equivalent: a failover
     // partner is not offered by the driver, and the engine never keeps two result sets open
     // on one connection (each read is fetched whole).
-    // Encrypted unless "Encrypt" is turned off explicitly: otherwise the password crosses the
-    // network readable.
-    params.encrypt = qelConf.value(QStringLiteral("Database/Encrypt"), true).toBool();
+    // Encrypted unless "Encrypt" or the profile turns it off explicitly: otherwise the password
+    // crosses the network readable.
+    params.encrypt = params.encrypt && qelConf.value(QStringLiteral("Database/Encrypt"), true).toBool();
     bool ok = false;
     const int size = qelConf.value(QStringLiteral("Database/PacketSize"), kPacketSize).toInt(&ok);
     params.packetSize = ok ? qBound(kMinPacketSize, size, kPacketSize) : kPacketSize;
@@ -131,8 +131,13 @@ bool Prijava::SpojiSeNaBazu(const db::ConnectionParams& params, const QString& k
             return false;
         }
 
-        // The second connection, with the parameters `Baza` was opened with.
-        if (!m_d4.ADOConn.isOpen()) m_d4.spoji(m_d.Baza.params());
+        // The second connection, with the parameters `Baza` was opened with; the password, which
+        // `Baza` does not keep, is the caller's or comes from its source.
+        if (!m_d4.ADOConn.isOpen()) {
+            db::ConnectionParams drugi = m_d.Baza.params();
+            drugi.password = params.password;
+            m_d4.spoji(drugi);
+        }
         m_prijavljen = true;
 
         // Shared datasets of every module.

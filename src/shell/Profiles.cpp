@@ -103,6 +103,9 @@ static Profil citaj(QSettings& s, common::SecretStore& secrets, const QString& g
     p.user = text(s, QStringLiteral("user"));
     p.database = text(s, QStringLiteral("database"));
     p.port = text(s, QStringLiteral("port"));
+    // Off only when written off; profiles saved before the value existed are encrypted.
+    const QString encrypt = text(s, QStringLiteral("Encrypt")).trimmed();
+    p.sifriranje = encrypt != QLatin1String("0") && encrypt.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     p.fhost = text(s, QStringLiteral("Fhost"));
     p.fuser = text(s, QStringLiteral("Fuser"));
     p.fport = text(s, QStringLiteral("FPort"), p.fport);
@@ -136,6 +139,7 @@ static void pisi(QSettings& s, common::SecretStore& secrets, const QString& grup
     s.setValue(QStringLiteral("user"), p.user);
     s.setValue(QStringLiteral("database"), p.database);
     s.setValue(QStringLiteral("port"), p.port);
+    s.setValue(QStringLiteral("Encrypt"), p.sifriranje ? 1 : 0);
     s.setValue(QStringLiteral("Fhost"), p.fhost);
     s.setValue(QStringLiteral("Fuser"), p.fuser);
     s.setValue(QStringLiteral("FPort"), p.fport);

@@ -15,6 +15,7 @@ struct Profil {
     db::Backend baza = db::Backend::SqlServer;
     QString datoteka;              // embedded shop file
     QString host, user, pwd, database, port;
+    bool sifriranje = true;        // SQL Server: the login and data encrypted; off only when turned off
     QString fhost, fuser, fpwd, fport = QStringLiteral("21"), ftproot;
     QString korisnik, lozinka;     // back-office user; lozinka only when zapamti
     bool zapamti = false;

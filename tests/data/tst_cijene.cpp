@@ -23,8 +23,8 @@ private slots:
     void podsjetnik();
     void raspon_data();
     void raspon();
+    void noviBon_data();
     void noviBon();
-    void bonBezParametra();
     void iznimkaBona_data();
     void iznimkaBona();
     void popustPlacanja();
@@ -238,11 +238,30 @@ void TstCijene::raspon()
 
 // ------------------------------------------------------------------ vouchers
 
+void TstCijene::noviBon_data()
+{
+    QTest::addColumn<db::Backend>("baza");
+    QTest::addColumn<QVariant>("bonKod");   // the shop's `BonKod`; invalid: the parameters not read
+    QTest::addColumn<int>("duljina");
+    for (const auto& [baza, naziv] : kObjeBaze) {
+        QTest::addRow("%s, BonKod 10", naziv) << baza << QVariant(10) << 10;
+        QTest::addRow("%s, BonKod 60", naziv) << baza << QVariant(60) << 50;
+        QTest::addRow("%s, BonKod 3", naziv) << baza << QVariant(3) << 8;
+        // With the shop parameters not read, the procedure picks its own length.
+        QTest::addRow("%s, parametri nisu pročitani", naziv) << baza << QVariant() << 8;
+    }
+}
+
 void TstCijene::noviBon()
 {
-    DataShop s;
-    s.data.Baza.execute(u"UPDATE Parametri SET BonKod = 10"_qs);
-    s.data.Parametri->open();
+    QFETCH(db::Backend, baza);
+    QFETCH(QVariant, bonKod);
+    QFETCH(int, duljina);
+    DataShop s(baza);
+    if (bonKod.isValid()) {
+        s.uBazu(u"UPDATE Parametri SET BonKod = ?"_qs, {bonKod});
+        s.data.Parametri->open();
+    }
     Dataset& b = *s.data.Bonovi;
     b.open();
     QSet<QString> kodovi;
@@ -250,7 +269,8 @@ void TstCijene::noviBon()
         const QDateTime sad = QDateTime::currentDateTime();
         b.append();
         const QString kod = b.value(u"BonCode"_qs).toString();
-        QCOMPARE(kod.size(), 10);
+        QCOMPARE(kod.size(), duljina);
+        QVERIFY2(QRegularExpression(u"^[A-Z0-9]+$"_qs).match(kod).hasMatch(), qPrintable(kod));
         QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Bonovi WHERE BonCode = ?"_qs, {kod}).toInt(), 0);
         // Ten days from now, time of day included; usable once.
         QVERIFY(oko(b.value(u"ExpirationDate"_qs), sad.addDays(10)));
@@ -264,15 +284,11 @@ void TstCijene::noviBon()
         QCOMPARE(b.value(u"BonActive"_qs).toInt(), 1);
     }
     QCOMPARE(kodovi.size(), 3);
-}
-
-void TstCijene::bonBezParametra()
-{
-    // With the shop parameters not read, the procedure picks its own length.
-    DataShop s;
-    s.data.Bonovi->open();
-    s.data.Bonovi->append();
-    QVERIFY(s.data.Bonovi->value(u"BonCode"_qs).toString().size() >= 4);
+    // On SQL Server each code came from the server's procedure, called with the shop's length.
+    if (s.sqlServer()) {
+        const QString poziv = u"EXEC GenerateBon {\"Koliko\": %1}"_qs.arg(bonKod.isValid() ? bonKod.toString() : u"null"_qs);
+        QCOMPARE(s.server->log().count(poziv), 3);
+    }
 }
 
 void TstCijene::iznimkaBona_data()

@@ -17,8 +17,7 @@ namespace {
 // A customer with a unique e-mail and user name.
 int dodajKupca(DataShop& s, const QString& email, const QString& ime)
 {
-    s.data.Baza.execute(u"INSERT INTO Korisnici (Email, UserName, Ime, Prezime) VALUES (?, ?, 'Test', 'Kupac')"_qs,
-                        {email, ime});
+    s.uBazu(u"INSERT INTO Korisnici (Email, UserName, Ime, Prezime) VALUES (?, ?, 'Test', 'Kupac')"_qs, {email, ime});
     return s.izBaze(u"SELECT MAX(id) FROM Korisnici"_qs).toInt();
 }
 
@@ -355,27 +354,32 @@ void TstNarudzbe::brisanjeKupca()
 
 void TstNarudzbe::spremanjeKupca_data()
 {
+    QTest::addColumn<db::Backend>("baza");
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("korisnik");
     QTest::addColumn<bool>("samoCitanje");
     QTest::addColumn<QString>("poruka");   // empty: saved
-    QTest::newRow("e-mail taken") << u"ana@primjer.hr"_qs << u"nova"_qs << false
-                                  << u"Greška:\r\nE-mail adresa se već koristi u bazi!"_qs;
-    QTest::newRow("e-mail taken in other case") << u"ANA@primjer.hr"_qs << u"nova"_qs << false
-                                                << u"Greška:\r\nE-mail adresa se već koristi u bazi!"_qs;
-    QTest::newRow("user name taken") << u"nova@primjer.hr"_qs << u"ana"_qs << false
-                                     << u"Greška:\r\nKorisničko ime se već koristi u bazi!"_qs;
-    QTest::newRow("other failure") << u"nova@primjer.hr"_qs << u"nova"_qs << true << u"readonly"_qs;
-    QTest::newRow("both free") << u"nova@primjer.hr"_qs << u"nova"_qs << false << QString();
+    // The duplicate is told from the database's own error text, which names the unique index.
+    for (const auto& [baza, naziv] : kObjeBaze) {
+        QTest::addRow("%s, e-mail taken", naziv) << baza << u"ana@primjer.hr"_qs << u"nova"_qs << false
+                                                 << u"Greška:\r\nE-mail adresa se već koristi u bazi!"_qs;
+        QTest::addRow("%s, e-mail taken in other case", naziv) << baza << u"ANA@primjer.hr"_qs << u"nova"_qs << false
+                                                               << u"Greška:\r\nE-mail adresa se već koristi u bazi!"_qs;
+        QTest::addRow("%s, user name taken", naziv) << baza << u"nova@primjer.hr"_qs << u"ana"_qs << false
+                                                    << u"Greška:\r\nKorisničko ime se već koristi u bazi!"_qs;
+        QTest::addRow("%s, both free", naziv) << baza << u"nova@primjer.hr"_qs << u"nova"_qs << false << QString();
+    }
+    QTest::newRow("ugrađena, other failure") << db::Backend::Sqlite << u"nova@primjer.hr"_qs << u"nova"_qs << true << u"readonly"_qs;
 }
 
 void TstNarudzbe::spremanjeKupca()
 {
+    QFETCH(db::Backend, baza);
     QFETCH(QString, email);
     QFETCH(QString, korisnik);
     QFETCH(bool, samoCitanje);
     QFETCH(QString, poruka);
-    DataShop s;
+    DataShop s(baza);
     dodajKupca(s, u"ana@primjer.hr"_qs, u"ana"_qs);
     const int prije = s.izBaze(u"SELECT COUNT(*) FROM Korisnici"_qs).toInt();
     Dataset& k = *s.data.Korisnici;
@@ -388,10 +392,11 @@ void TstNarudzbe::spremanjeKupca()
         k.post();
         QVERIFY(s.host.messages.isEmpty());
         QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Korisnici"_qs).toInt(), prije + 1);
+        QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Korisnici WHERE Email = ? AND UserName = ?"_qs, {email, korisnik}).toInt(), 1);
         return;
     }
     QVERIFY_THROWS_EXCEPTION(db::Abort, k.post());
-    s.data.Baza.execute(u"PRAGMA query_only = 0"_qs);
+    if (samoCitanje) s.data.Baza.execute(u"PRAGMA query_only = 0"_qs);
     QCOMPARE(s.host.messages.size(), 1);
     if (samoCitanje)
         QVERIFY2(s.host.messages.first().contains(poruka, Qt::CaseInsensitive), qPrintable(s.host.messages.first()));

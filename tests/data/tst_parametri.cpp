@@ -25,6 +25,7 @@ class TstParametri : public QObject {
 private slots:
     void afterOpen_data();
     void afterOpen();
+    void derivedOnlyAtOpen_data();
     void derivedOnlyAtOpen();
     void glavniJezik();
     void langZbroj_data();
@@ -33,6 +34,7 @@ private slots:
 
 void TstParametri::afterOpen_data()
 {
+    QTest::addColumn<db::Backend>("baza");
     QTest::addColumn<QVariant>("webUrl");
     QTest::addColumn<QVariant>("pdv");
     QTest::addColumn<QVariant>("debugMode");
@@ -40,28 +42,34 @@ void TstParametri::afterOpen_data()
     QTest::addColumn<QString>("web");   // the expected base of every derived address
     QTest::addColumn<double>("iznosPdv");
 
-    QTest::newRow("plain address") << QVariant(u"https://shop.hr"_qs) << QVariant(25.0) << QVariant(0) << 0 << "https://shop.hr" << 25.0;
-    QTest::newRow("trailing slash") << QVariant(u"https://shop.hr/"_qs) << QVariant(13.0) << QVariant(0) << 1 << "https://shop.hr" << 13.0;
-    QTest::newRow("several slashes and blanks")
-        << QVariant(u"  https://shop.hr/trgovina//  "_qs) << QVariant(5.5) << QVariant(1) << 0 << "https://shop.hr/trgovina" << 5.5;
-    QTest::newRow("empty address: relative") << QVariant(u""_qs) << QVariant(25.0) << QVariant(1) << 1 << "" << 25.0;
-    QTest::newRow("null address and rate") << QVariant() << QVariant() << QVariant() << 0 << "" << 0.0;
-    QTest::newRow("no row") << QVariant(u"<none>"_qs) << QVariant() << QVariant() << 1 << "" << 0.0;
+    for (const auto& [baza, naziv] : kObjeBaze) {
+        QTest::addRow("%s, plain address", naziv) << baza << QVariant(u"https://shop.hr"_qs) << QVariant(25.0) << QVariant(0) << 0
+                                                  << "https://shop.hr" << 25.0;
+        QTest::addRow("%s, trailing slash", naziv) << baza << QVariant(u"https://shop.hr/"_qs) << QVariant(13.0) << QVariant(0) << 1
+                                                   << "https://shop.hr" << 13.0;
+        QTest::addRow("%s, several slashes and blanks", naziv) << baza << QVariant(u"  https://shop.hr/trgovina//  "_qs)
+                                                               << QVariant(5.5) << QVariant(1) << 0 << "https://shop.hr/trgovina" << 5.5;
+        QTest::addRow("%s, empty address: relative", naziv) << baza << QVariant(u""_qs) << QVariant(25.0) << QVariant(1) << 1 << ""
+                                                            << 25.0;
+        QTest::addRow("%s, null address and rate", naziv) << baza << QVariant() << QVariant() << QVariant() << 0 << "" << 0.0;
+        QTest::addRow("%s, no row", naziv) << baza << QVariant(u"<none>"_qs) << QVariant() << QVariant() << 1 << "" << 0.0;
+    }
 }
 
 void TstParametri::afterOpen()
 {
+    QFETCH(db::Backend, baza);
     QFETCH(QVariant, webUrl);
     QFETCH(QVariant, pdv);
     QFETCH(QVariant, debugMode);
     QFETCH(int, userAdmin);
     QFETCH(QString, web);
     QFETCH(double, iznosPdv);
-    Shop s;
+    Shop s(baza);
     if (webUrl == QVariant(u"<none>"_qs))
-        s.data.Baza.execute(u"DELETE FROM Parametri"_qs);
+        s.uBazu(u"DELETE FROM Parametri"_qs);
     else
-        s.data.Baza.execute(u"UPDATE Parametri SET WebUrl = ?, PDV = ?, DebugMode = ?"_qs, {webUrl, pdv, debugMode});
+        s.uBazu(u"UPDATE Parametri SET WebUrl = ?, PDV = ?, DebugMode = ?"_qs, {webUrl, pdv, debugMode});
     s.session.UserAdmin = userAdmin;
     s.session.DebugMode = 1;   // from an earlier session: the row decides
 
@@ -89,9 +97,16 @@ void TstParametri::afterOpen()
 
 // The derived values follow the row read at login; a saved or refreshed row changes only the
 // debug switch.
+void TstParametri::derivedOnlyAtOpen_data()
+{
+    QTest::addColumn<db::Backend>("baza");
+    for (const auto& [baza, naziv] : kObjeBaze) QTest::newRow(naziv) << baza;
+}
+
 void TstParametri::derivedOnlyAtOpen()
 {
-    Shop s;
+    QFETCH(db::Backend, baza);
+    Shop s(baza);
     s.data.Parametri->open();
     const QString male = s.session.SWebMale;
     QCOMPARE(male, u"https://demo.example/slike/male/"_qs);
@@ -107,7 +122,8 @@ void TstParametri::derivedOnlyAtOpen()
     QCOMPARE(s.session.DebugMode, 1);
     QVERIFY(s.data.Monitor.isActive());
 
-    s.data.Baza.execute(u"UPDATE Parametri SET DebugMode = ?"_qs, {0});
+    QCOMPARE(s.izBaze(u"SELECT WebUrl FROM Parametri"_qs).toString(), u"https://drugi.hr"_qs);
+    s.uBazu(u"UPDATE Parametri SET DebugMode = ?"_qs, {0});
     s.data.Parametri->refresh();
     QCOMPARE(s.session.DebugMode, 0);
     QCOMPARE(s.session.SWebMale, male);

@@ -328,43 +328,47 @@ void TstPravila::popustKolicinaGreska()
 
 void TstPravila::seoNaziv_data()
 {
+    QTest::addColumn<db::Backend>("baza");
     QTest::addColumn<QString>("skup");
     QTest::addColumn<QStringList>("stranice");   // web names of content pages
     QTest::addColumn<int>("redak");              // key of the renamed row; 0: a new row
     QTest::addColumn<QString>("naziv");
     QTest::addColumn<QString>("ocekivano");
 
-    QTest::newRow("slobodan") << u"Manufacture"_qs << QStringList{} << 3 << u"Novi Brend"_qs << u"novi-brend"_qs;
-    // 36 categories are loaded: the suffix starts at 37.
-    QTest::newRow("stranica, druga velicina slova") << u"Kategorije"_qs << QStringList{u"Akcija"_qs} << 0 << u"akcija"_qs << u"akcija-37"_qs;
-    QTest::newRow("zauzet i sufiks") << u"Kategorije"_qs << QStringList{u"akcija"_qs, u"AKCIJA-37"_qs} << 5 << u"Akcija"_qs << u"akcija-38"_qs;
-    QTest::newRow("drugi proizvodjac") << u"Manufacture"_qs << QStringList{} << 2 << u"Adria Tech"_qs << u"adria-tech-13"_qs;
-    // A row's own stored web name is not taken by another row: its page keeps its address.
-    QTest::newRow("vlastito ime ostaje") << u"Kategorije"_qs << QStringList{} << 10 << u"MONITORI"_qs << u"monitori"_qs;
-    QTest::newRow("naziv kategorije") << u"Manufacture"_qs << QStringList{} << 0 << u"Alati"_qs << u"alati-13"_qs;
-    // The column holds the single-byte Central-European code page: its letters stay, others
-    // lose their accents, and what it cannot hold is left out, never written as "?".
-    QTest::newRow("madjarsko slovo") << u"Manufacture"_qs << QStringList{} << 3 << u"Győr"_qs << u"győr"_qs;
-    QTest::newRow("poljska i ceska slova") << u"Manufacture"_qs << QStringList{} << 3 << u"Łódź Řež"_qs << u"łódź-řez"_qs;
-    QTest::newRow("francuska slova") << u"Kategorije"_qs << QStringList{} << 10 << u"Crème brûlée à la"_qs << u"creme-brulée-a-la"_qs;
-    QTest::newRow("cirilica u nazivu") << u"Kategorije"_qs << QStringList{} << 10 << u"Hotel Москва centar"_qs << u"hotel-centar"_qs;
-    QTest::newRow("samo cirilica, slobodno") << u"Manufacture"_qs << QStringList{} << 3 << u"Москва"_qs << u""_qs;
-    // Taken names are compared after the folding.
-    QTest::newRow("slovo bez naglaska zauzeto") << u"Manufacture"_qs << QStringList{u"smorrebrod"_qs} << 0 << u"Smørrebrød"_qs << u"smorrebrod-13"_qs;
-    // 100 characters, the column's length: the suffix takes the end of a taken name.
-    const QString sto = QString(100, u'a');
-    QTest::newRow("najdulji naziv, zauzet") << u"Kategorije"_qs << QStringList{sto} << 0 << sto << QString(97, u'a') + u"-37"_qs;
+    for (const auto& [baza, naziv] : kObjeBaze) {
+        QTest::addRow("%s, slobodan", naziv) << baza << u"Manufacture"_qs << QStringList{} << 3 << u"Novi Brend"_qs << u"novi-brend"_qs;
+        // 36 categories are loaded: the suffix starts at 37.
+        QTest::addRow("%s, stranica, druga velicina slova", naziv) << baza << u"Kategorije"_qs << QStringList{u"Akcija"_qs} << 0 << u"akcija"_qs << u"akcija-37"_qs;
+        QTest::addRow("%s, zauzet i sufiks", naziv) << baza << u"Kategorije"_qs << QStringList{u"akcija"_qs, u"AKCIJA-37"_qs} << 5 << u"Akcija"_qs << u"akcija-38"_qs;
+        QTest::addRow("%s, drugi proizvodjac", naziv) << baza << u"Manufacture"_qs << QStringList{} << 2 << u"Adria Tech"_qs << u"adria-tech-13"_qs;
+        // A row's own stored web name is not taken by another row: its page keeps its address.
+        QTest::addRow("%s, vlastito ime ostaje", naziv) << baza << u"Kategorije"_qs << QStringList{} << 10 << u"MONITORI"_qs << u"monitori"_qs;
+        QTest::addRow("%s, naziv kategorije", naziv) << baza << u"Manufacture"_qs << QStringList{} << 0 << u"Alati"_qs << u"alati-13"_qs;
+        // The column holds the single-byte Central-European code page: its letters stay, others
+        // lose their accents, and what it cannot hold is left out, never written as "?".
+        QTest::addRow("%s, madjarsko slovo", naziv) << baza << u"Manufacture"_qs << QStringList{} << 3 << u"Győr"_qs << u"győr"_qs;
+        QTest::addRow("%s, poljska i ceska slova", naziv) << baza << u"Manufacture"_qs << QStringList{} << 3 << u"Łódź Řež"_qs << u"łódź-řez"_qs;
+        QTest::addRow("%s, francuska slova", naziv) << baza << u"Kategorije"_qs << QStringList{} << 10 << u"Crème brûlée à la"_qs << u"creme-brulée-a-la"_qs;
+        QTest::addRow("%s, cirilica u nazivu", naziv) << baza << u"Kategorije"_qs << QStringList{} << 10 << u"Hotel Москва centar"_qs << u"hotel-centar"_qs;
+        QTest::addRow("%s, samo cirilica, slobodno", naziv) << baza << u"Manufacture"_qs << QStringList{} << 3 << u"Москва"_qs << u""_qs;
+        // Taken names are compared after the folding.
+        QTest::addRow("%s, slovo bez naglaska zauzeto", naziv) << baza << u"Manufacture"_qs << QStringList{u"smorrebrod"_qs} << 0 << u"Smørrebrød"_qs << u"smorrebrod-13"_qs;
+        // 100 characters, the column's length: the suffix takes the end of a taken name.
+        const QString sto = QString(100, u'a');
+        QTest::addRow("%s, najdulji naziv, zauzet", naziv) << baza << u"Kategorije"_qs << QStringList{sto} << 0 << sto << QString(97, u'a') + u"-37"_qs;
+    }
 }
 
 void TstPravila::seoNaziv()
 {
+    QFETCH(db::Backend, baza);
     QFETCH(QString, skup);
     QFETCH(QStringList, stranice);
     QFETCH(int, redak);
     QFETCH(QString, naziv);
     QFETCH(QString, ocekivano);
-    DataShop s;
-    for (const QString& p : stranice) s.data.Baza.execute(u"INSERT INTO Pages (SEOName) VALUES (?)"_qs, {p});
+    DataShop s(baza);
+    for (const QString& p : stranice) s.uBazu(u"INSERT INTO Pages (SEOName) VALUES (?)"_qs, {p});
     Dataset& d = *s.data.dataset(skup);
     const QString nazivPolje = skup == u"Kategorije"_qs ? u"KateNaziv"_qs : u"Naziv"_qs;
     d.open();

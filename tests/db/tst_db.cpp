@@ -1156,6 +1156,11 @@ void TstDb::sqlServerDialect_data()
     row("read table with alias", [](const Dialect& d) { return d.readTable(u"Users"_qs, u"d"_qs); });
     row("truncate", [](const Dialect& d) { return d.truncateTable(u"Cache"_qs); });
     row("insert", [](const Dialect& d) { return d.insertReturning(u"Artikli"_qs, {u"sifra"_qs, u"artikl"_qs}, u"Id"_qs); });
+    row("insert with its key", [](const Dialect& d) { return d.insertReturning(u"Artikli"_qs, {u"Id"_qs, u"artikl"_qs}, u"id"_qs); });
+    row("insert of defaults", [](const Dialect& d) { return d.insertReturning(u"Artikli"_qs, {}, u"Id"_qs); });
+    row("date add", [](const Dialect& d) { return d.dateAdd(u"DAY"_qs, u"-(:BrojDana)"_qs, d.now()); });
+    row("date diff", [](const Dialect& d) { return d.dateDiff(u"hour"_qs, u"Created"_qs, u"?"_qs); });
+    row("session", [](const Dialect& d) { return d.sessionSetup().join(u"; "_qs); });
     row("update", [](const Dialect& d) { return d.update(u"Artikli"_qs, {u"PriceMP"_qs}, u"Id"_qs); });
     row("delete", [](const Dialect& d) { return d.deleteRow(u"Artikli"_qs, u"Id"_qs); });
     row("quote", [](const Dialect& d) { return d.quoteIdent(u"a]b\"c"_qs); });
@@ -1172,11 +1177,20 @@ void TstDb::sqlServerDialect()
         {u"concat"_qs, {u"a + '-' + b"_qs, u"a || '-' || b"_qs}},
         {u"date"_qs, {u"'20260131'"_qs, u"'2026-01-31'"_qs}},
         {u"datetime"_qs, {u"'20260131 13:05:09'"_qs, u"'2026-01-31 13:05:09'"_qs}},
-        {u"read table"_qs, {u"dbo.[Artikli] WITH (NOLOCK)"_qs, u"\"Artikli\""_qs}},
-        {u"read table with alias"_qs, {u"dbo.[Users] d WITH (NOLOCK)"_qs, u"\"Users\" d"_qs}},
+        {u"read table"_qs, {u"dbo.[Artikli]"_qs, u"\"Artikli\""_qs}},
+        {u"read table with alias"_qs, {u"dbo.[Users] d"_qs, u"\"Users\" d"_qs}},
         {u"truncate"_qs, {u"TRUNCATE TABLE dbo.[Cache]"_qs, u"DELETE FROM \"Cache\""_qs}},
-        {u"insert"_qs, {u"INSERT INTO dbo.[Artikli] ([sifra], [artikl]) OUTPUT INSERTED.[Id] VALUES (?, ?)"_qs,
+        {u"insert"_qs, {u"SET NOCOUNT ON; INSERT INTO dbo.[Artikli] ([sifra], [artikl]) VALUES (?, ?); "
+                        "SELECT CAST(SCOPE_IDENTITY() AS bigint) AS [Id]; SET NOCOUNT OFF"_qs,
                         u"INSERT INTO \"Artikli\" (\"sifra\", \"artikl\") VALUES (?, ?) RETURNING \"Id\""_qs}},
+        {u"insert with its key"_qs, {u"INSERT INTO dbo.[Artikli] ([Id], [artikl]) VALUES (?, ?)"_qs,
+                                     u"INSERT INTO \"Artikli\" (\"Id\", \"artikl\") VALUES (?, ?) RETURNING \"id\""_qs}},
+        {u"insert of defaults"_qs, {u"SET NOCOUNT ON; INSERT INTO dbo.[Artikli] DEFAULT VALUES; "
+                                    "SELECT CAST(SCOPE_IDENTITY() AS bigint) AS [Id]; SET NOCOUNT OFF"_qs,
+                                    u"INSERT INTO \"Artikli\" DEFAULT VALUES RETURNING \"Id\""_qs}},
+        {u"date add"_qs, {u"DATEADD(day, -(:BrojDana), GETDATE())"_qs, u"DATEADD('day', -(:BrojDana), datetime('now', 'localtime'))"_qs}},
+        {u"date diff"_qs, {u"DATEDIFF(hour, Created, ?)"_qs, u"DATEDIFF('hour', Created, ?)"_qs}},
+        {u"session"_qs, {u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"_qs, QString()}},
         {u"update"_qs, {u"UPDATE dbo.[Artikli] SET [PriceMP] = ? WHERE [Id] = ?"_qs, u"UPDATE \"Artikli\" SET \"PriceMP\" = ? WHERE \"Id\" = ?"_qs}},
         {u"delete"_qs, {u"DELETE FROM dbo.[Artikli] WHERE [Id] = ?"_qs, u"DELETE FROM \"Artikli\" WHERE \"Id\" = ?"_qs}},
         {u"quote"_qs, {u"[a]]b\"c]"_qs, u"\"a]b\"\"c\""_qs}},
@@ -1233,8 +1247,12 @@ void TstDb::sqlServerFunctionsOnEmbedded()
 {
     Fixture f;
     QCOMPARE(f.c.scalar(u"SELECT LEN('abc  ')"_qs).toInt(), 3);
-    QCOMPARE(f.c.scalar(u"SELECT DATEADD('day', 30, '2026-01-15')"_qs).toString(), u"2026-02-14 00:00:00"_qs);
-    QCOMPARE(f.c.scalar(u"SELECT DATEDIFF('day', '2026-01-01', '2026-03-01')"_qs).toInt(), 59);
+    const Dialect& d = f.c.dialect();
+    QCOMPARE(f.c.scalar(u"SELECT "_qs + d.dateAdd(u"day"_qs, u"30"_qs, u"'2026-01-15'"_qs)).toString(), u"2026-02-14 00:00:00"_qs);
+    QCOMPARE(f.c.scalar(u"SELECT "_qs + d.dateDiff(u"day"_qs, u"'2026-01-01'"_qs, u"'2026-03-01'"_qs)).toInt(), 59);
+    // Boundaries crossed, as on SQL Server.
+    QCOMPARE(f.c.scalar(u"SELECT "_qs + d.dateDiff(u"hour"_qs, u"'2026-01-01 10:59:00'"_qs, u"'2026-01-01 11:01:00'"_qs)).toInt(), 1);
+    QCOMPARE(f.c.scalar(u"SELECT "_qs + d.dateDiff(u"week"_qs, u"'2026-02-28'"_qs, u"'2026-03-01'"_qs)).toInt(), 1);
     QCOMPARE(f.c.scalar(u"SELECT YEAR('2026-12-17 10:00:00')"_qs).toInt(), 2026);
     QVERIFY(f.c.scalar(u"SELECT GETDATE()"_qs).toString().startsWith(QDate::currentDate().toString(Qt::ISODate)));
 }

@@ -145,6 +145,7 @@ void type(TFConnect& d, const Profil& p)
     line(&d, "cPass")->setText(p.pwd);
     line(&d, "cDatabase")->setText(p.database);
     line(&d, "cPort")->setText(p.port);
+    box(&d, "cSifriranje")->setChecked(p.sifriranje);
     line(&d, "FServer")->setText(p.fhost);
     line(&d, "FUsername")->setText(p.fuser);
     line(&d, "FPass")->setText(p.fpwd);
@@ -177,7 +178,7 @@ QStringList items(TFConnect& d)
 QStringList dump(const Profil& p)
 {
     return {p.naziv, p.baza == db::Backend::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("mssql"), p.datoteka,
-            p.host, p.user, p.pwd, p.database, p.port, p.fhost, p.fuser, p.fpwd, p.fport, p.ftproot, p.korisnik,
+            p.host, p.user, p.pwd, p.database, p.port, QString::number(p.sifriranje), p.fhost, p.fuser, p.fpwd, p.fport, p.ftproot, p.korisnik,
             p.lozinka, QString::number(p.zapamti), QString::number(p.fpassive), QString::number(p.ftls),
             QString::number(p.fnoop)};
 }
@@ -223,6 +224,9 @@ private slots:
     void profileRoundTrip();
     void choosingUnrememberedKeepsLastUser();
     void tlsLocksPassive();
+    void encryptionOffOnlyExplicitly_data();
+    void encryptionOffOnlyExplicitly();
+    void unencryptedIsExplained();
     void novaResetsFieldsAndWritesNothing();
     void deleteAsksFirst();
     void emptyNameIsRefused_data();
@@ -320,6 +324,10 @@ void TstConnect::profileRoundTrip_data()
     croatian.naziv = QStringLiteral("Trgovina Čakovec–Đakovo");
     croatian.korisnik = QStringLiteral("Željka");
     QTest::newRow("non-ASCII name") << croatian;
+
+    Profil plain = sqlProfil();
+    plain.sifriranje = false;
+    QTest::newRow("SQL Server without encryption") << plain;
 }
 
 void TstConnect::profileRoundTrip()
@@ -474,6 +482,72 @@ void TstConnect::tlsLocksPassive()
     QVERIFY(box(d2.get(), "cbUseTLS")->isChecked());
     QVERIFY(passive->isChecked());
     QVERIFY(!passive->isEnabled());
+}
+
+void TstConnect::encryptionOffOnlyExplicitly_data()
+{
+    QTest::addColumn<QString>("stored");   // the profile's "Encrypt" as written in the file; "-": none
+    QTest::addColumn<bool>("encrypted");
+    QTest::newRow("saved before the value existed") << QStringLiteral("-") << true;
+    QTest::newRow("1") << QStringLiteral("1") << true;
+    QTest::newRow("true") << QStringLiteral("true") << true;
+    QTest::newRow("empty") << QString() << true;
+    QTest::newRow("something else") << QStringLiteral("da") << true;
+    QTest::newRow("0") << QStringLiteral("0") << false;
+    QTest::newRow("false") << QStringLiteral("false") << false;
+}
+
+void TstConnect::encryptionOffOnlyExplicitly()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, encrypted);
+    Fixture f;
+    f.settings.setValue(QStringLiteral("Konekcija/S"), QString());
+    f.settings.setValue(QStringLiteral("Konekcija/S/host"), QStringLiteral("sql.trgovina.test"));
+    if (stored != u"-") f.settings.setValue(QStringLiteral("Konekcija/S/Encrypt"), stored);
+    QCOMPARE(f.profiles.ucitaj(QStringLiteral("S"))->sifriranje, encrypted);
+
+    // Chosen in the dialog, the box shows it and the connection gets it.
+    auto d = openDialog(f.profiles);
+    choose(*d, QStringLiteral("S"));
+    child<QTabWidget>(d.get(), "PageControl1")->setCurrentIndex(1);
+    QCOMPARE(box(d.get(), "cSifriranje")->isChecked(), encrypted);
+    QCOMPARE(child<QLabel>(d.get(), "lNesifrirano")->isVisibleTo(d.get()), !encrypted);
+    QCOMPARE(d->trenutni().sifriranje, encrypted);
+    // Saved, it is written as 1 or 0.
+    f.profiles.spremi(d->trenutni());
+    QCOMPARE(f.settings.value(QStringLiteral("Konekcija/S/Encrypt")).toInt(), encrypted ? 1 : 0);
+}
+
+void TstConnect::unencryptedIsExplained()
+{
+    Fixture f;
+    auto d = openDialog(f.profiles);
+    child<QTabWidget>(d.get(), "PageControl1")->setCurrentIndex(1);
+    QCheckBox* sifriranje = box(d.get(), "cSifriranje");
+    QLabel* upozorenje = child<QLabel>(d.get(), "lNesifrirano");
+    QCOMPARE(sifriranje->text(), QStringLiteral("Šifrirana veza"));
+    QVERIFY(sifriranje->isChecked());
+    QVERIFY(!upozorenje->isVisibleTo(d.get()));
+
+    sifriranje->click();
+    QVERIFY(upozorenje->isVisibleTo(d.get()));
+    QCOMPARE(upozorenje->text(), QStringLiteral("Bez šifriranja lozinka SQL prijave i svi podaci putuju mrežom čitljivi: "
+                                                "može ih pročitati svatko tko prati promet na mreži. Isključite "
+                                                "šifriranje samo na zaštićenoj mreži."));
+    // The embedded shop file has no network: nothing to say.
+    child<QComboBox>(d.get(), "cBaza")->setCurrentIndex(1);
+    QVERIFY(!sifriranje->isEnabled());
+    QVERIFY(!upozorenje->isVisibleTo(d.get()));
+    child<QComboBox>(d.get(), "cBaza")->setCurrentIndex(0);
+    QVERIFY(upozorenje->isVisibleTo(d.get()));
+
+    // A new profile starts encrypted.
+    Modals modals;
+    modals.answers << Modals::Answer{QMessageBox::NoButton, QStringLiteral("Nova")};
+    click(d.get(), "nova");
+    QVERIFY(sifriranje->isChecked());
+    QVERIFY(!upozorenje->isVisibleTo(d.get()));
 }
 
 void TstConnect::novaResetsFieldsAndWritesNothing()

@@ -28,11 +28,14 @@
 #include <QTimer>
 #include "support/FakeHost.h"
 #include "support/Spajanje.h"
+#include "support/TdsServer.h"
 
 #include <QtTest>
 
 #include <memory>
 #include <stdexcept>
+
+Q_DECLARE_METATYPE(db::Backend)
 
 using data::Session;
 using shell::Prava;
@@ -71,10 +74,11 @@ public:
     QList<QPair<int, int>> napredci;   // progress bar: position, maximum
 };
 
-// A demo shop in a temporary file with its users, the data modules and the login routines.
+// A demo shop in a temporary file with its users, the data modules and the login routines;
+// on SQL Server the login goes through the TDS test server in front of the file.
 struct Shop {
     // nocase: user names compare without regard to case, as on SQL Server.
-    explicit Shop(bool nocase = false)
+    explicit Shop(bool nocase = false, db::Backend backend = db::Backend::Sqlite)
     {
         embedded::registerProcedures();
         embedded::createDemoShop(file);
@@ -93,6 +97,23 @@ struct Shop {
             c.execute(sql, {u"iva"_qs, u"Iva Ivić"_qs, kIvaLozinka, 0, 0});
             c.execute(sql, {u"bez"_qs, u"Bez lozinke"_qs, QVariant(), 0, 1});
         });
+        prijava = params;
+        if (backend == db::Backend::SqlServer) {
+            // The login is encrypted, as by default: the server offers a certificate made once per run.
+            static QTemporaryDir certDir;
+            static const QString cert = certDir.path() + u"/cert.pem"_qs, key = certDir.path() + u"/key.pem"_qs;
+            QString error;
+            if (!QFile::exists(cert) && !TdsServer::makeCertificate(cert, key, error)) qFatal("certificate: %s", qPrintable(error));
+            if (!server.start(file, u"qel"_qs, u"Test-lozinka-1"_qs, dir.path() + u"/server.log"_qs,
+                              {u"--cert"_qs, cert, u"--key"_qs, key}, error))
+                qFatal("test server: %s", qPrintable(error));
+            prijava = server.params();
+            prijava.encrypt = true;
+        }
+    }
+    ~Shop()
+    {
+        if (server.port() && QTest::currentTestFailed()) qWarning().noquote() << server.log();
     }
 
     // Runs fn on a connection of its own (the shop's may be closed).
@@ -113,7 +134,7 @@ struct Shop {
     int userId(const QString& naziv) { return scalar(u"SELECT Id FROM Users WHERE Naziv = ?"_qs, {naziv}).toInt(); }
     QString storedPassword(const QString& naziv) { return scalar(u"SELECT Lozinka FROM Users WHERE Naziv = ?"_qs, {naziv}).toString(); }
 
-    bool login(const QString& korisnik, const QString& lozinka) { return p.SpojiSeNaBazu(params, korisnik, lozinka); }
+    bool login(const QString& korisnik, const QString& lozinka) { return p.SpojiSeNaBazu(prijava, korisnik, lozinka); }
     bool bothOpen() const { return d.Baza.isOpen() && d4.ADOConn.isOpen(); }
     bool bothClosed() const { return !d.Baza.isOpen() && !d4.ADOConn.isOpen(); }
     QStringList openDatasets() const
@@ -126,7 +147,9 @@ struct Shop {
 
     QTemporaryDir dir;
     QString file = dir.path() + u"/shop.db"_qs;
-    db::ConnectionParams params;
+    db::ConnectionParams params;    // the file itself
+    TdsServer server;
+    db::ConnectionParams prijava;   // what the login connects to
     FakeHost host;
     FakeDialogs dialogs;
     Session session;
@@ -222,43 +245,47 @@ void TstPrijava::initTestCase()
 
 void TstPrijava::login_data()
 {
+    QTest::addColumn<db::Backend>("baza");
     QTest::addColumn<QString>("korisnik");
     QTest::addColumn<QString>("lozinka");   // "<hash>": the user's stored hash typed as the password
     QTest::addColumn<QString>("poruka");    // empty: logged in
     QTest::addColumn<int>("admin");
     QTest::addColumn<bool>("nocase");   // names compared without regard to case by the database
 
-    QTest::newRow("right name and password") << "Admin" << kAdminLozinka << "" << 1 << false;
-    QTest::newRow("right name, case-insensitive database") << "Admin" << kAdminLozinka << "" << 1 << true;
-    QTest::newRow("plain stored password") << "ana" << kAnaLozinka << "" << 0 << false;
-    QTest::newRow("name in other letter case") << "admin" << kAdminLozinka << kNePostoji << 0 << false;
-    QTest::newRow("name in other letter case, case-insensitive database") << "admin" << kAdminLozinka << kNePostoji << 0 << true;
-    QTest::newRow("plain password, other name case, case-insensitive database") << "ANA" << kAnaLozinka << kNePostoji << 0 << true;
-    QTest::newRow("name with trailing blank") << "Admin " << kAdminLozinka << kNePostoji << 0 << false;
-    QTest::newRow("unknown user") << "nitko" << kAdminLozinka << kNePostoji << 0 << false;
-    QTest::newRow("wrong password") << "Admin" << "Admin-Tajna-2" << kPogresno << 0 << false;
-    QTest::newRow("password in other letter case") << "Admin" << kAdminLozinka.toUpper() << kPogresno << 0 << false;
-    QTest::newRow("empty password") << "Admin" << "" << kPogresno << 0 << false;
-    QTest::newRow("stored hash typed as password") << "Admin" << "<hash>" << kPogresno << 0 << false;
-    QTest::newRow("plain password in other case") << "ana" << kAnaLozinka.toUpper() << kPogresno << 0 << false;
-    QTest::newRow("inactive user, right password") << "ivo" << kIvoLozinka << kPogresno << 0 << false;
-    QTest::newRow("inactive user, plain password") << "iva" << kIvaLozinka << kPogresno << 0 << false;
-    QTest::newRow("user without password, empty typed") << "bez" << "" << kPogresno << 0 << false;
+    for (const auto& [baza, naziv] : {std::pair{db::Backend::Sqlite, "ugrađena"}, std::pair{db::Backend::SqlServer, "SQL Server"}}) {
+        QTest::addRow("%s, right name and password", naziv) << baza << "Admin" << kAdminLozinka << "" << 1 << false;
+        QTest::addRow("%s, right name, case-insensitive database", naziv) << baza << "Admin" << kAdminLozinka << "" << 1 << true;
+        QTest::addRow("%s, plain stored password", naziv) << baza << "ana" << kAnaLozinka << "" << 0 << false;
+        QTest::addRow("%s, name in other letter case", naziv) << baza << "admin" << kAdminLozinka << kNePostoji << 0 << false;
+        QTest::addRow("%s, name in other letter case, case-insensitive database", naziv) << baza << "admin" << kAdminLozinka << kNePostoji << 0 << true;
+        QTest::addRow("%s, plain password, other name case, case-insensitive database", naziv) << baza << "ANA" << kAnaLozinka << kNePostoji << 0 << true;
+        QTest::addRow("%s, name with trailing blank", naziv) << baza << "Admin " << kAdminLozinka << kNePostoji << 0 << false;
+        QTest::addRow("%s, unknown user", naziv) << baza << "nitko" << kAdminLozinka << kNePostoji << 0 << false;
+        QTest::addRow("%s, wrong password", naziv) << baza << "Admin" << "Admin-Tajna-2" << kPogresno << 0 << false;
+        QTest::addRow("%s, password in other letter case", naziv) << baza << "Admin" << kAdminLozinka.toUpper() << kPogresno << 0 << false;
+        QTest::addRow("%s, empty password", naziv) << baza << "Admin" << "" << kPogresno << 0 << false;
+        QTest::addRow("%s, stored hash typed as password", naziv) << baza << "Admin" << "<hash>" << kPogresno << 0 << false;
+        QTest::addRow("%s, plain password in other case", naziv) << baza << "ana" << kAnaLozinka.toUpper() << kPogresno << 0 << false;
+        QTest::addRow("%s, inactive user, right password", naziv) << baza << "ivo" << kIvoLozinka << kPogresno << 0 << false;
+        QTest::addRow("%s, inactive user, plain password", naziv) << baza << "iva" << kIvaLozinka << kPogresno << 0 << false;
+        QTest::addRow("%s, user without password, empty typed", naziv) << baza << "bez" << "" << kPogresno << 0 << false;
+    }
 }
 
 void TstPrijava::login()
 {
+    QFETCH(db::Backend, baza);
     QFETCH(QString, korisnik);
     QFETCH(QString, lozinka);
     QFETCH(QString, poruka);
     QFETCH(int, admin);
     QFETCH(bool, nocase);
-    Shop s(nocase);
+    Shop s(nocase, baza);
     if (lozinka == u"<hash>") lozinka = s.storedPassword(korisnik);
 
     const bool ok = s.login(korisnik, lozinka);
 
-    QCOMPARE(ok, poruka.isEmpty());
+    QVERIFY2(ok == poruka.isEmpty(), qPrintable(s.dialogs.upozorenja.join(u"\n"_qs)));
     QVERIFY(s.dialogs.kursorNormalan());
     QCOMPARE(s.host.statusTexts.value(0), kSpajam);
     if (!ok) {
@@ -375,7 +402,7 @@ void TstPrijava::legacyPasswordReplacedByHash()
 void TstPrijava::connectionFailure()
 {
     Shop s;
-    s.params.file = s.dir.path() + u"/nema/shop.db"_qs;
+    s.prijava.file = s.dir.path() + u"/nema/shop.db"_qs;
     QVERIFY(!s.login(u"Admin"_qs, kAdminLozinka));
     QCOMPARE(s.dialogs.upozorenja.size(), 1);
     QVERIFY(!s.dialogs.upozorenja.first().isEmpty());

@@ -5,25 +5,70 @@
 #include "data/Session.h"
 #include "embedded/EmbeddedShop.h"
 #include "support/FakeHost.h"
+#include "support/TdsServer.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtGlobal>
+#include <memory>
 
-// A demo shop in a temporary file with the data modules connected to it.
+// The procedures the test server knows for the shop's datasets, with the contracts of the
+// embedded ones. GenerateBon (Koliko): a voucher code of Koliko upper-case letters and digits
+// (8 when Koliko is missing or below 4, at most 50) that no voucher holds yet.
+inline const char* const kTestProcedures = R"json([
+  {"name": "GenerateBon",
+   "parameters": [{"name": "Koliko", "default": null}],
+   "body": ["WITH RECURSIVE duljina(n) AS (SELECT CASE WHEN :Koliko IS NULL OR :Koliko < 4 THEN 8 WHEN :Koliko > 50 THEN 50 ELSE CAST(:Koliko AS INTEGER) END), pokusaj(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM pokusaj WHERE i < 100), kod(Bon) AS (SELECT substr(upper(hex(randomblob(25))), 1, (SELECT n FROM duljina)) FROM pokusaj) SELECT Bon FROM kod WHERE Bon NOT IN (SELECT BonCode FROM Bonovi WHERE BonCode IS NOT NULL) LIMIT 1"]}
+])json";
+
+// A demo shop in a temporary file with the data modules connected to it: straight to the file
+// (the embedded database), or through the TDS test server over the same file (SQL Server).
 struct DataShop {
-    DataShop()
+    explicit DataShop(db::Backend backend = db::Backend::Sqlite)
     {
         embedded::registerProcedures();
         file = dir.path() + QStringLiteral("/shop.db");
         embedded::createDemoShop(file);
         params.file = file;
+        if (backend == db::Backend::SqlServer) {
+            const QString procedures = dir.path() + QStringLiteral("/procedures.json");
+            QFile f(procedures);
+            if (!f.open(QIODevice::WriteOnly) || f.write(kTestProcedures) < 0) qFatal("cannot write %s", qPrintable(procedures));
+            f.close();
+            server = std::make_unique<TdsServer>();
+            QString error;
+            if (!server->start(file, QStringLiteral("qel"), QStringLiteral("Test-lozinka-1"), dir.path() + QStringLiteral("/server.log"),
+                               {QStringLiteral("--procedures"), procedures}, error))
+                qFatal("test server: %s", qPrintable(error));
+            params = server->params();
+        }
         data.spojiBazu(params);
     }
+    ~DataShop()
+    {
+        // What the server saw, for a failed test on SQL Server.
+        if (server && QTest::currentTestFailed()) qWarning().noquote() << server->log();
+    }
+    bool sqlServer() const { return server != nullptr; }
+    // The shop file itself, beside the connection under test: for arranging rows and reading
+    // back what was stored.
+    db::Connection& datoteka()
+    {
+        if (!m_datoteka.isOpen()) {
+            db::ConnectionParams p;
+            p.file = file;
+            m_datoteka.open(p);
+        }
+        return m_datoteka;
+    }
     // A value read straight from the shop database.
-    QVariant izBaze(const QString& sql, const QVariantList& params = {}) { return data.Baza.scalar(sql, params); }
+    QVariant izBaze(const QString& sql, const QVariantList& params = {}) { return datoteka().scalar(sql, params); }
+    // A statement run straight on the shop database.
+    void uBazu(const QString& sql, const QVariantList& params = {}) { datoteka().execute(sql, params); }
     // A dataset of either data module by name.
     db::Dataset& skup(const QString& name)
     {
@@ -48,12 +93,20 @@ struct DataShop {
 
     QTemporaryDir dir;
     QString file;
+    std::unique_ptr<TdsServer> server;   // SQL Server: the test server in front of `file`
     db::ConnectionParams params;
+    db::Connection m_datoteka{QStringLiteral("datoteka")};
     FakeHost host;
     data::Session session;
     data::TFData data{host, session};
     data::TFData2 data2{data, session};
 };
+
+Q_DECLARE_METATYPE(db::Backend)
+
+// The two backends a table of cases runs on, with the name their rows carry.
+inline const QList<QPair<db::Backend, const char*>> kObjeBaze{{db::Backend::Sqlite, "ugrađena"},
+                                                              {db::Backend::SqlServer, "SQL Server"}};
 
 // Assignments made one after another: field and value.
 using Koraci = QList<QPair<QString, QVariant>>;

@@ -1,7 +1,9 @@
 // The SQL Server path (QODBC -> unixODBC -> FreeTDS -> TCP) against the TDS test server.
+#include "db/Batch.h"
 #include "db/Connection.h"
 #include "support/TdsServer.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,10 +34,26 @@ private slots:
     void wrongLoginIsRefused();
     void encryptionOfTheLogin_data();
     void encryptionOfTheLogin();
+    void batchIsAllOrNothing_data();
+    void batchIsAllOrNothing();
+    void serverErrorsReachTheCaller_data();
+    void serverErrorsReachTheCaller();
+    void lostLinkDuringRead();
+    void lostLinkDuringWrite();
+    void lostLinkDuringBatch_data();
+    void lostLinkDuringBatch();
+    void slowAnswerStillArrives();
+    void connectionOpenedAgainWorks();
 
 private:
     ConnectionParams serverParams() const { return m_server.params(); }
     QString serverLog(const QString& name = u"server.log"_qs) const;
+    // Lines of server.log after `from` (a size of it taken earlier) that start with `prefix`.
+    QStringList serverLines(qsizetype from, const QString& prefix) const;
+    // A value read straight from the SQLite file under the server.
+    QVariant fileValue(const QString& sql) const;
+    // Opens m_c again with the password at hand for a reconnect, as the program's login does.
+    void openForReconnect();
 
     QTemporaryDir m_dir;
     QString m_file;
@@ -61,6 +79,12 @@ void TstMssql::initTestCase()
         local.execute(u"CREATE TABLE Artikli (id INTEGER PRIMARY KEY, big INTEGER, artikl TEXT, cijena REAL, opis TEXT)"_qs);
         local.execute(u"INSERT INTO Artikli VALUES (?, ?, ?, ?, ?)"_qs, {7, 5000000000LL, u"Čaša žuta"_qs, 12.5, QVariant()});
         local.execute(u"INSERT INTO Artikli VALUES (?, ?, ?, ?, ?)"_qs, {8, -3, u"Tanjur"_qs, -0.25, u"đak ć"_qs});
+        // Keys of each kind, for the server's error numbers.
+        local.execute(u"CREATE TABLE Grupe (id INTEGER PRIMARY KEY, naziv TEXT)"_qs);
+        local.execute(u"CREATE UNIQUE INDEX Grupe_naziv ON Grupe (naziv)"_qs);
+        local.execute(u"CREATE TABLE Clanovi (id INTEGER PRIMARY KEY, grupa INTEGER REFERENCES Grupe (id), oznaka TEXT UNIQUE)"_qs);
+        local.execute(u"INSERT INTO Grupe VALUES (1, 'Prva')"_qs);
+        local.execute(u"INSERT INTO Clanovi VALUES (1, 1, 'A')"_qs);
         local.close();
     }
     QString error;
@@ -87,6 +111,30 @@ QString TstMssql::serverLog(const QString& name) const
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+QStringList TstMssql::serverLines(qsizetype from, const QString& prefix) const
+{
+    QStringList out;
+    for (const QString& l : serverLog().mid(from).split(u'\n'))
+        if (l.startsWith(prefix)) out << l;
+    return out;
+}
+
+QVariant TstMssql::fileValue(const QString& sql) const
+{
+    Connection local(u"file"_qs);
+    ConnectionParams p;
+    p.file = m_file;
+    local.open(p);
+    return local.scalar(sql);
+}
+
+void TstMssql::openForReconnect()
+{
+    ConnectionParams p = serverParams();
+    p.passwordSource = [password = p.password] { return password; };
+    NO_DB_ERROR(m_c->open(p));
+}
+
 void TstMssql::init()
 {
     m_c = std::make_unique<Connection>(u"mssql"_qs);
@@ -101,6 +149,7 @@ void TstMssql::cleanup()
 {
     if (QTest::currentTestFailed()) qWarning().noquote() << serverLog();
     m_c.reset();
+    m_server.control(QString());   // a command a failed test left unused goes with it
 }
 
 void TstMssql::selectReturnsValues_data()
@@ -308,11 +357,14 @@ void TstMssql::encryptionOfTheLogin_data()
     QTest::newRow("not required, server refuses encryption: login in clear")
         << u"refusing.log"_qs << false
         << QStringList{u"ENCRYPTION client=OFF server=NOT_SUP"_qs, u"LOGIN7 in clear"_qs, readable, select} << QString();
-    // FreeTDS closes the link after the pre-login answer; its message does not name encryption.
+    // FreeTDS closes the link after the pre-login answer without naming encryption; a second
+    // pre-login of the program's own asks the server and the message says what happened.
     QTest::newRow("required, server refuses encryption: no login")
-        << u"refusing.log"_qs << true << QStringList{u"ENCRYPTION client=ON server=NOT_SUP"_qs}
-        << u"Spajanje na SQL Server 127.0.0.1 nije uspjelo: [FreeTDS][SQL Server]Unable to connect to data source "
-           "[FreeTDS][SQL Server]Adaptive Server connection failed QODBC: Unable to connect"_qs;
+        << u"refusing.log"_qs << true
+        << QStringList{u"ENCRYPTION client=ON server=NOT_SUP"_qs, u"ENCRYPTION client=ON server=NOT_SUP"_qs}
+        << u"SQL Server 127.0.0.1 ne nudi šifriranu vezu, a bez šifriranja lozinka i podaci putovali bi mrežom čitljivi, "
+           "pa se veza ne uspostavlja. Neka administrator uključi šifriranje na SQL Serveru ili, samo na zaštićenoj "
+           "mreži, isključite „Šifrirana veza“ u SQL postavkama konekcije."_qs;
 }
 
 void TstMssql::encryptionOfTheLogin()
@@ -352,6 +404,241 @@ void TstMssql::encryptionOfTheLogin()
     }
     QVERIFY2(seen == logLines, qPrintable(log));
     if (!error.isEmpty()) QVERIFY2(!log.contains(u"LOGIN7"_qs), qPrintable(log));
+}
+
+void TstMssql::batchIsAllOrNothing_data()
+{
+    QTest::addColumn<QString>("failing");   // the third of four statements
+    QTest::addColumn<QString>("command");   // for the server's control file
+    QTest::addColumn<QString>("code");      // empty: the batch succeeds
+    QTest::addColumn<QString>("text");
+    QTest::newRow("duplicate key") << u"INSERT INTO Grupe (id, naziv) VALUES (2, N'Prva')"_qs << QString() << u"2601"_qs
+                                   << u"Cannot insert duplicate key row in object 'dbo.Grupe' with unique index 'Grupe_naziv'."_qs;
+    QTest::newRow("missing table") << u"UPDATE NemaTablice SET x = 1"_qs << QString() << u"50000"_qs
+                                   << u"no such table: NemaTablice"_qs;
+    QTest::newRow("deadlock victim") << u"UPDATE Grupe SET naziv = N'Prva' WHERE id = 1"_qs << u"deadlock UPDATE Grupe"_qs
+                                     << u"1205"_qs << u"chosen as the deadlock victim. Rerun the transaction."_qs;
+    QTest::newRow("no failure") << u"UPDATE Grupe SET naziv = N'Prva' WHERE id = 1"_qs << QString() << QString() << QString();
+}
+
+void TstMssql::batchIsAllOrNothing()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, command);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    const qsizetype before = serverLog().size();
+    if (!command.isEmpty()) m_server.control(command);
+    Batch batch(*m_c);
+    batch.add(u"INSERT INTO Artikli (id, artikl) VALUES (?, ?)"_qs, {500, u"Prvi u paketu"_qs});
+    batch.add(u"UPDATE Artikli SET opis = ? WHERE id = 7"_qs, {u"u paketu"_qs});
+    batch.add(failing);
+    batch.add(u"INSERT INTO Artikli (id, artikl) VALUES (?, ?)"_qs, {501, u"Zadnji u paketu"_qs});
+    QString error;
+    try {
+        batch.execute();
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::Statement);
+        QCOMPARE(e.nativeCode(), code);
+        error = e.message();
+    }
+    QVERIFY2(error.contains(text) && error.isEmpty() == code.isEmpty(), qPrintable(error));
+    const QString log = serverLog().mid(before);
+    QVERIFY2(log.contains(u"TRANSACTION BEGIN"_qs), qPrintable(log));
+    const int rows = fileValue(u"SELECT COUNT(*) FROM Artikli WHERE id IN (500, 501)"_qs).toInt();
+    const QVariant opis = fileValue(u"SELECT opis FROM Artikli WHERE id = 7"_qs);
+    if (code.isEmpty()) {
+        QCOMPARE(rows, 2);
+        QCOMPARE(opis.toString(), u"u paketu"_qs);
+        NO_DB_ERROR(m_c->execute(u"DELETE FROM Artikli WHERE id IN (500, 501)"_qs));
+        NO_DB_ERROR(m_c->execute(u"UPDATE Artikli SET opis = NULL WHERE id = 7"_qs));
+    } else {
+        QCOMPARE(rows, 0);
+        QVERIFY(opis.isNull());
+        QVERIFY2(!log.contains(u"Zadnji u paketu"_qs), qPrintable(log));   // nothing after the failure was sent
+    }
+    // The connection goes on outside a transaction.
+    QVariant v;
+    NO_DB_ERROR(v = m_c->scalar(u"SELECT artikl FROM Artikli WHERE id = 8"_qs));
+    QCOMPARE(v.toString(), u"Tanjur"_qs);
+    QVERIFY(!m_c->inTransaction());
+}
+
+void TstMssql::serverErrorsReachTheCaller_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("unique index")
+        << u"INSERT INTO Grupe (id, naziv) VALUES (5, N'Prva')"_qs << QVariantList() << QString() << u"2601"_qs
+        << u"Cannot insert duplicate key row in object 'dbo.Grupe' with unique index 'Grupe_naziv'. The duplicate key value is (Prva)."_qs;
+    QTest::newRow("unique index, bound values")
+        << u"INSERT INTO Grupe (id, naziv) VALUES (?, ?)"_qs << QVariantList{6, u"Prva"_qs} << QString() << u"2601"_qs
+        << u"Cannot insert duplicate key row in object 'dbo.Grupe' with unique index 'Grupe_naziv'. The duplicate key value is (Prva)."_qs;
+    QTest::newRow("primary key")
+        << u"INSERT INTO Grupe (id, naziv) VALUES (1, N'Nova')"_qs << QVariantList() << QString() << u"2627"_qs
+        << u"Violation of PRIMARY KEY constraint 'PK_Grupe'. Cannot insert duplicate key in object 'dbo.Grupe'. The duplicate key value is (1)."_qs;
+    QTest::newRow("unique constraint")
+        << u"INSERT INTO Clanovi (id, grupa, oznaka) VALUES (5, 1, N'A')"_qs << QVariantList() << QString() << u"2627"_qs
+        << u"Violation of UNIQUE KEY constraint 'UQ_Clanovi_oznaka'. Cannot insert duplicate key in object 'dbo.Clanovi'. The duplicate key value is (A)."_qs;
+    QTest::newRow("foreign key, child without parent")
+        << u"INSERT INTO Clanovi (id, grupa, oznaka) VALUES (?, ?, ?)"_qs << QVariantList{6, 99, u"B"_qs} << QString()
+        << u"547"_qs
+        << u"The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_Clanovi_Grupe\". The conflict occurred in database \"shop\", table \"dbo.Grupe\", column 'id'."_qs;
+    QTest::newRow("foreign key, parent with children")
+        << u"DELETE FROM Grupe WHERE id = 1"_qs << QVariantList() << QString() << u"547"_qs
+        << u"The DELETE statement conflicted with the REFERENCE constraint \"FK_Clanovi_Grupe\". The conflict occurred in database \"shop\", table \"dbo.Clanovi\", column 'grupa'."_qs;
+    QTest::newRow("deadlock")
+        << u"UPDATE Grupe SET naziv = N'Prva' WHERE id = 1"_qs << QVariantList() << u"deadlock UPDATE Grupe"_qs << u"1205"_qs
+        << u"Transaction (Process ID 51) was deadlocked on lock resources with another process and has been chosen as the deadlock victim. Rerun the transaction."_qs;
+}
+
+void TstMssql::serverErrorsReachTheCaller()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, command);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    if (!command.isEmpty()) m_server.control(command);
+    QString error;
+    try {
+        m_c->execute(sql, params);
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::Statement);
+        QCOMPARE(e.nativeCode(), code);
+        error = e.message();
+    }
+    QVERIFY2(error.contains(text) && error.isEmpty() == code.isEmpty(), qPrintable(error));
+    QCOMPARE(fileValue(u"SELECT COUNT(*) FROM Grupe"_qs).toInt(), 1);
+    QCOMPARE(fileValue(u"SELECT COUNT(*) FROM Clanovi"_qs).toInt(), 1);
+}
+
+void TstMssql::lostLinkDuringRead()
+{
+    openForReconnect();
+    QList<LossStage> losses;
+    connect(m_c.get(), &Connection::connectionLost, this, [&losses](LossStage s) { losses << s; });
+    const qsizetype before = serverLog().size();
+    const QString sql = u"SELECT artikl FROM Artikli WHERE id = 8"_qs;
+    m_server.control(u"drop "_qs + sql);
+    QVariant v;
+    NO_DB_ERROR(v = m_c->scalar(sql));
+    QCOMPARE(v.toString(), u"Tanjur"_qs);
+    QCOMPARE(losses, QList<LossStage>{LossStage::Open});
+    QCOMPARE(serverLines(before, u"CONTROL drop"_qs).size(), 1);
+    QCOMPARE(serverLines(before, u"SQL(rpc) "_qs + sql).size(), 2);   // again on the new link
+    QCOMPARE(serverLines(before, u"LOGIN7 version"_qs).size(), 1);
+    NO_DB_ERROR(v = m_c->scalar(u"SELECT artikl FROM Artikli WHERE id = 7"_qs));
+    QCOMPARE(v.toString(), u"Čaša žuta"_qs);
+}
+
+void TstMssql::lostLinkDuringWrite()
+{
+    openForReconnect();
+    QList<LossStage> losses;
+    connect(m_c.get(), &Connection::connectionLost, this, [&losses](LossStage s) { losses << s; });
+    const qsizetype before = serverLog().size();
+    m_server.control(u"drop UPDATE Artikli SET opis"_qs);
+    try {
+        m_c->execute(u"UPDATE Artikli SET opis = ? WHERE id = 7"_qs, {u"poslano"_qs});
+        QFAIL("a write whose answer was lost was reported as done");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
+    }
+    QCOMPARE(losses, QList<LossStage>{LossStage::Execute});
+    // The server had run it before the link went: it is not sent a second time.
+    QCOMPARE(serverLines(before, u"SQL(rpc) UPDATE Artikli SET opis"_qs).size(), 1);
+    QCOMPARE(fileValue(u"SELECT opis FROM Artikli WHERE id = 7"_qs).toString(), u"poslano"_qs);
+    // The next statement runs on a new link.
+    QVariant v;
+    NO_DB_ERROR(v = m_c->scalar(u"SELECT artikl FROM Artikli WHERE id = 8"_qs));
+    QCOMPARE(v.toString(), u"Tanjur"_qs);
+    QCOMPARE(serverLines(before, u"LOGIN7 version"_qs).size(), 1);
+    NO_DB_ERROR(m_c->execute(u"UPDATE Artikli SET opis = NULL WHERE id = 7"_qs));
+    QCOMPARE(losses.size(), 1);
+}
+
+void TstMssql::lostLinkDuringBatch_data()
+{
+    QTest::addColumn<QString>("commands");   // lines of the control file
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<bool>("done");          // the batch's rows are in the database
+    QTest::addColumn<int>("sent");           // times its first statement reached the server
+    // The server rolls back an open transaction whose link is gone: the batch runs once more.
+    QTest::newRow("lost at the begin: begun again") << u"drop BEGIN"_qs << false << true << 1;
+    QTest::newRow("lost at a statement: run again") << u"drop UPDATE Grupe"_qs << false << true << 2;
+    QTest::newRow("lost again on the new link: fails, nothing done")
+        << u"drop UPDATE Grupe\ndrop UPDATE Grupe"_qs << true << false << 2;
+    // Whether the commit arrived is not known: the caller gets the error, nothing runs twice.
+    QTest::newRow("lost at the commit: reported, not run again") << u"drop COMMIT"_qs << true << true << 1;
+}
+
+void TstMssql::lostLinkDuringBatch()
+{
+    openForReconnect();
+    QFETCH(QString, commands);
+    QFETCH(bool, fails);
+    QFETCH(bool, done);
+    QFETCH(int, sent);
+    const qsizetype before = serverLog().size();
+    m_server.control(commands);
+    Batch batch(*m_c);
+    batch.add(u"INSERT INTO Grupe (id, naziv) VALUES (?, ?)"_qs, {10, u"Deseta"_qs});
+    batch.add(u"UPDATE Grupe SET naziv = ? WHERE id = ?"_qs, {u"Deseta grupa"_qs, 10});
+    batch.add(u"INSERT INTO Clanovi (id, grupa, oznaka) VALUES (?, ?, ?)"_qs, {10, 10, u"D"_qs});
+    QString error;
+    try {
+        batch.execute();
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
+        error = e.message();
+    }
+    QVERIFY2(error.isEmpty() != fails, qPrintable(error));
+    QCOMPARE(serverLines(before, u"CONTROL drop"_qs).size(), int(commands.count(u'\n') + 1));
+    QCOMPARE(serverLines(before, u"SQL(rpc) INSERT INTO Grupe"_qs).size(), sent);
+    QCOMPARE(fileValue(u"SELECT naziv FROM Grupe WHERE id = 10"_qs).toString(), done ? u"Deseta grupa"_qs : QString());
+    QCOMPARE(fileValue(u"SELECT COUNT(*) FROM Clanovi WHERE id = 10"_qs).toInt(), done ? 1 : 0);
+    // The next statement runs on a new link, outside a transaction.
+    QVariant v;
+    NO_DB_ERROR(v = m_c->scalar(u"SELECT artikl FROM Artikli WHERE id = 8"_qs));
+    QCOMPARE(v.toString(), u"Tanjur"_qs);
+    QVERIFY(!m_c->inTransaction());
+    NO_DB_ERROR(m_c->execute(u"DELETE FROM Clanovi WHERE id = 10"_qs));
+    NO_DB_ERROR(m_c->execute(u"DELETE FROM Grupe WHERE id = 10"_qs));
+}
+
+void TstMssql::slowAnswerStillArrives()
+{
+    const qsizetype before = serverLog().size();
+    const QString sql = u"SELECT artikl FROM Artikli WHERE id = 7"_qs;
+    m_server.control(u"slow 300 "_qs + sql);
+    QElapsedTimer timer;
+    timer.start();
+    QVariant v;
+    NO_DB_ERROR(v = m_c->scalar(sql));
+    QCOMPARE(v.toString(), u"Čaša žuta"_qs);
+    QVERIFY2(timer.elapsed() >= 300, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(serverLines(before, u"CONTROL slow 300"_qs).size(), 1);
+    QCOMPARE(serverLines(before, u"LOGIN7 version"_qs).size(), 0);
+}
+
+void TstMssql::connectionOpenedAgainWorks()
+{
+    // Closing the database and logging in again opens the same connection once more.
+    for (int i = 0; i < 3; ++i) {
+        NO_DB_ERROR(m_c->open(serverParams()));
+        QVariant v;
+        NO_DB_ERROR(v = m_c->scalar(u"SELECT artikl FROM Artikli WHERE id = ?"_qs, {8 - i % 2}));
+        QCOMPARE(v.toString(), i % 2 ? u"Čaša žuta"_qs : u"Tanjur"_qs);
+    }
+    m_c->close();
+    NO_DB_ERROR(m_c->open(serverParams()));
+    int n = -1;
+    NO_DB_ERROR(n = m_c->execute(u"UPDATE Artikli SET big = big WHERE id = 8"_qs));
+    QCOMPARE(n, 1);
 }
 
 QTEST_GUILESS_MAIN(TstMssql)
