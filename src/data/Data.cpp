@@ -121,7 +121,8 @@ void TFData::declareShop()
     Vremenska = &add(Baza, u"Vremenska"_qs).table(u"VremenskaPonuda"_qs).key(u"id"_qs).tag(777);
 
     // Customers, messages, orders and delivery. The customer list holds the first `Koliko` rows.
-    Korisnici = &add(Baza, u"Korisnici"_qs).key(u"id"_qs).updateTable(u"Korisnici"_qs).param(u"Koliko"_qs, 1000).tag(50);
+    Korisnici = &add(Baza, u"Korisnici"_qs).key(u"id"_qs).updateTable(u"Korisnici"_qs)
+                    .refreshSql(u"SELECT * FROM Korisnici WHERE id = ?"_qs).param(u"Koliko"_qs, 1000).tag(50);
     Korisnici_Email = &add(Baza, u"Korisnici_Email"_qs).table(u"Korisnici_Email"_qs).key(u"id"_qs).tag(50)
                            .master(Korisnici, {{u"id"_qs, u"KorisnikId"_qs}});
     Message = &add(Baza, u"Message"_qs).table(u"Message"_qs).key(u"id"_qs).orderBy(u"DateStart DESC"_qs).tag(50);

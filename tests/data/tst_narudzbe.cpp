@@ -39,6 +39,8 @@ private slots:
     void brisanjeKupca();
     void spremanjeKupca_data();
     void spremanjeKupca();
+    void noviKupacIzvanPrvihRedova_data();
+    void noviKupacIzvanPrvihRedova();
     void popisKupaca();
     void narudzbaOsvjezena();
 };
@@ -441,6 +443,36 @@ void TstNarudzbe::narudzbaOsvjezena()
     QCOMPARE(o.value(u"Napomena"_qs).toString(), u"Hitno"_qs);
     QCOMPARE(o.value(u"NapomenaIkona"_qs).toInt(), 1);
     QCOMPARE(o.value(u"OrderStatus"_qs).toString(), s.izBaze(u"SELECT Naziv FROM OrderStatus WHERE id = 2"_qs).toString());
+}
+
+
+void TstNarudzbe::noviKupacIzvanPrvihRedova_data()
+{
+    QTest::addColumn<db::Backend>("baza");
+    for (const auto& [baza, naziv] : kObjeBaze) QTest::addRow("%s", naziv) << baza;
+}
+
+// The list shows the first `Koliko` customers; one added after them stays in it when read again.
+void TstNarudzbe::noviKupacIzvanPrvihRedova()
+{
+    QFETCH(db::Backend, baza);
+    DataShop s(baza);
+    dodajKupca(s, u"ana@primjer.hr"_qs, u"ana"_qs);
+    dodajKupca(s, u"iva@primjer.hr"_qs, u"iva"_qs);
+    Dataset& k = *s.data.Korisnici;
+    k.param(u"Koliko"_qs, 1);
+    k.open();
+    QCOMPARE(k.recordCount(), 1);
+    k.append();
+    k.set(u"Email"_qs, u"novi@primjer.hr"_qs);
+    k.set(u"UserName"_qs, u"novi"_qs);
+    k.post();
+    const QVariant id = k.value(u"id"_qs);
+    QCOMPARE(id.toInt(), s.izBaze(u"SELECT MAX(id) FROM Korisnici"_qs).toInt());
+    k.refreshRecord();
+    QCOMPARE(k.recordCount(), 2);
+    QCOMPARE(k.value(u"id"_qs).toInt(), id.toInt());
+    QCOMPARE(k.value(u"Email"_qs).toString(), u"novi@primjer.hr"_qs);
 }
 
 QTEST_GUILESS_MAIN(TstNarudzbe)
