@@ -79,6 +79,7 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
     PromoLandingBanner = &add(baza, u"PromoLandingBanner"_qs).table(u"PromoLandingBanner"_qs).key(u"Id"_qs)
                               .tag(90).master(PromoLandingSection, {{u"Id"_qs, u"SectionId"_qs}});
     PromoLandingTopCategory = &add(baza, u"PromoLandingTopCategory"_qs).table(u"PromoLandingTopCategory"_qs).key(u"Id"_qs).tag(90);
+    PromoLandingTemplate = &add(baza, u"PromoLandingTemplate"_qs).table(u"PromoLandingTemplate"_qs).key(u"id"_qs);
     AiChatDocuments = &add(baza, u"AiChatDocuments"_qs).procedure(u"A_Ai_Chat_Documents;1"_qs)
                            .updateTable(u"AiChatDocuments"_qs).key(u"Id"_qs);
 

@@ -49,6 +49,7 @@ public:
     db::Dataset* PromoLandingItem;
     db::Dataset* PromoLandingBanner;
     db::Dataset* PromoLandingTopCategory;
+    db::Dataset* PromoLandingTemplate;   // page templates with their background colour
     db::Dataset* AiChatDocuments;
 
 private:

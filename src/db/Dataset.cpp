@@ -349,13 +349,8 @@ void Dataset::load(bool keepPosition)
             const QList<QVariant> link = linkValues();
             for (qsizetype i = 0; i < m_links.size(); ++i) sp.in(m_links.at(i).second, link.value(i));
         }
-        ResultSet rs = sp.rows();
-        m_columns = rs.columns;
-        for (const QString& n : std::as_const(m_calcFields)) m_columns.append(n);
-        forgetColumnMemo();
-        rows = std::move(rs.rows);
-        if (!m_calcFields.isEmpty())
-            for (Row& r : rows) r.resize(m_columns.count());
+        adopt(sp.rows());
+        rows = std::move(m_rows);
     } else {
         QVariantMap params;
         const QString text = selectText(params);
@@ -367,6 +362,16 @@ void Dataset::load(bool keepPosition)
         for (int i = 0; i < m_rows.size(); ++i) computeCalc(i);
     m_lastLink = linkValues();
     rebuildView();
+}
+
+void Dataset::adopt(ResultSet&& rs)
+{
+    m_columns = std::move(rs.columns);
+    for (const QString& n : std::as_const(m_calcFields)) m_columns.append(n);
+    forgetColumnMemo();
+    m_rows = std::move(rs.rows);
+    if (!m_calcFields.isEmpty())
+        for (Row& r : m_rows) r.resize(m_columns.count());
 }
 
 void Dataset::computeCalc(int rowIdx)
@@ -429,6 +434,50 @@ void Dataset::open()
     if (isOpen()) return;
     fire(Event::BeforeOpen);
     load(false);
+    opened();
+}
+
+Dataset::Read Dataset::beginOpen()
+{
+    if (!m_conn) throw DbError(QStringLiteral("%1: nema veze s bazom.").arg(m_name), DbError::Kind::NotOpen);
+    fire(Event::BeforeOpen);
+    Read r;
+    if (m_proc.isEmpty()) {
+        r.sql = selectText(r.params);
+        return r;
+    }
+    r.procedure = m_proc;
+    r.params = m_params;
+    if (m_master && m_linkByParams) {
+        const QList<QVariant> link = linkValues();
+        for (qsizetype i = 0; i < m_links.size(); ++i) r.params.insert(m_links.at(i).second, link.value(i));
+    }
+    return r;
+}
+
+ResultSet Dataset::Read::run(Connection& c) const
+{
+    if (procedure.isEmpty()) return c.query(sql, params);
+    StoredProc sp(c, procedure);
+    for (auto it = params.begin(); it != params.end(); ++it) sp.in(it.key(), it.value());
+    return sp.rows();
+}
+
+void Dataset::finishOpen(ResultSet rows)
+{
+    if (isOpen()) return;
+    if (!m_conn) throw DbError(QStringLiteral("%1: nema veze s bazom.").arg(m_name), DbError::Kind::NotOpen);
+    adopt(std::move(rows));
+    m_insertRow = -1;
+    if (!m_calc.empty())
+        for (int i = 0; i < m_rows.size(); ++i) computeCalc(i);
+    m_lastLink = linkValues();
+    rebuildView();
+    opened();
+}
+
+void Dataset::opened()
+{
     setState(State::Browse);
     emit modelReset();
     // The handlers after opening already see the first row.

@@ -82,6 +82,18 @@ public:
     void open();
     void close();
     void refresh();         // reads again, staying on the same key
+
+    // Opening with rows that a connection of another thread reads: beginOpen() runs the
+    // before-open handlers and gives what open() would read; Read::run() reads it on that
+    // connection; finishOpen() takes the rows back on this dataset's thread and opens as open().
+    struct Read {
+        QString procedure;   // a procedure with `params` as its inputs, or
+        QString sql;         // a statement with named `params`
+        QVariantMap params;
+        ResultSet run(Connection& c) const;
+    };
+    Read beginOpen();
+    void finishOpen(ResultSet rows);
     void refreshRecord();   // reads the current row again by its key
     void first();
     void last();
@@ -146,6 +158,8 @@ private:
     void fire(Event e);
     void fireChange(const QString& field);
     void load(bool keepPosition);
+    void adopt(ResultSet&& rs);   // columns and rows of a procedure's result
+    void opened();                // the end of opening, after the rows are in
     QString selectText(QVariantMap& params) const;
     QString rowText(QVariantMap& params, const QVariant& key) const;
     void readRows(const QString& sql, const QVariantMap& params, bool replaceColumns, QVector<Row>& out);

@@ -14,6 +14,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <atomic>
 #include <deque>
 
 namespace db {
@@ -380,7 +381,7 @@ private:
     {
         if (!ok) throwSql(db().lastError(), SQL_HANDLE_DBC, db().driver()->handle(), *m_lost);
     }
-    static inline int s_count = 0;
+    static inline std::atomic<int> s_count = 0;   // drivers are made on worker threads too
     QString m_name;
     bool m_broken = false;
     std::shared_ptr<bool> m_lost = std::make_shared<bool>(false);

@@ -9,12 +9,16 @@
 #include "data/Data4.h"
 #include "db/Dataset.h"
 #include "db/Errors.h"
+#include "db/Dialect.h"
 #include "embedded/EmbeddedShop.h"
+#include "net/Ftp.h"
+#include "net/Http.h"
 #include "shell/Connect.h"
 #include "shell/Ribbon.h"
 #include "shell/Settings.h"
 #include "shell/Start.h"
 #include "shell/StatusIndicator.h"
+#include "shell/WebBrowser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +39,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -43,13 +48,17 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 
 namespace shell {
 
@@ -113,10 +122,20 @@ TFGlavna::TFGlavna(QWidget* parent) : QMainWindow(parent), GrafBoja(0xE3, 0xEF, 
     restorePlacement();
     FData3 = new data::TFData3;
     postaviAlate();
+    postaviFormu(QStringLiteral("GWeb"), [](TFGlavna& g) -> QWidget* { return new TFWebBrowser(g); });
+    postaviFtp();
+    postaviTajmere();
+    postaviTray();
+    // Errors of the web requests, from whatever thread, are shown here.
+    net::setErrorHandler([this](const QString& text) { upozorenje(text); });
 }
 
 TFGlavna::~TFGlavna()
 {
+    net::setErrorHandler({});
+    Internet->stop();
+    Memorija->stop();
+    TAlarm->stop();
     // Forms go first, while the window they may talk to is still whole.
     closeAllTabs();
     m_prijava.reset();
@@ -146,6 +165,11 @@ void TFGlavna::kreirajDataModule()
     };
     FData->Brzina->on(db::Dataset::Event::AfterOpen, brzina);
     FData->Brzina->on(db::Dataset::Event::AfterRefresh, brzina);
+    // Closing the database closes both FTP sessions.
+    m_prijava->prijeZatvaranja = [this] {
+        ZatvoriFTP();
+        ZatvoriFTPKlijent();
+    };
     // The passwords of a connection live only as long as it does.
     // So do the dialog modes of the forms, which close with it.
     connect(&FData->Baza, &db::Connection::afterDisconnect, this, [this] {
@@ -573,7 +597,7 @@ void TFGlavna::setCommandEnabled(const QString& command, bool enabled)
 
 void TFGlavna::closeFtpClientSession()
 {
-    // Nothing to do until the FTP client form exists.
+    ZatvoriFTPKlijent();
 }
 
 void TFGlavna::processEvents()
@@ -811,6 +835,257 @@ bool TFGlavna::prijavi()
     return m_prijava->SpojiSeNaBazu(FData->Baza.params(), QString(), QString());
 }
 
+// --- FTP sessions -------------------------------------------------------------------------
+
+void TFGlavna::postaviFtp()
+{
+    clFtp1 = new net::FtpSession(this);
+    clFtp1->setObjectName(QStringLiteral("clFtp1"));
+    clFTP = new net::FtpSession(this);
+    clFTP->setObjectName(QStringLiteral("clFTP"));
+    for (net::FtpSession* sesija : {clFtp1, clFTP}) {
+        connect(sesija, &net::FtpSession::opened, this, &TFGlavna::stanjeFtpa);
+        connect(sesija, &net::FtpSession::closed, this, &TFGlavna::stanjeFtpa);
+        connect(sesija, &net::FtpSession::progress, this, [this](qint64 gotovo, qint64 ukupno) {
+            // The bar counts in int: large files are shown in kilobytes.
+            while (ukupno > std::numeric_limits<int>::max()) {
+                gotovo /= 1024;
+                ukupno /= 1024;
+            }
+            napredak(int(gotovo), int(ukupno));
+        });
+        connect(sesija, &net::FtpSession::commandSent, this,
+                [this](const QString& naredba) { FTPStatus(QStringLiteral("->>  ") + naredba); });
+        connect(sesija, &net::FtpSession::responseReceived, this, [this](const QStringList& linije) {
+            for (const QString& l : linije)
+                FTPStatus(l);
+        });
+    }
+}
+
+void TFGlavna::stanjeFtpa()
+{
+    const bool otvoren = clFtp1->isOpen() || clFTP->isOpen();
+    setIndicator(data::Panel::Ftp, otvoren ? data::Indicator::Green : data::Indicator::Off);
+    DalijeSpojenFTP = otvoren ? 1 : 0;
+}
+
+net::FtpPostavke TFGlavna::ftpPostavke() const
+{
+    net::FtpPostavke p;
+    p.host = m_profil.fhost;
+    p.user = m_profil.fuser;
+    p.password = m_profil.fpwd;
+    p.port = m_profil.fport;
+    // Passive mode and TLS only when the last-used values say 1.
+    QSettings registry(placementFilePath(), QSettings::IniFormat);
+    registry.beginGroup(QLatin1String(kSettingsGroup));
+    registry.beginGroup(QStringLiteral("Zadnji"));
+    p.passive = registry.value(QStringLiteral("FPassive")).toInt() == 1;
+    p.tls = registry.value(QStringLiteral("FTls")).toInt() == 1;
+    return p;
+}
+
+void TFGlavna::spojiSesiju(net::FtpSession& sesija)
+{
+    if (sesija.isOpen())
+        return;
+    FCertificateVerified = false;
+    const net::FtpPostavke postavke = ftpPostavke();
+    net::SpojiFTP(sesija, postavke, [this] { cxStatus->clear(); });
+    FCertificateVerified = sesija.certificateVerified();
+    stanjeFtpa();
+}
+
+void TFGlavna::zatvoriSesiju(net::FtpSession& sesija) noexcept
+{
+    try {
+        net::ZatvoriFTP(sesija);
+    } catch (...) {
+    }
+    try {
+        stanjeFtpa();
+        napredak(0, 0);
+        setStatusText(QStringLiteral(" "));
+    } catch (...) {
+    }
+}
+
+void TFGlavna::SpojiFTP()
+{
+    spojiSesiju(*clFtp1);
+}
+
+void TFGlavna::ZatvoriFTP() noexcept
+{
+    zatvoriSesiju(*clFtp1);
+}
+
+void TFGlavna::SpojiFTPKlijent()
+{
+    spojiSesiju(*clFTP);
+}
+
+void TFGlavna::ZatvoriFTPKlijent() noexcept
+{
+    zatvoriSesiju(*clFTP);
+}
+
+// --- timers, connectivity and the tray ----------------------------------------------------
+
+void TFGlavna::postaviTajmere()
+{
+    m_imaVeze = &common::ImaInterneta;
+    m_sat = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
+    auto tajmer = [this](const char* ime, int ms) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QLatin1String(ime));
+        t->setInterval(ms);
+        return t;
+    };
+    Internet = tajmer("Internet", 1000);
+    Memorija = tajmer("Memorija", 30000);
+    TAlarm = tajmer("TAlarm", 2000);
+    connect(Internet, &QTimer::timeout, this, &TFGlavna::provjeriVezu);
+    connect(Memorija, &QTimer::timeout, this, &TFGlavna::provjeriMemoriju);
+    connect(TAlarm, &QTimer::timeout, this, &TFGlavna::alarm);
+    Internet->start();
+    Memorija->start();
+    // Every key press and mouse click anywhere in the program.
+    qApp->installEventFilter(this);
+}
+
+void TFGlavna::provjeriVezu()
+{
+    if (m_provjeraVeze)
+        return;   // the previous tick is still closing the database
+    m_provjeraVeze = true;
+    try {
+        if (m_imaVeze()) {
+            setIndicator(data::Panel::Internet, data::Indicator::Green);
+        } else {
+            setIndicator(data::Panel::Internet, data::Indicator::Off);
+            // The embedded shop needs no network; a dialog still open waits for its own end
+            // before the forms under it go.
+            if (FData && FData->Baza.isOpen() && FData->Baza.backend() == db::Backend::SqlServer
+                && !QApplication::activeModalWidget()) {
+                setStatusText(QStringLiteral(" Prekinuta konekcija!"));
+                ZatvaranjeBaze();   // Baza and the second connection, FTP sessions, tabs, module flags
+                DalijeSpojenFTP = 0;
+                while (m_cekanje > 0)
+                    cekanje(false);
+                upozorenje(QStringLiteral("Konekcija sa serverom je prekinuta!"));
+            }
+        }
+    } catch (...) {
+        while (m_cekanje > 0)
+            cekanje(false);
+    }
+    m_provjeraVeze = false;
+}
+
+void TFGlavna::provjeriMemoriju()
+{
+    const qint64 mirujeSekundi = (sada() - LastTick) / 1000;
+    if (mirujeSekundi > kIdleTrimSeconds || isMinimized())
+        common::OslobodiMemoriju();
+    // Keeps the link to the server alive while the user is away. A batch being collected by a
+    // command is not disturbed.
+    if (FData && mirujeSekundi > kIdleKeepAliveSeconds && FData->Baza.isOpen() && FData->MyBatch.isEmpty()) {
+        try {
+            FData->MyBatch.add(QStringLiteral("SELECT COUNT(*) FROM ") + FData->Baza.dialect().table(QStringLiteral("Kategorije")));
+            FData->MyBatch.execute();
+            appendLog(QStringLiteral("SQL server check ...."));
+        } catch (const db::DbError&) {
+            // The connection has logged it ("BazaError: ...").
+        }
+    }
+}
+
+void TFGlavna::PokreniAlarm()
+{
+    AlarmCount = 0;
+    TAlarm->start();
+}
+
+void TFGlavna::alarm()
+{
+    bljesni();
+    if (++AlarmCount >= kAlarmFlashes) {
+        TAlarm->stop();
+        AlarmCount = 0;
+    }
+}
+
+void TFGlavna::bljesni()
+{
+    QApplication::alert(this, 1000);
+}
+
+void TFGlavna::postaviTray()
+{
+    TrayMenu = new QMenu(this);
+    TrayMenu->setObjectName(QStringLiteral("TrayMenu"));
+    connect(TrayMenu->addAction(QStringLiteral("Prikaži QEL Trgovinu")), &QAction::triggered, this, &TFGlavna::prikaziIzTraya);
+    connect(TrayMenu->addAction(QStringLiteral("Sakrij QEL Trgovinu")), &QAction::triggered, this, &TFGlavna::sakrijUTray);
+    TrayMenu->addSeparator();
+    connect(TrayMenu->addAction(QStringLiteral("Zatvori program")), &QAction::triggered, this, &QWidget::close);
+
+    QIcon ikona = QApplication::windowIcon();
+    if (ikona.isNull())
+        ikona = style()->standardIcon(QStyle::SP_ComputerIcon);
+    TrayIcon1 = new QSystemTrayIcon(ikona, this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setToolTip(NazivPrograma);
+    TrayIcon1->setContextMenu(TrayMenu);
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason razlog) {
+        if (razlog == QSystemTrayIcon::Trigger || razlog == QSystemTrayIcon::DoubleClick)
+            klikNaTray();
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        TrayIcon1->show();
+}
+
+void TFGlavna::klikNaTray()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    TAlarm->stop();
+    AlarmCount = 0;
+}
+
+void TFGlavna::prikaziIzTraya()
+{
+    showMaximized();   // the screen's work area
+    raise();
+    activateWindow();
+}
+
+void TFGlavna::sakrijUTray()
+{
+    showMinimized();
+    // Without a tray there would be no way back to a hidden window.
+    if (TrayIcon1->isVisible())
+        hide();
+}
+
+void TFGlavna::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimised with a tray: the window goes to the tray.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayIcon1 && TrayIcon1->isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                hide();
+        });
+}
+
 // --- connecting -------------------------------------------------------------------------
 
 QString TFGlavna::demoDatoteka()
@@ -863,6 +1138,10 @@ bool TFGlavna::spojiProfil(const Profil& p, const QString& korisnik, const QStri
         params = embedded::shopConnection(p.datoteka);
     } else {
         params.server = p.host;
+        bool brojPorta = false;
+        const int port = p.port.trimmed().toInt(&brojPorta);
+        if (brojPorta && port > 0 && port <= 65535)
+            params.port = port;   // an empty or unreadable port keeps the server's default
         params.database = p.database;
         params.user = p.user;
         params.password = p.pwd;
@@ -911,7 +1190,7 @@ void TFGlavna::ponistiNacineDijaloga()
     SifraArtikla.clear();
     NazivArtikla.clear();
     MappingMulti = BonoviCategory = BannerCategory = PlacanjeCategory = 0;
-    ColorOpcije = PakKolMjera = PretvorbaMjere = Mjera = 0;
+    PakKolMjera = PretvorbaMjere = Mjera = 0;
     PrikaziGPT = WebClipboard = BannerForma = 0;
     m_session.PromjeneNaKategorijama = 0;
 }
@@ -956,6 +1235,20 @@ void TFGlavna::cekanje(bool on)
 
 bool TFGlavna::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        LastTick = sada();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const Qt::MouseButton b = static_cast<QMouseEvent*>(event)->button();
+        if (b == Qt::LeftButton || b == Qt::RightButton)
+            LastTick = sada();
+        break;
+    }
+    default:
+        break;
+    }
     if (watched == cxLog && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -978,6 +1271,7 @@ bool TFGlavna::eventFilter(QObject* watched, QEvent* event)
 
 void TFGlavna::closeEvent(QCloseEvent* event)
 {
+    Internet->stop();
     savePlacement();
     ZatvaranjeBaze();
     QMainWindow::closeEvent(event);

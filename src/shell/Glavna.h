@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QSettings>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -21,6 +22,9 @@ class QPlainTextEdit;
 class QProgressBar;
 class QSplitter;
 class QTabWidget;
+class QTimer;
+class QMenu;
+class QSystemTrayIcon;
 class QWidget;
 class QChart;
 class QBarSeries;
@@ -36,6 +40,11 @@ class TFData4;
 
 namespace common {
 class SecretStore;
+}
+
+namespace net {
+class FtpSession;
+struct FtpPostavke;
 }
 
 namespace shell {
@@ -131,7 +140,6 @@ public:
     int BonoviCategory = 0;
     int BannerCategory = 0;
     int PlacanjeCategory = 0;
-    int ColorOpcije = 0;
     int PakKolMjera = 0;
     int PretvorbaMjere = 0;
     int Mjera = 0;
@@ -183,6 +191,42 @@ public:
     void progress(int position, int maximum);
     void clearProgress();                          // empties the bar and the status text
 
+    // --- timers, connectivity and the tray ------------------------------------------------
+    // There is no responsiveness timer: the window system's "not responding" check is answered
+    // by Qt's event loop, and peeking at the queue from a timer answers nothing more.
+    QTimer* Internet = nullptr;   // connectivity watch, every second from the start
+    QTimer* Memorija = nullptr;   // memory trim and keep-alive, every 30 seconds from the start
+    QTimer* TAlarm = nullptr;     // window flashing, every 2 seconds while an alarm runs
+    qint64 LastTick = 0;          // tick (ms) of the user's last key press or mouse click
+    int AlarmCount = 0;           // flashes of the running alarm
+    static constexpr int kAlarmFlashes = 10;
+    static constexpr int kIdleTrimSeconds = 120;
+    static constexpr int kIdleKeepAliveSeconds = 720;
+    // Shown only where the desktop has a tray; the program works without it.
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QMenu* TrayMenu = nullptr;    // "Prikaži QEL Trgovinu", "Sakrij QEL Trgovinu", "Zatvori program"
+    // Starts the alarm: ten flashes, one every 2 seconds.
+    void PokreniAlarm();
+    // Where the connectivity and the tick come from (the system's unless set).
+    void setIzvorVeze(std::function<bool()> izvor) { m_imaVeze = std::move(izvor); }
+    void setSat(std::function<qint64()> sat) { m_sat = std::move(sat); }
+    qint64 sada() const { return m_sat(); }
+
+    // --- FTP sessions ----------------------------------------------------------------------
+    // The main session, which carries the uploads to the shop's web server, and the FTP client
+    // form's session. Host, user, password and port come from the profile of the open
+    // connection; passive mode and TLS from the last-used values.
+    net::FtpSession* clFtp1 = nullptr;
+    net::FtpSession* clFTP = nullptr;
+    int DalijeSpojenFTP = 0;              // 1 while a session is open
+    bool FCertificateVerified = false;    // the server certificate of the last session opened was validated
+    // Open the session when it is not open yet; throw net::FtpError when it cannot be opened.
+    void SpojiFTP();
+    void SpojiFTPKlijent();
+    // Close the session; an error while closing is ignored.
+    void ZatvoriFTP() noexcept;
+    void ZatvoriFTPKlijent() noexcept;
+
     // --- commands ------------------------------------------------------------------------
     void registerCommand(const QString& name, QAction* action);
     QAction* command(const QString& name) const { return m_commands.value(name); }
@@ -207,9 +251,25 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Flashes the caption and the task-bar entry once.
+    virtual void bljesni();
 
 private:
+    void postaviFtp();
+    net::FtpPostavke ftpPostavke() const;
+    void spojiSesiju(net::FtpSession& sesija);
+    void zatvoriSesiju(net::FtpSession& sesija) noexcept;
+    void stanjeFtpa();   // the FTP light and DalijeSpojenFTP follow the sessions
+    void postaviTajmere();
+    void postaviTray();
+    void provjeriVezu();       // Internet
+    void provjeriMemoriju();   // Memorija
+    void alarm();              // TAlarm
+    void klikNaTray();
+    void prikaziIzTraya();
+    void sakrijUTray();
     void postaviAlate();
     QString webUrl() const;   // the shop's address once the parameters are read
     QWidget* buildWorkspace();
@@ -246,6 +306,9 @@ private:
     QBarSeries* m_speedSeries = nullptr;
     QBarCategoryAxis* m_speedAxisX = nullptr;
     QValueAxis* m_speedAxisY = nullptr;
+    std::function<bool()> m_imaVeze;
+    std::function<qint64()> m_sat;
+    bool m_provjeraVeze = false;   // a connectivity tick is running
 };
 
 }  // namespace shell

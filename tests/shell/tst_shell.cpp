@@ -809,7 +809,7 @@ void TstShell::closingTheDatabaseEndsDialogModes()
     // What the forms set while they were open.
     w.BannerForma = w.FormaKategorije = w.FormaRabata = w.IndexSekcije = w.KarticaArtikla = w.ListaArtikala = 1;
     w.DodajNovi = w.TehSpecSingleArtikl = w.PromoSlikaDodaj = w.MappingMulti = w.BonoviCategory = 1;
-    w.BannerCategory = w.PlacanjeCategory = w.ColorOpcije = w.PakKolMjera = w.PretvorbaMjere = w.Mjera = 1;
+    w.BannerCategory = w.PlacanjeCategory = w.PakKolMjera = w.PretvorbaMjere = w.Mjera = 1;
     w.PrikaziGPT = w.WebClipboard = w.session().PromjeneNaKategorijama = 1;
     w.IndexSekcijeNaziv = w.PromoSlikaNaziv = w.SifraArtikla = w.NazivArtikla = QStringLiteral("x");
 
@@ -822,7 +822,7 @@ void TstShell::closingTheDatabaseEndsDialogModes()
     QCOMPARE(w.ProgressBar->value(), 0);
     for (int v : {w.BannerForma, w.FormaOnline, w.FormaKategorije, w.FormaRabata, w.IndexSekcije, w.KarticaArtikla,
                   w.ListaArtikala, w.DodajNovi, w.TehSpecSingleArtikl, w.PromoSlikaDodaj, w.MappingMulti,
-                  w.BonoviCategory, w.BannerCategory, w.PlacanjeCategory, w.ColorOpcije, w.PakKolMjera,
+                  w.BonoviCategory, w.BannerCategory, w.PlacanjeCategory, w.PakKolMjera,
                   w.PretvorbaMjere, w.Mjera, w.PrikaziGPT, w.WebClipboard, w.session().PromjeneNaKategorijama})
         QCOMPARE(v, 0);
     for (const QString& t : {w.IndexSekcijeNaziv, w.PromoSlikaNaziv, w.SifraArtikla, w.NazivArtikla})

@@ -1,0 +1,92 @@
+#pragma once
+// FTP sessions on libcurl: one control connection kept open between commands, plain FTP or
+// explicit FTPS, passive or active, binary transfers with resume offsets.
+//
+// The network work runs on a worker thread that owns the curl handle. The public calls wait
+// with a local event loop (the window stays responsive), run one after another in the order
+// they were made, and throw net::FtpError with a message for the user. The signals arrive on
+// the thread that owns the session (the interface thread), each call's signals before it returns.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace net {
+
+struct FtpPostavke {            // from the connect dialog's profile and the last-used values
+    QString host, user, password;
+    QString port;               // text holding an integer ("21"); not a number -> error on open
+    bool passive = true, tls = false;
+};
+
+class FtpError : public std::runtime_error {
+public:
+    explicit FtpError(const QString& m);
+    QString message() const;
+};
+
+class FtpSession : public QObject {
+    Q_OBJECT
+public:
+    explicit FtpSession(QObject* parent = nullptr);
+    ~FtpSession() override;
+
+    // Opens the session (login, binary, the login folder); throws FtpError (host unreachable,
+    // login refused, certificate problem named, ...) and then stays closed. An open session is
+    // closed first.
+    void open(const FtpPostavke& p);
+    void close() noexcept;                 // errors ignored
+    bool isOpen() const;
+    bool certificateVerified() const;      // a TLS session whose server certificate passed validation
+
+    // Remote paths: one starting with "/" is absolute, any other is relative to the current folder
+    // (the login folder after open; cd changes it once the server accepted the folder).
+    void cd(const QString& dir);
+    QString currentDir() const;            // "" = the login folder
+    QStringList list(const QString& dir = {});   // the lines of the folder listing (LIST)
+    void mkdir(const QString& dir);
+    void remove(const QString& file);
+    // offset > 0: the remote file already holds the first `offset` bytes; the rest is appended.
+    void upload(const QString& localFile, const QString& remoteFile, qint64 offset = 0);
+    // offset > 0: the local file keeps its first `offset` bytes and the rest is fetched after them;
+    // offset 0 replaces the local file. The local file is touched only once the server sends the file.
+    void download(const QString& remoteFile, const QString& localFile, qint64 offset = 0);
+
+    // Certificates trusted instead of the system's (a PEM file); empty = the system's store.
+    void setCaFile(const QString& path);
+    // Seconds to wait for the connection and for each server reply.
+    void setTimeouts(int connectSeconds, int responseSeconds);
+
+signals:
+    void opened();
+    void closed();
+    void progress(qint64 done, qint64 total);
+    void commandSent(const QString& line);          // the command as sent; PASS shown as "PASS ***"
+    void responseReceived(const QStringList& lines);
+
+private:
+    struct Worker;
+    void run(const std::function<void(Worker&)>& work);
+    QString resolve(const QString& path) const;
+
+    QThread m_thread;
+    QObject* m_context = nullptr;            // lives on m_thread; the work is queued to it
+    std::unique_ptr<Worker> m_worker;        // used on m_thread only
+    bool m_open = false;
+    bool m_verified = false;
+    QString m_cwd;
+    QString m_caFile;
+    int m_connectSeconds = 30;
+    int m_responseSeconds = 60;
+};
+
+// Opens the session unless it is open; `clearConversation` runs only when it was not open.
+void SpojiFTP(FtpSession& s, const FtpPostavke& p, const std::function<void()>& clearConversation);
+void ZatvoriFTP(FtpSession& s);   // close, errors ignored
+
+}  // namespace net

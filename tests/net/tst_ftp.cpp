@@ -1,0 +1,710 @@
+#include <QtTest>
+
+#include "net/Ftp.h"
+
+#include <curl/curl.h>
+
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+using namespace net;
+
+namespace {
+
+const QString kUser = QStringLiteral("ivo");
+const QString kPassword = QStringLiteral("Tajna-Lozinka-42");
+
+// The FTP test server (ftpserver.py) on 127.0.0.1 serving `root`.
+class FtpServer {
+public:
+    ~FtpServer() { stop(); }
+
+    bool start(const QString& root, const QStringList& extra, QString& error)
+    {
+        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_process.setArguments(QStringList{QFINDTESTDATA("ftpserver.py"), QStringLiteral("--root"), root,
+                                           QStringLiteral("--user"), kUser, QStringLiteral("--password"), kPassword}
+                               + extra);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(5000)) {
+            error = m_process.errorString();
+            return false;
+        }
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(10000)) {
+                error = QStringLiteral("the FTP test server did not report its port");
+                return false;
+            }
+        }
+        m_port = m_process.readLine().trimmed().toInt();
+        error = QStringLiteral("the FTP test server reported no port");
+        return m_port > 0;
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    int port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+bool openssl(const QStringList& args, QString& error)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("openssl"), args);
+    const bool ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!ok) error = p.errorString() + u'\n' + QString::fromLocal8Bit(p.readAll());
+    return ok;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Bytes that differ at every position, so a transfer that starts at the wrong offset shows.
+QByteArray pattern(int size, int seed = 0)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) b[i] = char((i * 7 + i / 251 + seed) & 0xff);
+    return b;
+}
+
+// The conversation as the main window's list shows it, and whether a signal was emitted off the
+// interface thread (direct connections run on the emitting thread).
+struct Conversation {
+    QStringList lines;
+    QStringList commands;
+    bool offInterfaceThread = false;
+
+    explicit Conversation(FtpSession& s)
+    {
+        QObject::connect(&s, &FtpSession::commandSent, &s, [this](const QString& line) {
+            noteThread();
+            commands.append(line);
+            lines.append(QStringLiteral("->>  ") + line);
+        }, Qt::DirectConnection);
+        QObject::connect(&s, &FtpSession::responseReceived, &s, [this](const QStringList& reply) {
+            noteThread();
+            lines += reply;
+        }, Qt::DirectConnection);
+    }
+    void noteThread()
+    {
+        if (QThread::currentThread() != qApp->thread()) offInterfaceThread = true;
+    }
+    int count(const QString& command) const
+    {
+        int n = 0;
+        for (const QString& c : commands)
+            if (c.startsWith(command + u' ') || c == command) ++n;
+        return n;
+    }
+    bool mentions(const QString& secret) const
+    {
+        for (const QString& l : lines)
+            if (l.contains(secret)) return true;
+        return false;
+    }
+};
+
+enum class Server { Plain, Tls, TlsOtherName, Nothing };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Server)
+
+class TstFtp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    FtpServer m_plain, m_tls, m_tlsOtherName, m_slow;
+    QString m_plainRoot, m_tlsRoot, m_slowRoot;
+    QString m_ca;
+    int m_nothingPort = 0;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    FtpPostavke settings(Server server, bool passive = true) const
+    {
+        FtpPostavke p;
+        p.host = QStringLiteral("127.0.0.1");
+        p.user = kUser;
+        p.password = kPassword;
+        p.passive = passive;
+        p.tls = server == Server::Tls || server == Server::TlsOtherName;
+        int port = m_nothingPort;
+        if (server == Server::Plain) port = m_plain.port();
+        if (server == Server::Tls) port = m_tls.port();
+        if (server == Server::TlsOtherName) port = m_tlsOtherName.port();
+        p.port = QString::number(port);
+        return p;
+    }
+
+    // A server certificate for `altNames`, signed by the test's CA.
+    bool makeServerCertificate(const QString& name, const QString& altNames, QString& error)
+    {
+        const QString ext = path(name + QStringLiteral(".ext"));
+        if (!writeFile(ext, QStringLiteral("basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAltName=%1\n")
+                                 .arg(altNames).toUtf8()))
+            return false;
+        return openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
+                        QStringLiteral("/CN=") + name, QStringLiteral("-keyout"), path(name + QStringLiteral(".key")),
+                        QStringLiteral("-out"), path(name + QStringLiteral(".csr"))},
+                       error)
+               && openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                           path(name + QStringLiteral(".csr")), QStringLiteral("-CA"), m_ca, QStringLiteral("-CAkey"),
+                           path(QStringLiteral("ca.key")), QStringLiteral("-CAcreateserial"), QStringLiteral("-days"),
+                           QStringLiteral("2"), QStringLiteral("-extfile"), ext, QStringLiteral("-out"),
+                           path(name + QStringLiteral(".crt"))},
+                          error);
+    }
+
+    QString newRoot(const QString& name)
+    {
+        const QString root = path(name);
+        QDir().mkpath(root);
+        return root;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QString error;
+        m_ca = path(QStringLiteral("ca.crt"));
+        QVERIFY2(openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                          QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                          QStringLiteral("-subj"), QStringLiteral("/CN=Test CA"), QStringLiteral("-days"),
+                          QStringLiteral("2"), QStringLiteral("-keyout"), path(QStringLiteral("ca.key")),
+                          QStringLiteral("-out"), m_ca},
+                         error),
+                 qPrintable(error));
+        QVERIFY2(makeServerCertificate(QStringLiteral("server"), QStringLiteral("IP:127.0.0.1,DNS:localhost"), error),
+                 qPrintable(error));
+        QVERIFY2(makeServerCertificate(QStringLiteral("other"), QStringLiteral("DNS:other.example"), error),
+                 qPrintable(error));
+
+        m_plainRoot = newRoot(QStringLiteral("plain"));
+        m_tlsRoot = newRoot(QStringLiteral("tls"));
+        m_slowRoot = newRoot(QStringLiteral("slow"));
+        QVERIFY2(m_plain.start(m_plainRoot, {}, error), qPrintable(error));
+        QVERIFY2(m_tls.start(m_tlsRoot,
+                             {QStringLiteral("--cert"), path(QStringLiteral("server.crt")), QStringLiteral("--key"),
+                              path(QStringLiteral("server.key"))},
+                             error),
+                 qPrintable(error));
+        QVERIFY2(m_tlsOtherName.start(newRoot(QStringLiteral("other")),
+                                      {QStringLiteral("--cert"), path(QStringLiteral("other.crt")), QStringLiteral("--key"),
+                                       path(QStringLiteral("other.key"))},
+                                      error),
+                 qPrintable(error));
+        QVERIFY2(m_slow.start(m_slowRoot, {QStringLiteral("--send-delay"), QStringLiteral("10")}, error),
+                 qPrintable(error));
+
+        QTcpServer probe;   // a port nothing listens on
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        m_nothingPort = probe.serverPort();
+        probe.close();
+    }
+
+    // ---- opening ---------------------------------------------------------------------------
+
+    void openFails_data()
+    {
+        QTest::addColumn<Server>("server");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("port");   // "*" = the server's
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<bool>("trustTestCa");
+        QTest::addColumn<QString>("message");
+
+        const QString any = QStringLiteral("*");
+        QTest::newRow("wrong password") << Server::Plain << kUser << QStringLiteral("Kriva-Lozinka") << any << false
+                                        << false << QStringLiteral("FTP poslužitelj je odbio prijavu korisnika \"ivo\".");
+        QTest::newRow("unknown user") << Server::Plain << QStringLiteral("nitko") << kPassword << any << false << false
+                                      << QStringLiteral("FTP poslužitelj je odbio prijavu korisnika \"nitko\".");
+        QTest::newRow("nothing listening") << Server::Nothing << kUser << kPassword << any << false << false
+                                           << QStringLiteral("FTP poslužitelj 127.0.0.1 nije dostupan na vratima");
+        QTest::newRow("port is a word") << Server::Plain << kUser << kPassword << QStringLiteral("dvadeset") << false
+                                        << false << QStringLiteral("upisano je \"dvadeset\"");
+        QTest::newRow("port empty") << Server::Plain << kUser << kPassword << QString() << false << false
+                                    << QStringLiteral("Vrata FTP poslužitelja moraju biti broj");
+        QTest::newRow("port with letters") << Server::Plain << kUser << kPassword << QStringLiteral("21a") << false
+                                           << false << QStringLiteral("upisano je \"21a\"");
+        QTest::newRow("port out of range") << Server::Plain << kUser << kPassword << QStringLiteral("70000") << false
+                                           << false << QStringLiteral("upisano je \"70000\"");
+        QTest::newRow("port zero") << Server::Plain << kUser << kPassword << QStringLiteral("0") << false << false
+                                   << QStringLiteral("upisano je \"0\"");
+        QTest::newRow("password with a line break") << Server::Plain << kUser << kPassword + QStringLiteral("\r\nDELE x")
+                                                    << any << false << false << QStringLiteral("nedopušten znak");
+        QTest::newRow("TLS asked of a plain server") << Server::Plain << kUser << kPassword << any << true << false
+                                                     << QStringLiteral("ne podržava šifriranu vezu (TLS)");
+        QTest::newRow("certificate from an untrusted issuer")
+            << Server::Tls << kUser << kPassword << any << true << false
+            << QStringLiteral("Certifikat FTP poslužitelja nije izdao pouzdan izdavač; veza nije uspostavljena.");
+        QTest::newRow("certificate for another host")
+            << Server::TlsOtherName << kUser << kPassword << any << true << true
+            << QStringLiteral("Certifikat FTP poslužitelja ne glasi na adresu 127.0.0.1; veza nije uspostavljena.");
+    }
+
+    void openFails()
+    {
+        QFETCH(Server, server);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, port);
+        QFETCH(bool, tls);
+        QFETCH(bool, trustTestCa);
+        QFETCH(QString, message);
+
+        FtpSession s;
+        if (trustTestCa) s.setCaFile(m_ca);
+        Conversation talk(s);
+        QSignalSpy opened(&s, &FtpSession::opened);
+        FtpPostavke p = settings(server);
+        p.user = user;
+        p.password = password;
+        p.tls = tls;
+        if (port != u'*') p.port = port;
+
+        QString error;
+        try {
+            s.open(p);
+        } catch (const FtpError& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY(!s.isOpen());
+        QVERIFY(!s.certificateVerified());
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(!talk.mentions(password));
+        QVERIFY(!talk.offInterfaceThread);
+        QVERIFY_THROWS_EXCEPTION(FtpError, s.list());   // nothing half open is used afterwards
+    }
+
+    // Open, send, list, fetch back and close on one control connection, in each mode.
+    void session_data()
+    {
+        QTest::addColumn<Server>("server");
+        QTest::addColumn<bool>("passive");
+
+        QTest::newRow("plain, passive") << Server::Plain << true;
+        QTest::newRow("plain, active") << Server::Plain << false;
+        QTest::newRow("TLS, passive") << Server::Tls << true;
+        QTest::newRow("TLS, active") << Server::Tls << false;
+    }
+
+    void session()
+    {
+        QFETCH(Server, server);
+        QFETCH(bool, passive);
+        const bool tls = server == Server::Tls;
+        const QString root = tls ? m_tlsRoot : m_plainRoot;
+        const QString name = QStringLiteral("session-%1.bin").arg(QTest::currentDataTag()).replace(u' ', u'_').remove(u',');
+        const QByteArray data = pattern(70000);
+        QVERIFY(writeFile(path(name), data));
+
+        FtpSession s;
+        s.setCaFile(m_ca);
+        Conversation talk(s);
+        QSignalSpy opened(&s, &FtpSession::opened);
+        QSignalSpy closed(&s, &FtpSession::closed);
+
+        const unsigned curlVersion = curl_version_info(CURLVERSION_NOW)->version_num;
+        if (tls && !passive && curlVersion >= 0x075700 && curlVersion < 0x080000) {
+            // This libcurl sends the data of active mode unencrypted: refused before connecting.
+            QString error;
+            try {
+                s.open(settings(server, passive));
+            } catch (const FtpError& e) {
+                error = e.message();
+            }
+            QVERIFY2(error.contains(QStringLiteral("uključite pasivni način rada")), qPrintable(error));
+            QVERIFY(!s.isOpen());
+            QVERIFY(talk.commands.isEmpty());
+            return;
+        }
+
+        s.open(settings(server, passive));
+        QVERIFY(s.isOpen());
+        QCOMPARE(s.certificateVerified(), tls);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(s.currentDir(), QString());
+
+        s.upload(path(name), name);
+        QCOMPARE(readFile(root + u'/' + name), data);
+        const QStringList listing = s.list();
+        QVERIFY2(std::any_of(listing.cbegin(), listing.cend(), [&](const QString& l) { return l.endsWith(u' ' + name); }),
+                 qPrintable(listing.join(u'\n')));
+        s.download(name, path(name + QStringLiteral(".back")));
+        QCOMPARE(readFile(path(name + QStringLiteral(".back"))), data);
+
+        QCOMPARE(talk.count(QStringLiteral("USER")), 1);   // one login for every command
+        QCOMPARE(talk.count(QStringLiteral("PASS")), 1);
+        QVERIFY(talk.commands.contains(QStringLiteral("PASS ***")));
+        QVERIFY(talk.commands.contains(QStringLiteral("TYPE I")));
+        QCOMPARE(talk.count(QStringLiteral("AUTH")), tls ? 1 : 0);
+        QCOMPARE(talk.count(passive ? QStringLiteral("EPRT") : QStringLiteral("EPSV")), 0);
+        QVERIFY(talk.count(passive ? QStringLiteral("EPSV") : QStringLiteral("EPRT")) > 0);
+        QVERIFY(!talk.mentions(kPassword));
+        QVERIFY(talk.lines.contains(QStringLiteral("230 Login successful.")));
+        QVERIFY(!talk.offInterfaceThread);
+
+        s.close();
+        QVERIFY(!s.isOpen());
+        QVERIFY(!s.certificateVerified());
+        QCOMPARE(closed.count(), 1);
+        s.close();   // closing a closed session does nothing
+        QCOMPARE(closed.count(), 1);
+
+        s.open(settings(server, passive));   // a new login: the old connection is gone
+        QCOMPARE(talk.count(QStringLiteral("USER")), 2);
+        QCOMPARE(s.list().size(), listing.size());
+        QCOMPARE(s.certificateVerified(), tls);
+    }
+
+    void spojiFtpOpensOnce()
+    {
+        FtpSession s;
+        Conversation talk(s);
+        QSignalSpy opened(&s, &FtpSession::opened);
+        int cleared = 0;
+        const auto clear = [&] {
+            ++cleared;
+            talk.lines.clear();
+        };
+
+        SpojiFTP(s, settings(Server::Plain), clear);
+        SpojiFTP(s, settings(Server::Plain), clear);
+        QVERIFY(s.isOpen());
+        QCOMPARE(cleared, 1);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(talk.count(QStringLiteral("USER")), 1);
+        QVERIFY(!talk.lines.isEmpty());   // the second call kept the conversation
+
+        ZatvoriFTP(s);
+        QVERIFY(!s.isOpen());
+        FtpPostavke bad = settings(Server::Plain);
+        bad.port = QStringLiteral("ftp");
+        QVERIFY_THROWS_EXCEPTION(FtpError, SpojiFTP(s, bad, clear));
+        QCOMPARE(cleared, 2);
+        QVERIFY(!s.isOpen());
+    }
+
+    // ---- resume -----------------------------------------------------------------------------
+
+    void downloadResume_data()
+    {
+        QTest::addColumn<QByteArray>("localBefore");   // null = no local file
+        QTest::addColumn<qint64>("offset");
+
+        const QByteArray remote = pattern(900);
+        QTest::newRow("new local file") << QByteArray() << qint64(0);
+        QTest::newRow("longer local file replaced") << QByteArray(2000, 'x') << qint64(0);
+        QTest::newRow("resume after 300 bytes") << remote.left(300) << qint64(300);
+        QTest::newRow("bytes past the offset dropped") << remote.left(300) + QByteArray(800, 'x') << qint64(300);
+        QTest::newRow("already complete") << remote << qint64(900);
+    }
+
+    void downloadResume()
+    {
+        QFETCH(QByteArray, localBefore);
+        QFETCH(qint64, offset);
+        const QByteArray remote = pattern(900);
+        QVERIFY(writeFile(m_plainRoot + QStringLiteral("/resume-down.bin"), remote));
+        const QString local = path(QStringLiteral("resume-down.local"));
+        QFile::remove(local);
+        if (!localBefore.isNull()) QVERIFY(writeFile(local, localBefore));
+
+        FtpSession s;
+        Conversation talk(s);
+        s.open(settings(Server::Plain));
+        s.download(QStringLiteral("resume-down.bin"), local, offset);
+        QCOMPARE(readFile(local), remote);
+        QCOMPARE(talk.count(QStringLiteral("RETR")), offset < remote.size() ? 1 : 0);
+    }
+
+    void downloadRefused_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<QByteArray>("localBefore");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("no such remote file") << QStringLiteral("nema.bin") << QByteArray("keep me") << qint64(0)
+                                             << QStringLiteral("Datoteka \"nema.bin\" ne postoji na poslužitelju");
+        QTest::newRow("local shorter than the offset") << QStringLiteral("refused.bin") << QByteArray(100, 'a')
+                                                       << qint64(300) << QStringLiteral("lokalna datoteka je kraća");
+        QTest::newRow("offset past the remote end") << QStringLiteral("refused.bin") << QByteArray(1000, 'a')
+                                                    << qint64(1000) << QStringLiteral("na poslužitelju je kraća");
+    }
+
+    void downloadRefused()
+    {
+        QFETCH(QString, remote);
+        QFETCH(QByteArray, localBefore);
+        QFETCH(qint64, offset);
+        QFETCH(QString, message);
+        QVERIFY(writeFile(m_plainRoot + QStringLiteral("/refused.bin"), pattern(900)));
+        const QString local = path(QStringLiteral("refused.local"));
+        QVERIFY(writeFile(local, localBefore));
+
+        FtpSession s;
+        s.open(settings(Server::Plain));
+        QString error;
+        try {
+            s.download(remote, local, offset);
+        } catch (const FtpError& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(readFile(local), localBefore);   // left as it was
+        QVERIFY(s.isOpen());
+    }
+
+    void uploadResume_data()
+    {
+        QTest::addColumn<QByteArray>("remoteBefore");   // null = no remote file
+        QTest::addColumn<qint64>("offset");
+
+        const QByteArray local = pattern(900, 3);
+        QTest::newRow("new remote file") << QByteArray() << qint64(0);
+        QTest::newRow("longer remote file replaced") << QByteArray(2000, 'x') << qint64(0);
+        QTest::newRow("300 of 900 bytes there") << local.left(300) << qint64(300);
+        QTest::newRow("already complete") << local << qint64(900);
+    }
+
+    void uploadResume()
+    {
+        QFETCH(QByteArray, remoteBefore);
+        QFETCH(qint64, offset);
+        const QByteArray local = pattern(900, 3);
+        const QString localFile = path(QStringLiteral("resume-up.local"));
+        QVERIFY(writeFile(localFile, local));
+        const QString remoteFile = m_plainRoot + QStringLiteral("/resume-up.bin");
+        QFile::remove(remoteFile);
+        if (!remoteBefore.isNull()) QVERIFY(writeFile(remoteFile, remoteBefore));
+
+        FtpSession s;
+        QSignalSpy progress(&s, &FtpSession::progress);
+        s.open(settings(Server::Plain));
+        s.upload(localFile, QStringLiteral("resume-up.bin"), offset);
+        QCOMPARE(readFile(remoteFile), local);
+        if (offset < local.size()) {
+            QVERIFY(!progress.isEmpty());
+            QCOMPARE(progress.last().at(0).toLongLong(), qint64(local.size()));
+            QCOMPARE(progress.last().at(1).toLongLong(), qint64(local.size()));
+        }
+    }
+
+    void uploadRefused_data()
+    {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("no local file") << QStringLiteral("nema.local") << QStringLiteral("x.bin") << qint64(0)
+                                       << QStringLiteral("se ne može otvoriti");
+        QTest::newRow("offset past the local end") << QStringLiteral("up.local") << QStringLiteral("x.bin")
+                                                   << qint64(901) << QStringLiteral("lokalna datoteka je kraća");
+        QTest::newRow("remote folder missing") << QStringLiteral("up.local") << QStringLiteral("nema/x.bin") << qint64(0)
+                                               << QStringLiteral("Mapa \"nema\" ne postoji na poslužitelju");
+    }
+
+    void uploadRefused()
+    {
+        QFETCH(QString, local);
+        QFETCH(QString, remote);
+        QFETCH(qint64, offset);
+        QFETCH(QString, message);
+        QVERIFY(writeFile(path(QStringLiteral("up.local")), pattern(900)));
+        QFile::remove(m_plainRoot + QStringLiteral("/x.bin"));
+
+        FtpSession s;
+        s.open(settings(Server::Plain));
+        QString error;
+        try {
+            s.upload(path(local), remote, offset);
+        } catch (const FtpError& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY(!QFile::exists(m_plainRoot + QStringLiteral("/x.bin")));
+        QVERIFY(s.isOpen());
+    }
+
+    // ---- folders ----------------------------------------------------------------------------
+
+    void foldersAndListing()
+    {
+        const QString root = newRoot(QStringLiteral("plain/site"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/img")));
+        QVERIFY(writeFile(root + QStringLiteral("/index.html"), "<p>"));
+        QVERIFY(writeFile(root + QStringLiteral("/img/a.jpg"), "jpg"));
+        QVERIFY(writeFile(path(QStringLiteral("b.jpg")), "b"));
+
+        FtpSession s;
+        s.open(settings(Server::Plain));
+
+        QStringList listing = s.list(QStringLiteral("site"));
+        QCOMPARE(listing.size(), 2);
+        QVERIFY2(std::any_of(listing.cbegin(), listing.cend(),
+                             [](const QString& l) { return l.startsWith(u'd') && l.endsWith(QLatin1String(" img")); }),
+                 qPrintable(listing.join(u'\n')));
+        QVERIFY(std::any_of(listing.cbegin(), listing.cend(),
+                            [](const QString& l) { return l.startsWith(u'-') && l.endsWith(QLatin1String(" index.html")); }));
+
+        // A folder that does not exist: the error names it, the session and the current folder stay.
+        QString error;
+        try {
+            s.list(QStringLiteral("site/nema"));
+        } catch (const FtpError& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("Mapa \"site/nema\" ne postoji na poslužitelju")), qPrintable(error));
+        QVERIFY_THROWS_EXCEPTION(FtpError, s.cd(QStringLiteral("nema")));
+        QVERIFY(s.isOpen());
+        QCOMPARE(s.currentDir(), QString());
+
+        // Relative names follow cd; an absolute one does not.
+        s.cd(QStringLiteral("site/img"));
+        QCOMPARE(s.currentDir(), QStringLiteral("site/img"));
+        s.upload(path(QStringLiteral("b.jpg")), QStringLiteral("b.jpg"));
+        QCOMPARE(readFile(root + QStringLiteral("/img/b.jpg")), QByteArray("b"));
+        QCOMPARE(s.list().size(), 2);
+        s.cd(QStringLiteral(".."));
+        QCOMPARE(s.currentDir(), QStringLiteral("site"));
+        s.mkdir(QStringLiteral("novo"));
+        QVERIFY(QFileInfo(root + QStringLiteral("/novo")).isDir());
+        s.upload(path(QStringLiteral("b.jpg")), QStringLiteral("/site/novo/c.jpg"));
+        QCOMPARE(readFile(root + QStringLiteral("/novo/c.jpg")), QByteArray("b"));
+        s.cd(QStringLiteral("//site/novo"));
+        QCOMPARE(s.currentDir(), QStringLiteral("/site/novo"));
+        s.remove(QStringLiteral("c.jpg"));
+        QVERIFY(!QFile::exists(root + QStringLiteral("/novo/c.jpg")));
+        s.remove(QStringLiteral("../img/a.jpg"));
+        QVERIFY(!QFile::exists(root + QStringLiteral("/img/a.jpg")));
+
+        error.clear();
+        try {
+            s.mkdir(QStringLiteral("/site/img"));
+        } catch (const FtpError& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("Mapa \"/site/img\" se ne može napraviti na poslužitelju.")), qPrintable(error));
+        error.clear();
+        try {
+            s.remove(QStringLiteral("nema.jpg"));
+        } catch (const FtpError& e) {
+            error = e.message();
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("Datoteka \"/site/novo/nema.jpg\" se ne može obrisati")), qPrintable(error));
+        QVERIFY(error.contains(QStringLiteral("Poslužitelj je odgovorio: 550")));
+    }
+
+    // Names the URL or the command line would read differently travel as they are.
+    void awkwardNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces") << QStringLiteral("slika 1 (nova).jpg");
+        QTest::newRow("hash and question mark") << QStringLiteral("a#b?c.jpg");
+        QTest::newRow("percent") << QStringLiteral("50%25 off.jpg");
+        QTest::newRow("semicolon type") << QStringLiteral("x.jpg;type=a");
+        QTest::newRow("croatian letters") << QStringLiteral("čaša-žuta.jpg");
+    }
+
+    void awkwardNames()
+    {
+        QFETCH(QString, name);
+        const QByteArray data = pattern(3000, 5);   // a text-mode transfer would change it
+        QVERIFY(writeFile(path(QStringLiteral("awkward.local")), data));
+
+        FtpSession s;
+        s.open(settings(Server::Plain));
+        s.upload(path(QStringLiteral("awkward.local")), name);
+        QCOMPARE(readFile(m_plainRoot + u'/' + name), data);
+        s.download(name, path(QStringLiteral("awkward.back")));
+        QCOMPARE(readFile(path(QStringLiteral("awkward.back"))), data);
+        s.remove(name);
+        QVERIFY(!QFile::exists(m_plainRoot + u'/' + name));
+    }
+
+    void lineBreakInANameSendsNoCommand()
+    {
+        QVERIFY(writeFile(m_plainRoot + QStringLiteral("/stays.txt"), "x"));
+        FtpSession s;
+        Conversation talk(s);
+        s.open(settings(Server::Plain));
+        QVERIFY_THROWS_EXCEPTION(FtpError, s.remove(QStringLiteral("nema.txt\r\nDELE stays.txt")));
+        QVERIFY_THROWS_EXCEPTION(FtpError, s.mkdir(QStringLiteral("a\nRMD site")));
+        QVERIFY(QFile::exists(m_plainRoot + QStringLiteral("/stays.txt")));
+        QCOMPARE(talk.count(QStringLiteral("DELE")), 0);
+    }
+
+    // ---- waiting ----------------------------------------------------------------------------
+
+    // A slow download: the caller's thread keeps handling events while it waits, and the progress
+    // reaches it in order, all before the call returns.
+    void waitKeepsTheWindowResponsive()
+    {
+        const QByteArray data = pattern(100000, 9);
+        QVERIFY(writeFile(m_slowRoot + QStringLiteral("/slow.bin"), data));
+
+        FtpSession s;
+        QList<qint64> done;
+        qint64 total = -1;
+        bool offThread = false;
+        connect(&s, &FtpSession::progress, this, [&](qint64 d, qint64 t) {
+            if (QThread::currentThread() != qApp->thread()) offThread = true;
+            done.append(d);
+            total = t;
+        }, Qt::DirectConnection);
+        FtpPostavke p = settings(Server::Plain);
+        p.port = QString::number(m_slow.port());
+        s.open(p);
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        timer.start(10);
+        QElapsedTimer clock;
+        clock.start();
+        s.download(QStringLiteral("slow.bin"), path(QStringLiteral("slow.local")));
+        const int ticksDuring = ticks;
+        timer.stop();
+
+        QCOMPARE(readFile(path(QStringLiteral("slow.local"))), data);
+        QVERIFY2(clock.elapsed() > 200, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(ticksDuring >= 10, qPrintable(QString::number(ticksDuring)));
+        QVERIFY(done.size() > 2);
+        QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
+        QCOMPARE(done.last(), qint64(data.size()));
+        QCOMPARE(total, qint64(data.size()));
+        QVERIFY(!offThread);
+    }
+};
+
+QTEST_MAIN(TstFtp)
+#include "tst_ftp.moc"
