@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "net/Ftp.h"
+#include "support/PythonServer.h"
 
 #include <curl/curl.h>
 
@@ -24,50 +25,24 @@ public:
 
     bool start(const QString& root, const QStringList& extra, QString& error)
     {
-        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments(QStringList{QFINDTESTDATA("ftpserver.py"), QStringLiteral("--root"), root,
-                                           QStringLiteral("--user"), kUser, QStringLiteral("--password"), kPassword}
-                               + extra);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(5000)) {
-            error = m_process.errorString();
-            return false;
-        }
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000)) {
-                error = QStringLiteral("the FTP test server did not report its port");
-                return false;
-            }
-        }
-        m_port = m_process.readLine().trimmed().toInt();
-        error = QStringLiteral("the FTP test server reported no port");
-        return m_port > 0;
+        const bool ok = m_server.start(QFINDTESTDATA("ftpserver.py"),
+                                       QStringList{QStringLiteral("--root"), root, QStringLiteral("--user"), kUser,
+                                                   QStringLiteral("--password"), kPassword}
+                                           + extra,
+                                       error);
+        m_port = ok ? m_server.port() : 0;
+        return ok;
     }
 
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    void stop() { m_server.stop(); }
 
     int port() const { return m_port; }
 
 private:
-    QProcess m_process;
+    PythonServer m_server;
     int m_port = 0;
 };
 
-bool openssl(const QStringList& args, QString& error)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("openssl"), args);
-    const bool ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!ok) error = p.errorString() + u'\n' + QString::fromLocal8Bit(p.readAll());
-    return ok;
-}
 
 bool writeFile(const QString& path, const QByteArray& data)
 {
@@ -167,12 +142,12 @@ class TstFtp : public QObject {
         if (!writeFile(ext, QStringLiteral("basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAltName=%1\n")
                                  .arg(altNames).toUtf8()))
             return false;
-        return openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+        return runOpenssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                         QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
                         QStringLiteral("/CN=") + name, QStringLiteral("-keyout"), path(name + QStringLiteral(".key")),
                         QStringLiteral("-out"), path(name + QStringLiteral(".csr"))},
                        error)
-               && openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+               && runOpenssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
                            path(name + QStringLiteral(".csr")), QStringLiteral("-CA"), m_ca, QStringLiteral("-CAkey"),
                            path(QStringLiteral("ca.key")), QStringLiteral("-CAcreateserial"), QStringLiteral("-days"),
                            QStringLiteral("2"), QStringLiteral("-extfile"), ext, QStringLiteral("-out"),
@@ -193,7 +168,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         QString error;
         m_ca = path(QStringLiteral("ca.crt"));
-        QVERIFY2(openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+        QVERIFY2(runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                           QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
                           QStringLiteral("-subj"), QStringLiteral("/CN=Test CA"), QStringLiteral("-days"),
                           QStringLiteral("2"), QStringLiteral("-keyout"), path(QStringLiteral("ca.key")),

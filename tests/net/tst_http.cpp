@@ -1,4 +1,5 @@
 #include "net/Http.h"
+#include "support/PythonServer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,17 +21,12 @@ enum class Routine { Stream, File, Wait };
 // A self-signed certificate for "localhost" that the run trusts (or not) by itself.
 bool makeCertificate(const QString& cert, const QString& key, QString& error)
 {
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost"), QStringLiteral("-days"),
-                   QStringLiteral("1"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
-    const bool ok = openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit
-                    && openssl.exitCode() == 0;
-    if (!ok) error = openssl.errorString() + u'\n' + QString::fromLocal8Bit(openssl.readAll());
-    return ok;
+    return runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=DNS:localhost"), QStringLiteral("-days"), QStringLiteral("1"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert},
+                      error);
 }
 
 // Peak resident memory of this process in bytes.
@@ -53,7 +49,7 @@ private:
     };
 
     QTemporaryDir m_dir;
-    QProcess m_server;
+    PythonServer m_server;
     int m_http = 0, m_https = 0, m_untrusted = 0;
     QList<Shown> m_shown;
     QMutex m_shownLock;   // a faulty handler call from another thread must not break the record
@@ -107,20 +103,14 @@ private slots:
         tls.addCaCertificates(trusted);
         QSslConfiguration::setDefaultConfiguration(tls);
 
-        m_server.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_server.setArguments({QStringLiteral(HTTP_SERVER_SCRIPT), QStringLiteral("--cert"), cert,
-                               QStringLiteral("--key"), key, QStringLiteral("--other-cert"), other,
-                               QStringLiteral("--other-key"), otherKey});
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start();
-        QVERIFY2(m_server.waitForStarted(5000), qPrintable(m_server.errorString()));
-        while (!m_server.canReadLine())
-            QVERIFY2(m_server.waitForReadyRead(10000), "the test server did not report its ports");
-        const QStringList ports = QString::fromLatin1(m_server.readLine()).split(u' ');
-        QCOMPARE(ports.size(), 3);
-        m_http = ports[0].toInt();
-        m_https = ports[1].toInt();
-        m_untrusted = ports[2].trimmed().toInt();
+        QVERIFY2(m_server.start(QStringLiteral(HTTP_SERVER_SCRIPT),
+                                {QStringLiteral("--cert"), cert, QStringLiteral("--key"), key,
+                                 QStringLiteral("--other-cert"), other, QStringLiteral("--other-key"), otherKey},
+                                error),
+                 qPrintable(error));
+        m_http = m_server.port(0);
+        m_https = m_server.port(1);
+        m_untrusted = m_server.port(2);
         QVERIFY(m_http > 0 && m_https > 0 && m_untrusted > 0);
 
         net::setErrorHandler([this](const QString& text) {
@@ -132,8 +122,7 @@ private slots:
     void cleanupTestCase()
     {
         net::setErrorHandler({});
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished(5000)) m_server.kill();
+        m_server.stop();
     }
 
     void init() { m_shown.clear(); }

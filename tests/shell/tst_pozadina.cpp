@@ -9,6 +9,7 @@
 #include "shell/Glavna.h"
 #include "shell/Settings.h"
 #include "support/Spajanje.h"
+#include "support/PythonServer.h"
 #include "support/TdsServer.h"
 
 #include <QAction>
@@ -99,25 +100,17 @@ struct Trgovina {
 // The FTP test server (tests/net/ftpserver.py) over a temporary folder.
 struct FtpServer {
     QTemporaryDir root;
-    QProcess process;
+    PythonServer process;
     int port = 0;
 
     FtpServer()
     {
-        process.setProgram(QStringLiteral("/usr/bin/python3"));
-        process.setArguments({QStringLiteral(FTP_SERVER_SCRIPT), QStringLiteral("--root"), root.path(),
-                              QStringLiteral("--user"), kFtpKorisnik, QStringLiteral("--password"), kFtpLozinka});
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start();
-        if (!process.waitForStarted(5000)) return;
-        while (!process.canReadLine())
-            if (!process.waitForReadyRead(10000)) return;
-        port = process.readLine().trimmed().toInt();
-    }
-    ~FtpServer()
-    {
-        process.kill();
-        process.waitForFinished(5000);
+        QString error;
+        if (process.start(QStringLiteral(FTP_SERVER_SCRIPT),
+                          {QStringLiteral("--root"), root.path(), QStringLiteral("--user"), kFtpKorisnik,
+                           QStringLiteral("--password"), kFtpLozinka},
+                          error))
+            port = process.port();
     }
 };
 

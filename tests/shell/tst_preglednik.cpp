@@ -2,6 +2,7 @@
 #include "shell/Settings.h"
 #include "shell/Start.h"
 #include "shell/WebBrowser.h"
+#include "support/PythonServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,7 +85,7 @@ private:
     bool ucitano(TFWebBrowser& b, QSignalSpy& gotovo);
 
     QTemporaryDir m_stranice;
-    QProcess m_server;
+    PythonServer m_server;
     int m_port = 0;
 };
 
@@ -103,10 +104,9 @@ void TstPreglednik::initTestCase()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(sadrzaj.toUtf8());
     }
-    m_server.start(u"/usr/bin/python3"_qs, {m_stranice.filePath(u"server.py"_qs), m_stranice.path()});
-    QVERIFY(m_server.waitForStarted(10000));
-    QVERIFY(m_server.waitForReadyRead(10000));
-    m_port = m_server.readLine().trimmed().toInt();
+    QString error;
+    QVERIFY2(m_server.start(m_stranice.filePath(u"server.py"_qs), {m_stranice.path()}, error), qPrintable(error));
+    m_port = m_server.port();
     QVERIFY(m_port > 0);
 
     // The home page comes from QEL.ini [Cfg] WebUrl.
@@ -117,8 +117,7 @@ void TstPreglednik::initTestCase()
 
 void TstPreglednik::cleanupTestCase()
 {
-    m_server.kill();
-    m_server.waitForFinished(5000);
+    m_server.stop();
     QFile::remove(shell::programskaMapa() + u"QEL.ini"_qs);
 }
 

@@ -2,9 +2,9 @@
 // The TDS test server (tests/tds/tdsserver.py) run by a test: a SQL Server stand-in over a
 // SQLite file, reached through the real client stack (QODBC, unixODBC, FreeTDS).
 #include "db/Connection.h"
+#include "support/PythonServer.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 
 class TdsServer {
@@ -20,35 +20,17 @@ public:
         m_user = user;
         m_password = password;
         QFile::remove(controlFile());
-        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments(QStringList{QStringLiteral(TDS_SERVER_SCRIPT), QStringLiteral("--db"), dbFile,
-                                           QStringLiteral("--user"), user, QStringLiteral("--password"), password,
-                                           QStringLiteral("--log"), log, QStringLiteral("--control"), controlFile()}
-                               + extra);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(5000)) {
-            error = m_process.errorString();
-            return false;
-        }
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000)) {
-                error = QStringLiteral("the test server did not report its port");
-                return false;
-            }
-        }
-        bool ok = false;
-        m_port = m_process.readLine().trimmed().toInt(&ok);
-        error = QStringLiteral("the test server reported no port");
-        return ok && m_port > 0;
+        const bool ok = m_server.start(QStringLiteral(TDS_SERVER_SCRIPT),
+                                       QStringList{QStringLiteral("--db"), dbFile, QStringLiteral("--user"), user,
+                                                   QStringLiteral("--password"), password, QStringLiteral("--log"), log,
+                                                   QStringLiteral("--control"), controlFile()}
+                                           + extra,
+                                       error);
+        m_port = ok ? m_server.port() : 0;
+        return ok;
     }
 
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    void stop() { m_server.stop(); }
 
     int port() const { return m_port; }
     QString controlFile() const { return m_log + QStringLiteral(".control"); }
@@ -85,21 +67,15 @@ public:
     // A self-signed certificate for "localhost" and its key, for a server that offers encryption.
     static bool makeCertificate(const QString& cert, const QString& key, QString& error)
     {
-        QProcess openssl;
-        openssl.setProcessChannelMode(QProcess::MergedChannels);
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                       QStringLiteral("-nodes"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-keyout"), key,
-                       QStringLiteral("-out"), cert});
-        const bool ok = openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit
-                        && openssl.exitCode() == 0;
-        if (!ok) error = openssl.errorString() + u'\n' + QString::fromLocal8Bit(openssl.readAll());
-        return ok;
+        return runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                           QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
+                           QStringLiteral("/CN=localhost"), QStringLiteral("-days"), QStringLiteral("1"),
+                           QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert},
+                          error);
     }
 
 private:
-    QProcess m_process;
+    PythonServer m_server;
     QString m_log;
     QString m_user;
     QString m_password;
