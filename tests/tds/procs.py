@@ -30,6 +30,8 @@ import json
 import re
 import sys
 
+import tsql
+
 IDENT = r"(?:\[(?:[^\]]|\]\])+\]|[A-Za-z_#][\w#$]*)"
 NAME = re.compile(r"^(?:%s\s*\.\s*){0,2}%s(?:;\d+)?$" % (IDENT, IDENT))
 DECLARE = re.compile(r"^declare\s+(.*)$", re.I | re.S)
@@ -69,28 +71,7 @@ def _unquote(ident):
 
 def _split(text, sep=","):
     """Splits at `sep` outside quotes, brackets and parentheses."""
-    out, cur, quote, depth = [], [], None, 0
-    for ch in text:
-        if quote:
-            cur.append(ch)
-            if ch == quote:
-                quote = None
-            continue
-        if ch in "'\"":
-            quote = ch
-        elif ch == "[":
-            quote = "]"
-        elif ch == "(":
-            depth += 1
-        elif ch == ")":
-            depth -= 1
-        elif ch == sep and depth == 0:
-            out.append("".join(cur).strip())
-            cur = []
-            continue
-        cur.append(ch)
-    out.append("".join(cur).strip())
-    return [s for s in out if s]
+    return tsql.split_outside(text, sep)
 
 
 class _Batch:

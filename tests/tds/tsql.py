@@ -3,10 +3,10 @@ SQL Server's grammar refuses, and rewritten into the SQLite the server runs them
 import re
 
 
-def split_statements(sql):
-    """Splits a batch into statements at ';' outside quotes and brackets."""
-    out, cur, quote = [], [], None
-    for ch in sql:
+def split_outside(text, sep):
+    """Splits at `sep` outside quotes, brackets and parentheses; empty parts dropped."""
+    out, cur, quote, depth = [], [], None, 0
+    for ch in text:
         if quote:
             cur.append(ch)
             if ch == quote:
@@ -16,13 +16,22 @@ def split_statements(sql):
             quote = ch
         elif ch == "[":
             quote = "]"
-        if ch == ";":
-            out.append("".join(cur))
+        elif ch == "(":
+            depth += 1
+        elif ch == ")":
+            depth -= 1
+        elif ch == sep and depth == 0:
+            out.append("".join(cur).strip())
             cur = []
             continue
         cur.append(ch)
-    out.append("".join(cur))
-    return [s.strip() for s in out if s.strip()]
+    out.append("".join(cur).strip())
+    return [s for s in out if s]
+
+
+def split_statements(sql):
+    """Splits a batch into statements at ';'."""
+    return split_outside(sql, ";")
 
 
 # --- tokens -----------------------------------------------------------------------------
