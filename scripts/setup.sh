@@ -6,7 +6,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-odbc
   libsqlite3-dev unixodbc-dev tdsodbc
   qtkeychain-qt6-dev libsodium-dev qt6-translations-l10n
-  libcurl4-openssl-dev qt6-webengine-dev python3-pyftpdlib python3-openssl
+  libcurl4-openssl-dev ca-certificates qt6-webengine-dev python3-pyftpdlib python3-openssl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

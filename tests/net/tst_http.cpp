@@ -18,13 +18,14 @@ const QString kBody = QStringLiteral("Pozdrav iz trgovine: čćžšđ ČĆŽŠĐ
 
 enum class Routine { Stream, File, Wait };
 
-// A self-signed certificate for "localhost" that the run trusts (or not) by itself.
+// A self-signed certificate for 127.0.0.1 that the run trusts (or not) by itself (no name lookup:
+// a minimal machine may have no /etc/hosts).
 bool makeCertificate(const QString& cert, const QString& key, QString& error)
 {
     return runOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
                        QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=DNS:localhost"), QStringLiteral("-days"), QStringLiteral("1"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-days"), QStringLiteral("1"),
                        QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert},
                       error);
 }
@@ -55,8 +56,8 @@ private:
     QMutex m_shownLock;   // a faulty handler call from another thread must not break the record
 
     QString http(const QString& path) const { return u"http://127.0.0.1:%1%2"_qs.arg(m_http).arg(path); }
-    QString https(const QString& path) const { return u"https://localhost:%1%2"_qs.arg(m_https).arg(path); }
-    QString untrusted(const QString& path) const { return u"https://localhost:%1%2"_qs.arg(m_untrusted).arg(path); }
+    QString https(const QString& path) const { return u"https://127.0.0.1:%1%2"_qs.arg(m_https).arg(path); }
+    QString untrusted(const QString& path) const { return u"https://127.0.0.1:%1%2"_qs.arg(m_untrusted).arg(path); }
     QString redirect(const QString& to) const
     {
         return u"/redirect?to="_qs + QString::fromLatin1(QUrl::toPercentEncoding(to));
