@@ -37,7 +37,9 @@ void TFData::declare()
     PrikazKate = &add(Baza, u"PrikazKate"_qs)
                       .sql(u"SELECT KateId, KateNaziv, PodkateId, KateLevel FROM Kategorije WHERE PodkateId = 0 ORDER BY KateNaziv"_qs)
                       .key(u"KateId"_qs).tag(0).readOnly();
-    Artikli = &add(Baza, u"Artikli"_qs).sql(u"SELECT * FROM Artikli"_qs).key(u"Id"_qs).tag(0);
+    // One article, read by its key: opened without one (at login) it holds no rows.
+    Artikli = &add(Baza, u"Artikli"_qs).sql(u"SELECT * FROM Artikli WHERE Id = :Id"_qs).param(u"Id"_qs, QVariant())
+                  .key(u"Id"_qs).tag(0);
     // Without the password hashes: only the routines that check or set a password read them, one row at a time.
     Users = &add(Baza, u"Users"_qs)
                  .sql(u"SELECT Id, Naziv, PuniNaziv, Neprestaje, Datumprestanka, Mjenjalozinku, Datum, DatumIzm, Admin, Active "
@@ -189,6 +191,32 @@ QVector<db::Script::Failure> TFData::izvrsiUpdateScript()
     return UpdateScript.execute([this](const db::Script::Failure& f) { m_host.appendErrorLine(f.message); });
 }
 
+bool TFData::otvoriArtikl(const QVariant& id)
+{
+    Artikli->setParam(u"Id"_qs, id);
+    if (Artikli->isOpen())
+        Artikli->refresh();
+    else
+        Artikli->open();
+    return !Artikli->isEmpty();
+}
+
+bool TFData::otvoriArtiklPoSifri(const QString& sifra)
+{
+    const QVariant id = Baza.scalar(u"SELECT Id FROM Artikli WHERE sifra = ?"_qs, {sifra});
+    return !id.isNull() && otvoriArtikl(id);
+}
+
+bool TFData::imaArtikala()
+{
+    return Baza.scalar(u"SELECT CASE WHEN EXISTS (SELECT 1 FROM Artikli) THEN 1 ELSE 0 END"_qs).toInt() == 1;
+}
+
+bool TFData::sifraPostoji(const QString& sifra)
+{
+    return Baza.scalar(u"SELECT CASE WHEN EXISTS (SELECT 1 FROM Artikli WHERE sifra = ?) THEN 1 ELSE 0 END"_qs, {sifra}).toInt() == 1;
+}
+
 void TFData::wireConnection()
 {
     connect(&Baza, &db::Connection::beforeConnect, this, [this] { m_session.stamp(u"BPBaza"_qs); });
@@ -245,6 +273,8 @@ void TFData::wireEvents()
         m_session.ZbrojArtikala = 1;
     });
     Artikli->on(Ev::AfterClose, [this](Dataset&) { m_host.setIndicator(Panel::Articles, Indicator::Off); });
+    // A posted new article stays the one the dataset reads.
+    Artikli->on(Ev::AfterPost, [](Dataset& a) { a.setParam(u"Id"_qs, a.value(u"Id"_qs)); });
     Artikli->on(Ev::AfterInsert, [this](Dataset&) { ++m_session.ZbrojArtikala; });
     Artikli->on(Ev::AfterDelete, [this](Dataset&) { --m_session.ZbrojArtikala; });
 

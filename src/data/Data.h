@@ -37,6 +37,17 @@ public:
     // The main window, as the data modules see it.
     Host& host() const { return m_host; }
 
+    // `Artikli` reads the article with key `id` (none: no rows); a pending edit is posted first.
+    // False when there is no such article.
+    bool otvoriArtikl(const QVariant& id);
+    // The same for the article with code `sifra`, found through the code index (case is not
+    // significant, as on the server).
+    bool otvoriArtiklPoSifri(const QString& sifra);
+    // Whether the shop has any article at all.
+    bool imaArtikala();
+    // Whether an article has code `sifra` (case not significant).
+    bool sifraPostoji(const QString& sifra);
+
     // Called after the article-code list has loaded (the load-timing record hangs here).
     std::function<void()> onSifreUcitane;
 

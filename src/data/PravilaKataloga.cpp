@@ -57,14 +57,11 @@ QString seoNaziv(const QString& naziv, const Dataset& seoNazivi, const Dataset& 
     return ime;
 }
 
-void wireSifraVarijante(Dataset& varijante, const QString& sifraField, Dataset& sifre, Poruka poruka)
+void wireSifraVarijante(Dataset& varijante, const QString& sifraField, std::function<bool(const QString&)> postoji,
+                        Poruka poruka)
 {
-    varijante.onValidate(sifraField, [&sifre, poruka](Dataset&, QVariant& v) {
-        otvori(sifre);
-        bool postoji = false;
-        for (int i = 0; i < sifre.recordCount() && !postoji; ++i)
-            postoji = sifre.valueAt(i, u"sifra"_qs).toString().compare(v.toString(), Qt::CaseInsensitive) == 0;
-        if (postoji) {
+    varijante.onValidate(sifraField, [postoji = std::move(postoji), poruka](Dataset&, QVariant& v) {
+        if (postoji(v.toString())) {
             poruka(u"Šifra već postoji u bazi!"_qs);
             throw db::Abort();
         }
@@ -161,7 +158,7 @@ void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
     d.VrijemeIsporuke->on(Ev::NewRecord, [](Dataset& x) { x.set(u"Active"_qs, 1); });
 
     // A new variant's code must be free.
-    wireSifraVarijante(*d.Varijante, u"Sifra"_qs, *d.Sifre, poruka);
+    wireSifraVarijante(*d.Varijante, u"Sifra"_qs, [&d](const QString& sifra) { return d.sifraPostoji(sifra); }, poruka);
 
     // Options and their values.
     for (Dataset* x : {d2.Opcije, d2.OpcijeItem, d2.OpcijeSimpleHead, d2.OpcijeSimpleItem, d2.OpcijeSimpleValue})

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace db {
 class Dataset;
 }
@@ -31,8 +33,9 @@ constexpr int SeoNazivDuljina = 100;
 QString seoNaziv(const QString& naziv, const db::Dataset& seoNazivi, const db::Dataset& edited,
                  const db::Dataset& brojani);
 
-// A new code assigned to `sifraField` of `varijante` is refused when `sifre` lists it.
-void wireSifraVarijante(db::Dataset& varijante, const QString& sifraField, db::Dataset& sifre, Poruka poruka);
+// A new code assigned to `sifraField` of `varijante` is refused when `postoji` finds it.
+void wireSifraVarijante(db::Dataset& varijante, const QString& sifraField, std::function<bool(const QString&)> postoji,
+                        Poruka poruka);
 
 // `strField` := the "#RRGGBB" form of the colour number in `programField` when that changes;
 // an empty number empties it; a non-number is refused with a conversion error.

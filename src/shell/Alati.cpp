@@ -197,7 +197,7 @@ bool ObradaPodataka(data::TFData& d, const data::Session& s, Dialogs& dialogs, Q
 
 bool KreirajIndexPretrage(data::TFData& d, const data::Session& s, Dialogs& dialogs, QWidget* parent)
 {
-    if (!d.Artikli->isOpen() || d.Artikli->isEmpty())
+    if (!d.Artikli->isOpen() || !d.imaArtikala())
         return false;
     if (!administrator(s, dialogs))
         return false;

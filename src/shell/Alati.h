@@ -48,7 +48,7 @@ bool Pomoc(QSettings& qelIni, Dialogs& dialogs, const QString& webUrl = {});
 bool ObrisiCacheKomponenti(data::TFData& d, const data::Session& s, Dialogs& dialogs);
 // "Obrada podataka": asks, then runs A_Shop_Fixing under the wait box and says when it is done.
 bool ObradaPodataka(data::TFData& d, const data::Session& s, Dialogs& dialogs, QWidget* parent);
-// "Kreiraj index pretrage": nothing when Artikli holds no rows; asks, then runs
+// "Kreiraj index pretrage": nothing when the shop has no articles; asks, then runs
 // A_Search_Index_Postavi under the wait box and shows its MsgText as returned when not null.
 // Both say so, without asking, when the database does not have their procedure.
 bool KreirajIndexPretrage(data::TFData& d, const data::Session& s, Dialogs& dialogs, QWidget* parent);

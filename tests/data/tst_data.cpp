@@ -83,10 +83,10 @@ void TstData::openByTagOpensOnlyThatTag()
     Shop s;
     s.data.Baza.openByTag(0);
     for (db::Dataset* d : s.data.Baza.datasets()) QCOMPARE(d->isOpen(), d->tagValue() == 0);
-    QVERIFY(s.data.Artikli->recordCount() > 100);
+    QCOMPARE(s.data.Artikli->recordCount(), 0);   // read one article at a time
     QVERIFY(s.data2.Jezik->isOpen());
     // A second module's tag opens its own datasets only; the open ones stay as they are.
-    s.data.Artikli->locate(u"sifra"_qs, u"A00005"_qs);
+    QVERIFY(s.data.otvoriArtiklPoSifri(u"A00005"_qs));
     s.data.Baza.openByTag(75);
     QVERIFY(s.data.Menu->isOpen());
     QVERIFY(s.data.KateLevel->isOpen());
@@ -223,7 +223,7 @@ void TstData::masterDetailLinks()
     s.data.SEO->open();
     // Descriptions and SEO rows follow the current article.
     for (const QString& code : {u"A00001"_qs, u"A00007"_qs}) {
-        QVERIFY(s.data.Artikli->locate(u"sifra"_qs, code));
+        QVERIFY(s.data.otvoriArtiklPoSifri(code));
         QCOMPARE(s.data.Opisi->recordCount(), 1);
         QCOMPARE(s.data.Opisi->value(u"sifra"_qs).toString(), code);
         QCOMPARE(s.data.SEO->value(u"sifra"_qs).toString(), code);

@@ -25,8 +25,7 @@ void postaviArtikl(DataShop& s, const QVariantMap& polja)
         const QString name = QString::fromLatin1(f);
         s.data.Baza.execute(u"UPDATE Artikli SET %1 = ? WHERE id = 1"_qs.arg(name), {polja.value(name)});
     }
-    s.data.Artikli->open();
-    QVERIFY(s.data.Artikli->locate(u"id"_qs, 1));
+    QVERIFY(s.data.otvoriArtikl(1));
 }
 
 // What the rules told the user.
@@ -185,7 +184,7 @@ void TstPravila::noviArtikl()
     s.session.IznosPDV = 13.0;
     s.session.UserNaziv = u"ana"_qs;
     Dataset& a = *s.data.Artikli;
-    a.open();
+    QVERIFY(s.data.otvoriArtikl(1));
     // Editing another article first must not leak its prices into the new one.
     a.edit();
     QVERIFY(s.session.OldMP > 0);
@@ -270,8 +269,7 @@ void TstPravila::sateliti()
 {
     DataShop s;
     Dataset& a = *s.data.Artikli;
-    a.open();
-    QVERIFY(a.locate(u"id"_qs, 2));
+    QVERIFY(s.data.otvoriArtikl(2));
     s.data.SEO->open();
     s.data.SEO->append();
     QCOMPARE(s.data.SEO->value(u"ArtiklId"_qs).toInt(), 2);
@@ -639,8 +637,7 @@ void TstPravila::noviRedovi()
     s.data.FParentValue = 5;
     s.data.FKategorijeLevel = 2;
     // A picture link belongs to the current article.
-    s.data.Artikli->open();
-    QVERIFY(s.data.Artikli->locate(u"sifra"_qs, u"A00001"_qs));
+    QVERIFY(s.data.otvoriArtiklPoSifri(u"A00001"_qs));
     Dataset* d = &s.skup(skup);
     s.otvoriGospodare(*d);
     d->open();

@@ -823,7 +823,7 @@ void TstAlati::searchIndex()
     Shop s;
     if (articles) {
         s.d.Artikli->open();
-        QVERIFY(!s.d.Artikli->isEmpty());
+        QVERIFY(s.d.imaArtikala());
     }
     if (!present)
         db::ProcedureRegistry::remove(u"A_Search_Index_Postavi"_qs);

@@ -438,7 +438,7 @@ void TstPrijava::nextModuleLogin()
     Shop s;
     QVERIFY(s.login(u"ana"_qs, kAnaLozinka));
     const int anaId = s.session.Iduser;
-    QVERIFY(s.d.Artikli->locate(u"sifra"_qs, u"A00005"_qs));
+    QVERIFY(s.d.otvoriArtiklPoSifri(u"A00005"_qs));
     int artikliOpened = 0;
     s.d.Artikli->on(db::Dataset::Event::BeforeOpen, [&](db::Dataset&) { ++artikliOpened; });
 
@@ -575,7 +575,7 @@ void TstPrijava::zatvaranjeBaze()
     QVERIFY(s.login(QString(), QString()));
     for (int t : Session::ModuleTags) s.session.Flags[t] = 1;
     // An unsaved edit is dropped, not written.
-    QVERIFY(s.d.Artikli->locate(u"sifra"_qs, u"A00001"_qs));
+    QVERIFY(s.d.otvoriArtiklPoSifri(u"A00001"_qs));
     const QString naziv = s.d.Artikli->value(u"artikl"_qs).toString();
     s.d.Artikli->set(u"artikl"_qs, u"Nespremljeno"_qs);
 
@@ -847,7 +847,7 @@ void TstPrijava::osvjeziSveTabele()
 {
     Shop s;
     QVERIFY(s.login(u"Admin"_qs, kAdminLozinka));
-    QVERIFY(s.d.Artikli->locate(u"sifra"_qs, u"A00005"_qs));
+    QVERIFY(s.d.otvoriArtiklPoSifri(u"A00005"_qs));
     s.execute([](db::Connection& c) { c.execute(u"UPDATE Artikli SET artikl = ? WHERE sifra = ?"_qs, {u"Promijenjeno"_qs, u"A00005"_qs}); });
     s.host.statusTexts.clear();
 

@@ -84,6 +84,11 @@ void openMasters(Dataset& d)
     if (!m) return;
     openMasters(*m);
     m->open();
+    // The article dataset reads one article by its key: the first demo article.
+    if (m->isEmpty() && m->name() == u"Artikli"_qs) {
+        m->setParam(u"Id"_qs, 1);
+        m->refresh();
+    }
     if (m->isEmpty()) {
         m->append();
         m->post();
@@ -229,6 +234,7 @@ void TstMssqlData::statementsAsSent_data()
     QTest::newRow("free SQL") << u"Kategorije"_qs << u"SELECT * FROM Kategorije ORDER BY PodkateId, DispOrd, KateNaziv"_qs;
     QTest::newRow("free SQL detail by field")
         << u"Opisi"_qs << u"SELECT * FROM (SELECT * FROM Opisi) d WHERE d.[sifra] = @P1"_qs;
+    QTest::newRow("free SQL by key parameter") << u"Artikli"_qs << u"SELECT * FROM Artikli WHERE Id = @P1"_qs;
     QTest::newRow("first rows") << u"Korisnici"_qs << u"SELECT TOP 1000 * FROM dbo.[Korisnici] ORDER BY id"_qs;
     QTest::newRow("last rows") << u"Brzina"_qs << u"SELECT TOP 8 * FROM Brzina ORDER BY id DESC"_qs;
     QTest::newRow("procedure detail by parameter")
