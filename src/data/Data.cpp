@@ -217,6 +217,12 @@ bool TFData::sifraPostoji(const QString& sifra)
     return Baza.scalar(u"SELECT CASE WHEN EXISTS (SELECT 1 FROM Artikli WHERE sifra = ?) THEN 1 ELSE 0 END"_qs, {sifra}).toInt() == 1;
 }
 
+void TFData::provjeriVezu()
+{
+    MyBatch.add(u"SELECT COUNT(*) FROM "_qs + Baza.dialect().table(u"Kategorije"_qs));
+    MyBatch.execute();
+}
+
 void TFData::wireConnection()
 {
     connect(&Baza, &db::Connection::beforeConnect, this, [this] { m_session.stamp(u"BPBaza"_qs); });

@@ -47,6 +47,8 @@ public:
     bool imaArtikala();
     // Whether an article has code `sifra` (case not significant).
     bool sifraPostoji(const QString& sifra);
+    // A small read through MyBatch that keeps the link to the server alive; throws DbError.
+    void provjeriVezu();
 
     // Called after the article-code list has loaded (the load-timing record hangs here).
     std::function<void()> onSifreUcitane;

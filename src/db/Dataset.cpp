@@ -341,22 +341,30 @@ void Dataset::load(bool keepPosition)
 {
     Q_UNUSED(keepPosition);
     if (!m_conn) throw DbError(QStringLiteral("%1: nema veze s bazom.").arg(m_name), DbError::Kind::NotOpen);
-    QVector<Row> rows;
     if (!m_proc.isEmpty()) {
-        StoredProc sp(*m_conn, m_proc);
-        for (auto it = m_params.begin(); it != m_params.end(); ++it) sp.in(it.key(), it.value());
-        if (m_master && m_linkByParams) {
-            const QList<QVariant> link = linkValues();
-            for (qsizetype i = 0; i < m_links.size(); ++i) sp.in(m_links.at(i).second, link.value(i));
-        }
-        adopt(sp.rows());
-        rows = std::move(m_rows);
+        adopt(Read{m_proc, {}, procParams()}.run(*m_conn));
     } else {
         QVariantMap params;
         const QString text = selectText(params);
+        QVector<Row> rows;
         readRows(text, params, true, rows);
+        m_rows = std::move(rows);
     }
-    m_rows = std::move(rows);
+    rowsIn();
+}
+
+QVariantMap Dataset::procParams() const
+{
+    QVariantMap params = m_params;
+    if (m_master && m_linkByParams) {
+        const QList<QVariant> link = linkValues();
+        for (qsizetype i = 0; i < m_links.size(); ++i) params.insert(m_links.at(i).second, link.value(i));
+    }
+    return params;
+}
+
+void Dataset::rowsIn()
+{
     m_insertRow = -1;
     if (!m_calc.empty())
         for (int i = 0; i < m_rows.size(); ++i) computeCalc(i);
@@ -447,11 +455,7 @@ Dataset::Read Dataset::beginOpen()
         return r;
     }
     r.procedure = m_proc;
-    r.params = m_params;
-    if (m_master && m_linkByParams) {
-        const QList<QVariant> link = linkValues();
-        for (qsizetype i = 0; i < m_links.size(); ++i) r.params.insert(m_links.at(i).second, link.value(i));
-    }
+    r.params = procParams();
     return r;
 }
 
@@ -468,11 +472,7 @@ void Dataset::finishOpen(ResultSet rows)
     if (isOpen()) return;
     if (!m_conn) throw DbError(QStringLiteral("%1: nema veze s bazom.").arg(m_name), DbError::Kind::NotOpen);
     adopt(std::move(rows));
-    m_insertRow = -1;
-    if (!m_calc.empty())
-        for (int i = 0; i < m_rows.size(); ++i) computeCalc(i);
-    m_lastLink = linkValues();
-    rebuildView();
+    rowsIn();
     opened();
 }
 

@@ -160,6 +160,8 @@ private:
     void load(bool keepPosition);
     void adopt(ResultSet&& rs);   // columns and rows of a procedure's result
     void opened();                // the end of opening, after the rows are in
+    QVariantMap procParams() const;   // a procedure source's inputs: the parameters and the master link
+    void rowsIn();                // the view and calculated fields of newly read rows
     QString selectText(QVariantMap& params) const;
     QString rowText(QVariantMap& params, const QVariant& key) const;
     void readRows(const QString& sql, const QVariantMap& params, bool replaceColumns, QVector<Row>& out);

@@ -997,8 +997,7 @@ void TFGlavna::provjeriMemoriju()
     // command is not disturbed.
     if (FData && mirujeSekundi > kIdleKeepAliveSeconds && FData->Baza.isOpen() && FData->MyBatch.isEmpty()) {
         try {
-            FData->MyBatch.add(QStringLiteral("SELECT COUNT(*) FROM ") + FData->Baza.dialect().table(QStringLiteral("Kategorije")));
-            FData->MyBatch.execute();
+            FData->provjeriVezu();
             appendLog(QStringLiteral("SQL server check ...."));
         } catch (const db::DbError&) {
             // The connection has logged it ("BazaError: ...").

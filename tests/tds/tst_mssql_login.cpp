@@ -41,6 +41,27 @@ QString qtConnectionTexts()
     return out;
 }
 
+// What a login that must fail ended with: its kind and message; `opened` when it did not fail.
+struct Refusal {
+    bool opened = false;
+    DbError::Kind kind = DbError::Kind::CannotOpen;
+    QString message;
+};
+
+Refusal refusedLogin(const ConnectionParams& p)
+{
+    Refusal r;
+    Connection c(u"refused"_qs);
+    try {
+        c.open(p);
+    } catch (const DbError& e) {
+        r.kind = e.kind();
+        r.message = e.message();
+    }
+    r.opened = c.isOpen();
+    return r;
+}
+
 }  // namespace
 
 class TstMssqlLogin : public QObject {
@@ -141,15 +162,10 @@ void TstMssqlLogin::refusedEncryptionIsNamed()
         p.port = closed.serverPort();
     }
     const qsizetype refusing = m_refusing.log().size(), plain = m_server.log().size();
-    Connection c(u"enc"_qs);
-    QString message;
-    try {
-        c.open(p);
-    } catch (const DbError& e) {
-        QCOMPARE(e.kind(), DbError::Kind::CannotOpen);
-        message = e.message();
-    }
-    QVERIFY(!c.isOpen());
+    const Refusal refused = refusedLogin(p);
+    QVERIFY(!refused.opened);
+    QCOMPARE(refused.kind, DbError::Kind::CannotOpen);
+    const QString message = refused.message;
     if (error.startsWith(u"..."_qs)) {
         QVERIFY2(message.startsWith(u"Spajanje na SQL Server 127.0.0.1 nije uspjelo: "_qs), qPrintable(message));
         QVERIFY2(message.endsWith(error.mid(3)), qPrintable(message));
@@ -236,15 +252,10 @@ void TstMssqlLogin::valuesNeverAddKeywords()
     if (field == u"database") p.database = value;
     if (field == u"server") p.server = value;
     const qsizetype decoy = m_decoy.log().size(), server = m_server.log().size();
-    Connection c(u"keywords"_qs);
-    QString message;
-    try {
-        c.open(p);
-    } catch (const DbError& e) {
-        QCOMPARE(e.kind(), DbError::Kind::CannotOpen);
-        message = e.message();
-    }
-    QVERIFY(!c.isOpen());
+    const Refusal refused = refusedLogin(p);
+    QVERIFY(!refused.opened);
+    QCOMPARE(refused.kind, DbError::Kind::CannotOpen);
+    const QString message = refused.message;
     if (error.isEmpty()) QVERIFY2(message.startsWith(u"Spajanje na SQL Server "_qs), qPrintable(message));
     else QCOMPARE(message, error);
     QCOMPARE(m_decoy.log().mid(decoy), QString());
