@@ -84,6 +84,8 @@ void TFData::declare()
     Slike = &add(Baza, u"Slike"_qs).sql(u"SELECT * FROM Slike"_qs).key(u"Id"_qs);
     Opisi = &add(Baza, u"Opisi"_qs).sql(u"SELECT * FROM Opisi"_qs).key(u"id"_qs).master(Artikli, {{u"sifra1"_qs, u"sifra"_qs}});
     SEO = &add(Baza, u"SEO"_qs).sql(u"SELECT * FROM SEO"_qs).key(u"id"_qs).master(Artikli, {{u"sifra1"_qs, u"sifra"_qs}});
+    ArtikliPojmovi = &add(Baza, u"ArtikliPojmovi"_qs).table(u"Artikli_Pojmovi"_qs).key(u"id"_qs)
+                         .master(Artikli, {{u"id"_qs, u"ArtiklId"_qs}});
     Brzina = &add(Baza, u"Brzina"_qs).key(u"id"_qs).readOnly();
     ArtikliDown = &add(Baza, u"ArtikliDown"_qs).sql(u"SELECT * FROM ArtikliDownload"_qs).key(u"id"_qs)
                        .master(Artikli, {{u"sifra"_qs, u"sifra"_qs}});
@@ -94,6 +96,11 @@ void TFData::declare()
     Eprel = &add(Baza, u"Eprel"_qs).sql(u"SELECT * FROM Eprel"_qs).key(u"Id"_qs);
     KateTemplKate = &add(Baza, u"KateTemplKate"_qs).sql(u"SELECT * FROM Kategorije ORDER BY PodkateId, DispOrd, KateNaziv"_qs).key(u"KateId"_qs);
     OpisDodatni = &add(Baza, u"OpisDodatni"_qs).sql(u"SELECT * FROM OpisiDodatni ORDER BY DispOrd"_qs).updateTable(u"OpisiDodatni"_qs).key(u"id"_qs);
+    OpisDodatniLang = &add(Baza, u"OpisDodatniLang"_qs)
+                          .sql(u"SELECT * FROM OpisiDodatni_Lang WHERE Sifra = :Sifra ORDER BY DispOrd"_qs)
+                          .param(u"Sifra"_qs, QString())
+                          .updateTable(u"OpisiDodatni_Lang"_qs)
+                          .key(u"id"_qs);
     PopustKolicina = &add(Baza, u"PopustKolicina"_qs).sql(u"SELECT * FROM PopustKolicina ORDER BY KolicinaOd"_qs).key(u"id"_qs);
     // Kit lines with the component's name, state, stock and retail price.
     Kompleti = &add(Baza, u"Kompleti"_qs)

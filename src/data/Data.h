@@ -99,6 +99,8 @@ public:
     db::Dataset* SeoNazivi;       // every SEOName of categories, pages and manufacturers
     db::Dataset* KateTemplKate;   // a second query over the categories
     db::Dataset* OpisDodatni;
+    db::Dataset* OpisDodatniLang;     // translations of the items of article `Sifra`
+    db::Dataset* ArtikliPojmovi;      // search terms of the article being edited
     db::Dataset* PopustKolicina;
     db::Dataset* Kompleti;
     db::Dataset* Napomena;

@@ -2,6 +2,7 @@
 
 #include "data/Data.h"
 #include "data/Host.h"
+#include "data/Jezici.h"
 #include "data/Parametri.h"
 #include "data/PravilaArtikla.h"
 #include "data/PravilaCijena.h"
@@ -24,6 +25,23 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
                        .key(u"id"_qs)
                        .tag(0)
                        .readOnly();
+    // Translations of the article being edited, all its languages; forms filter them to one.
+    ArtikliLang = &add(baza, u"ArtikliLang"_qs).table(u"Artikli_Lang"_qs).key(u"id"_qs)
+                       .master(data.Artikli, {{u"sifra"_qs, u"Sifra"_qs}});
+    OpisiLang = &add(baza, u"OpisiLang"_qs).table(u"Opisi_Lang"_qs).key(u"id"_qs)
+                     .master(data.Artikli, {{u"sifra"_qs, u"sifra"_qs}});
+    SEOLang = &add(baza, u"SEOLang"_qs).table(u"SEO_Lang"_qs).key(u"id"_qs)
+                   .master(data.Artikli, {{u"sifra"_qs, u"sifra"_qs}});
+    // Translated names of the variants of article `Sifra`, with their prices and flags.
+    VarijanteLang = &add(baza, u"VarijanteLang"_qs)
+                         .sql(u"SELECT l.*, a.PriceMP, a.PriceVP, a.Status, a.Skladiste FROM Artikli_Lang l "
+                              "JOIN Artikli a ON a.sifra = l.Sifra WHERE a.Varijanta = 1 AND l.Parent = :Sifra ORDER BY l.Sifra"_qs)
+                         .param(u"Sifra"_qs, QString())
+                         .updateTable(u"Artikli_Lang"_qs)
+                         .key(u"id"_qs);
+    VrstaPakiranjaLang = &add(baza, u"VrstaPakiranjaLang"_qs).table(u"VrstaPakiranja_Lang"_qs).key(u"id"_qs).orderBy(u"VrstaId"_qs);
+    MjeraLang = &add(baza, u"MjeraLang"_qs).table(u"Mjera_Lang"_qs).key(u"id"_qs).orderBy(u"MjeraId"_qs);
+    VrijemeIsporukeLang = &add(baza, u"VrijemeIsporukeLang"_qs).table(u"VrijemeIsporuke_Lang"_qs).key(u"id"_qs).orderBy(u"VrijemeId"_qs);
     SocialNetworks = &add(baza, u"SocialNetworks"_qs).table(u"SocialNetworks"_qs).key(u"Id"_qs);
     KorisniciRole = &add(baza, u"KorisniciRole"_qs).table(u"Korisnici_Role"_qs).key(u"Id"_qs).orderBy(u"Name"_qs).tag(777);
 
@@ -89,6 +107,7 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
     const Poruka poruka = [&host](const QString& text) { host.showMessage(text); };
     wireArtikli(data, session, poruka);
     wireKatalog(data, *this, session, poruka);
+    wireJezici(data, *this, session);
     wireCijene(data, *this, session, poruka);
     wireNarudzbe(data, *this, session, poruka);
 }

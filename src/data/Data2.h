@@ -14,6 +14,14 @@ public:
 
     db::Dataset* Jezik;
     db::Dataset* GlavniJezik;
+    // Translations ("_Lang" rows) of the article being edited and of three dictionaries.
+    db::Dataset* ArtikliLang;
+    db::Dataset* OpisiLang;
+    db::Dataset* SEOLang;
+    db::Dataset* VarijanteLang;
+    db::Dataset* VrstaPakiranjaLang;
+    db::Dataset* MjeraLang;
+    db::Dataset* VrijemeIsporukeLang;
     db::Dataset* SocialNetworks;
     db::Dataset* KorisniciRole;      // roles of the web shop's customers
 

@@ -144,7 +144,9 @@ bool prazno(const QVariant& v) { return v.isNull() || v.toString().trimmed().isE
 // The fields an article needs before it gets a description row.
 bool artiklPopunjen(const Dataset& a)
 {
-    for (const char* f : {"sifra", "artikl", "Porez", "PriceMP"})
+    // A new article has only the code typed (sifra1) until the database fills sifra from it.
+    if (prazno(a.value(u"sifra1"_qs)) && prazno(a.value(u"sifra"_qs))) return false;
+    for (const char* f : {"artikl", "Porez", "PriceMP"})
         if (prazno(a.value(QString::fromLatin1(f)))) return false;
     for (const char* f : {"KateId", "PodKateId"}) {
         const QVariant v = a.value(QString::fromLatin1(f));

@@ -906,6 +906,59 @@ void Dataset::post()
         if (det) det->masterMoved();
 }
 
+Dataset::Snapshot Dataset::snapshot() const
+{
+    return {m_rows, m_view, m_cur, m_bof, m_eof, m_state, m_buffer, m_original, m_insertRow, m_params, m_lastLink};
+}
+
+void Dataset::restore(const Snapshot& s)
+{
+    m_rows = s.rows;
+    m_view = s.view;
+    m_cur = s.cur;
+    m_bof = s.bof;
+    m_eof = s.eof;
+    m_buffer = s.buffer;
+    m_original = s.original;
+    m_insertRow = s.insertRow;
+    m_params = s.params;
+    m_lastLink = s.lastLink;
+    emit modelReset();
+    setState(s.state);
+    emit currentChanged(m_cur);
+}
+
+void Dataset::postAll(const QList<Dataset*>& datasets)
+{
+    QList<Dataset*> editing;
+    for (Dataset* d : datasets)
+        if (d && d->isEditing()) editing << d;
+    if (editing.isEmpty()) return;
+    Connection* c = editing.first()->connection();
+    // Everything a post may touch: the datasets and the details that follow them.
+    QList<Dataset*> all;
+    for (Dataset* d : datasets) {
+        if (!d || !d->isOpen() || all.contains(d)) continue;
+        all << d;
+        for (const QPointer<Dataset>& x : d->m_details)
+            if (x && x->isOpen() && !all.contains(x.data())) all << x.data();
+    }
+    std::vector<Snapshot> before;
+    before.reserve(all.size());
+    for (Dataset* d : all) before.push_back(d->snapshot());
+    const auto postaj = [&] {
+        for (Dataset* d : editing)
+            if (d->isEditing()) d->post();
+    };
+    try {
+        if (c->inTransaction()) postaj();
+        else c->transaction(postaj);
+    } catch (...) {
+        for (qsizetype i = all.size() - 1; i >= 0; --i) all.at(i)->restore(before.at(size_t(i)));
+        throw;
+    }
+}
+
 void Dataset::cancel()
 {
     if (!isEditing()) return;

@@ -128,6 +128,11 @@ public:
     void cancel();
     void remove();
 
+    // Posts the datasets that are editing, in order, in one transaction of their connection.
+    // When one fails, the transaction is rolled back, every dataset is put back as it was
+    // before the call (its pending edit kept) and the error is rethrown.
+    static void postAll(const QList<Dataset*>& datasets);
+
     // --- client-side filter: "Active = 1", "type = 1 AND Naziv LIKE 'a%'", or a function
     void setFilter(const QString& expression);
     void setFilterFunction(FilterFn fn);
@@ -155,6 +160,20 @@ signals:
 
 private:
     friend class Connection;
+    // Everything a post changes, to put a dataset back when its transaction is rolled back.
+    struct Snapshot {
+        QVector<Row> rows;
+        QVector<int> view;
+        int cur;
+        bool bof, eof;
+        State state;
+        Row buffer, original;
+        int insertRow;
+        QVariantMap params;
+        QList<QVariant> lastLink;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& s);
     void fire(Event e);
     void fireChange(const QString& field);
     void load(bool keepPosition);

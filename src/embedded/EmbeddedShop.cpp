@@ -333,6 +333,7 @@ void registerProcedures()
 
         registerShellProcedures();
         registerShopProcedures();
+        registerCatalogProcedures();
     });
 }
 

@@ -50,6 +50,9 @@ void registerShellProcedures();
 // messages (PMessageForUsers_Delete) and the AI chat documents (A_Ai_Chat_Documents);
 // called by registerProcedures().
 void registerShopProcedures();
+// The catalogue's procedures (translation, SEO names, pictures of an article); called by
+// registerProcedures().
+void registerCatalogProcedures();
 
 // Adds the back-office administrator `naziv` with the password hash `lozinkaHash`
 // (common::hashLozinke) and every right of every ribbon command of `Menu`, in one transaction.

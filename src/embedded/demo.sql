@@ -159,6 +159,18 @@ INSERT INTO VrstaPoreza (id, Vrsta, Porez) VALUES
     (3, 'PDV 5%', 5),
     (4, 'Oslobođeno PDV-a', 0);
 
+INSERT INTO VrstaPakiranja_Lang (VrstaId, Vrsta, Jezik, Prevedeno) VALUES
+    (1, 'Box', 'en', 1),
+    (2, 'Bag', 'en', 1),
+    (3, 'Pallet', 'en', 1);
+
+INSERT INTO Mjera_Lang (MjeraId, Mjera, TrgovinaId, Jezik, Prevedeno) VALUES
+    (1, 'pcs', 0, 'en', 1),
+    (2, 'kg', 0, 'en', 1),
+    (3, 'l', 0, 'en', 1),
+    (4, 'm', 0, 'en', 1),
+    (5, 'pack', 0, 'en', 1);
+
 INSERT INTO SkladisteVrsta (Id, Naziv) VALUES
     (1, 'Ne prati skladište'),
     (2, 'Prati skladište'),
@@ -169,6 +181,12 @@ INSERT INTO VrijemeIsporuke (id, Naziv, DanaOd, DanaDo, Active) VALUES
     (2, 'Isporuka 3 do 5 dana', 3, 5, 1),
     (3, 'Isporuka 7 do 14 dana', 7, 14, 1),
     (4, 'Po narudžbi', 14, 30, 1);
+
+INSERT INTO VrijemeIsporuke_Lang (VrijemeId, Naziv, Jezik, Prevedeno) VALUES
+    (1, 'In stock', 'en', 1),
+    (2, 'Delivery in 3 to 5 days', 'en', 1),
+    (3, 'Delivery in 7 to 14 days', 'en', 1),
+    (4, 'On order', 'en', 1);
 
 INSERT INTO Moduli (Id, Naziv) VALUES
     (1, 'Trgovina');
@@ -366,6 +384,63 @@ SELECT a.sifra, a.id, a.artikl, lower(k.KateNaziv) || ', ' || lower(m.Naziv),
 FROM Artikli a
 JOIN Kategorije k ON k.KateId = a.PodKateId
 JOIN Manufacture m ON m.id = a.ManufactureId
+ORDER BY a.id;
+
+-- English names, descriptions and SEO data of the articles.
+INSERT INTO Artikli_Lang (Sifra, Jezik, Prevedeno, Artikl, SEOName)
+WITH imenica(idx, Hr, En) AS (
+        VALUES
+            (1, 'Prijenosno računalo', 'Laptop'),
+            (2, 'Monitor', 'Monitor'),
+            (3, 'Bežična tipkovnica', 'Wireless keyboard'),
+            (4, 'Vanjski SSD disk', 'External SSD'),
+            (5, 'Pametni telefon', 'Smartphone'),
+            (6, 'Tablet', 'Tablet'),
+            (7, 'Brzi punjač USB-C', 'USB-C fast charger'),
+            (8, 'Zaštitna maska', 'Protective case'),
+            (9, 'LED televizor', 'LED TV'),
+            (10, 'Bežične slušalice', 'Wireless headphones'),
+            (11, 'Bluetooth zvučnik', 'Bluetooth speaker'),
+            (12, 'Električno kuhalo za vodu', 'Electric kettle'),
+            (13, 'Štapni mikser', 'Hand blender'),
+            (14, 'Usisavač bez vrećice', 'Bagless vacuum cleaner'),
+            (15, 'Aparat za espresso', 'Espresso machine'),
+            (16, 'Vrtne škare', 'Garden shears'),
+            (17, 'LED stolna svjetiljka', 'LED desk lamp'),
+            (18, 'Ukrasna vaza', 'Decorative vase'),
+            (19, 'Aku bušilica', 'Cordless drill'),
+            (20, 'Set odvijača', 'Screwdriver set'),
+            (21, 'Laserski daljinomjer', 'Laser distance meter'),
+            (22, 'Podloga za vježbanje', 'Exercise mat'),
+            (23, 'Biciklistička kaciga', 'Bicycle helmet'),
+            (24, 'Planinarski ruksak', 'Hiking backpack'),
+            (25, 'Šator za dvije osobe', 'Two-person tent'),
+            (26, 'Društvena igra', 'Board game'),
+            (27, 'Slagalica 1000 dijelova', '1000-piece puzzle'),
+            (28, 'Edukativni set', 'Educational set')
+    ),
+    prijevod AS (
+        SELECT a.sifra, a.id, i.En || substr(a.artikl, length(i.Hr) + 1) AS Naziv
+        FROM Artikli a
+        JOIN imenica i ON i.idx = (CAST(substr(a.sifra, 2) AS INTEGER) - 1) % 28 + 1
+    )
+SELECT sifra, 'en', 1, Naziv, lower(replace(Naziv, ' ', '-'))
+FROM prijevod
+ORDER BY id;
+
+INSERT INTO Opisi_Lang (sifra, Jezik, Prevedeno, opis, ostalo)
+SELECT l.Sifra, 'en', 1,
+       '<p><strong>' || l.Artikl || '</strong></p><p>A quality choice with a ' || a.Garancija
+           || '-month warranty, shipped from our own warehouse.</p>',
+       ''
+FROM Artikli_Lang l
+JOIN Artikli a ON a.sifra = l.Sifra
+ORDER BY a.id;
+
+INSERT INTO SEO_Lang (sifra, Jezik, Prevedeno, TitleTag, Keywords, Description, Tagovi)
+SELECT l.Sifra, 'en', 1, l.Artikl, '', l.Artikl || ' for ' || printf('%.2f', a.PriceMP) || ' EUR in the Demo shop.', ''
+FROM Artikli_Lang l
+JOIN Artikli a ON a.sifra = l.Sifra
 ORDER BY a.id;
 
 -- ---------------------------------------------------------------------------

@@ -457,6 +457,26 @@ CREATE TABLE VrstaPoreza (
     Porez  REAL
 );
 
+-- Names of packaging kinds, units and delivery times per language.
+CREATE TABLE VrstaPakiranja_Lang (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    VrstaId    INTEGER,
+    Vrsta      NVARCHAR(100) COLLATE NOCASE,
+    Jezik      NVARCHAR(3) COLLATE NOCASE,
+    Prevedeno  INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX VrstaPakiranja_Lang_VrstaId ON VrstaPakiranja_Lang (VrstaId, Jezik);
+
+CREATE TABLE Mjera_Lang (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    MjeraId     INTEGER,
+    Mjera       VARCHAR(30) COLLATE NOCASE,
+    TrgovinaId  INTEGER NOT NULL DEFAULT 0,
+    Jezik       NVARCHAR(3) COLLATE NOCASE,
+    Prevedeno   INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX Mjera_Lang_MjeraId ON Mjera_Lang (MjeraId, Jezik);
+
 CREATE TABLE SkladisteVrsta (
     Id     INTEGER PRIMARY KEY AUTOINCREMENT,
     Naziv  NVARCHAR(50) COLLATE NOCASE
@@ -469,6 +489,15 @@ CREATE TABLE VrijemeIsporuke (
     DanaDo  INTEGER,
     Active  INTEGER
 );
+
+CREATE TABLE VrijemeIsporuke_Lang (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    VrijemeId  INTEGER,
+    Naziv      NVARCHAR(50) COLLATE NOCASE,
+    Jezik      NVARCHAR(3) COLLATE NOCASE,
+    Prevedeno  INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX VrijemeIsporuke_Lang_VrijemeId ON VrijemeIsporuke_Lang (VrijemeId, Jezik);
 
 CREATE TABLE Moduli (
     Id     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -647,7 +676,7 @@ CREATE TABLE Napomena (
 -- Variants are rows with Varijanta = 1 whose Parent holds the main article's code.
 CREATE TABLE Artikli (
     id                    INTEGER PRIMARY KEY AUTOINCREMENT,
-    sifra                 VARCHAR(30) NOT NULL COLLATE NOCASE,
+    sifra                 VARCHAR(30) COLLATE NOCASE,   -- filled from sifra1 when a new row has none
     sifra1                VARCHAR(30) COLLATE NOCASE,
     Parent                VARCHAR(30) COLLATE NOCASE,
     artikl                NVARCHAR(200) COLLATE NOCASE,
@@ -773,6 +802,31 @@ CREATE INDEX Artikli_KateId ON Artikli (KateId);
 CREATE INDEX Artikli_PodKateId ON Artikli (PodKateId);
 CREATE INDEX Artikli_ManufactureId ON Artikli (ManufactureId);
 CREATE INDEX Artikli_Varijanta ON Artikli (Varijanta);
+CREATE TRIGGER Artikli_nova_sifra AFTER INSERT ON Artikli WHEN NEW.sifra IS NULL
+BEGIN
+    UPDATE Artikli SET sifra = NEW.sifra1 WHERE id = NEW.id;
+END;
+
+-- Names per language; Parent is the main article's code of a variant.
+CREATE TABLE Artikli_Lang (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sifra      VARCHAR(30) COLLATE NOCASE,
+    Jezik      NVARCHAR(3) COLLATE NOCASE,
+    Prevedeno  INTEGER NOT NULL DEFAULT 0,
+    Artikl     NVARCHAR(200) COLLATE NOCASE,
+    SEOName    NVARCHAR(150) COLLATE NOCASE,
+    Parent     VARCHAR(30) COLLATE NOCASE
+);
+CREATE UNIQUE INDEX Artikli_Lang_Sifra ON Artikli_Lang (Sifra, Jezik);
+CREATE INDEX Artikli_Lang_Parent ON Artikli_Lang (Parent);
+
+-- Search terms of an article, joined by ", ".
+CREATE TABLE Artikli_Pojmovi (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    ArtiklId  INTEGER,
+    Pojam     NVARCHAR(250)
+);
+CREATE INDEX Artikli_Pojmovi_ArtiklId ON Artikli_Pojmovi (ArtiklId);
 
 -- Descriptions (HTML fragments) of an article.
 CREATE TABLE Opisi (
@@ -794,6 +848,28 @@ CREATE TABLE SEO (
 );
 CREATE INDEX SEO_sifra ON SEO (sifra);
 CREATE INDEX SEO_ArtiklId ON SEO (ArtiklId);
+
+CREATE TABLE Opisi_Lang (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    sifra      VARCHAR(30) COLLATE NOCASE,
+    Jezik      NVARCHAR(3) COLLATE NOCASE,
+    Prevedeno  INTEGER NOT NULL DEFAULT 0,
+    opis       TEXT,
+    ostalo     TEXT
+);
+CREATE UNIQUE INDEX Opisi_Lang_sifra ON Opisi_Lang (sifra, Jezik);
+
+CREATE TABLE SEO_Lang (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    sifra        VARCHAR(30) COLLATE NOCASE,
+    Jezik        NVARCHAR(3) COLLATE NOCASE,
+    Prevedeno    INTEGER NOT NULL DEFAULT 0,
+    TitleTag     NVARCHAR(150),
+    Keywords     NVARCHAR(150),
+    Description  NVARCHAR(255),
+    Tagovi       NVARCHAR(255)
+);
+CREATE UNIQUE INDEX SEO_Lang_sifra ON SEO_Lang (sifra, Jezik);
 
 -- Pictures of an article; broj is the display order.
 CREATE TABLE Slike (
@@ -846,6 +922,21 @@ CREATE TABLE OpisiDodatni (
     Opcija3      INTEGER
 );
 CREATE INDEX OpisiDodatni_ArtiklId ON OpisiDodatni (ArtiklId);
+
+CREATE TABLE OpisiDodatni_Lang (
+    id               INTEGER PRIMARY KEY AUTOINCREMENT,
+    OpisiDodatniId   INTEGER,
+    ArtiklId         INTEGER,
+    Sifra            VARCHAR(30) COLLATE NOCASE,
+    Naziv            NVARCHAR(250),
+    DodatniOpis      TEXT,
+    Slika            VARCHAR(100),
+    Active           INTEGER,
+    DispOrd          INTEGER,
+    Jezik            NVARCHAR(3) COLLATE NOCASE,
+    Prevedeno        INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX OpisiDodatni_Lang_Sifra ON OpisiDodatni_Lang (Sifra, Jezik);
 
 -- Quantity discounts: PopustKol percent from KolicinaOd pieces on.
 CREATE TABLE PopustKolicina (

@@ -306,6 +306,20 @@ void Veze::dodaj(Vezano* v, const QString& polje, bool samoCitanje)
     prikazi(m_veze.back(), true);
 }
 
+void Veze::odvezi(Vezano* w)
+{
+    for (auto it = m_veze.begin(); it != m_veze.end(); ++it) {
+        if (it->v != w) continue;
+        if (it->w && it->oznaceno) {
+            it->w->setPalette(it->paleta);
+            it->w->setAutoFillBackground(false);
+        }
+        if (w->m_veze == this) w->m_veze = nullptr;
+        m_veze.erase(it);
+        return;
+    }
+}
+
 bool Veze::mozeUredivati(const Veza& x) const
 {
     return m_ds && m_ds->isOpen() && !m_ds->isReadOnly() && !x.samoCitanje && !m_ds->isCalcField(x.v->polje());

@@ -172,6 +172,8 @@ public:
         return w;
     }
     Vezano* za(const QString& polje) const;
+    // Unbinds a widget (its mark is taken off): it no longer shows nor writes this dataset.
+    void odvezi(Vezano* w);
     void prikazi();   // every widget shows the current row again
 
     // The mandatory mark: the field's background in bojaObaveznog(), or as it was.
