@@ -37,9 +37,12 @@ void TFData::declare()
     PrikazKate = &add(Baza, u"PrikazKate"_qs)
                       .sql(u"SELECT KateId, KateNaziv, PodkateId, KateLevel FROM Kategorije WHERE PodkateId = 0 ORDER BY KateNaziv"_qs)
                       .key(u"KateId"_qs).tag(0).readOnly();
+    PrikazPodkate = &add(Baza, u"PrikazPodkate"_qs)
+                         .sql(u"SELECT KateId, KateNaziv, PodkateId, KateLevel FROM Kategorije WHERE PodkateId <> 0 ORDER BY KateNaziv"_qs)
+                         .key(u"KateId"_qs).readOnly();
     // One article, read by its key: opened without one (at login) it holds no rows.
     Artikli = &add(Baza, u"Artikli"_qs).sql(u"SELECT * FROM Artikli WHERE Id = :Id"_qs).param(u"Id"_qs, QVariant())
-                  .key(u"Id"_qs).tag(0);
+                  .refreshSql(u"SELECT * FROM Artikli WHERE Id = ?"_qs).key(u"Id"_qs).tag(0);
     // Without the password hashes: only the routines that check or set a password read them, one row at a time.
     Users = &add(Baza, u"Users"_qs)
                  .sql(u"SELECT Id, Naziv, PuniNaziv, Neprestaje, Datumprestanka, Mjenjalozinku, Datum, DatumIzm, Admin, Active "

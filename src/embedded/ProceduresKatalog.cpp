@@ -32,14 +32,14 @@ void seoNazivi(db::Connection& c, db::ProcArgs& args, db::ResultSet&)
         for (const QVariant& id : ids) {
             if (glavni) {
                 const QString naziv = c.scalar(u"SELECT artikl FROM Artikli WHERE id = ?"_qs, {id}).toString();
-                c.execute(u"UPDATE Artikli SET SeoName = ? WHERE id = ?"_qs, {common::SeoSlug(naziv).left(150), id});
+                c.execute(u"UPDATE Artikli SET SeoName = ? WHERE id = ?"_qs, {common::SeoSlug(naziv).toLower().left(150), id});
             } else {
                 const db::ResultSet rs = c.query(
                     u"SELECT l.id, l.Artikl FROM Artikli_Lang l JOIN Artikli a ON a.sifra = l.Sifra WHERE a.id = ? AND l.Jezik = ?"_qs,
                     {id, jezik});
                 for (int r = 0; r < rs.size(); ++r)
                     c.execute(u"UPDATE Artikli_Lang SET SEOName = ? WHERE id = ?"_qs,
-                              {common::SeoSlug(rs.value(r, 1).toString()).left(150), rs.value(r, 0)});
+                              {common::SeoSlug(rs.value(r, 1).toString()).toLower().left(150), rs.value(r, 0)});
             }
         }
     };

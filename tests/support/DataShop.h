@@ -19,7 +19,12 @@
 // The procedures the test server knows for the shop's datasets, with the contracts of the
 // embedded ones. GenerateBon (Koliko): a voucher code of Koliko upper-case letters and digits
 // (8 when Koliko is missing or below 4, at most 50) that no voucher holds yet.
+// Lang_Translate (source, target, translateText): "target:text" as the translation; the text
+// "kvar" gets the service's error instead.
 inline const char* const kTestProcedures = R"json([
+  {"name": "Lang_Translate",
+   "parameters": [{"name": "source"}, {"name": "target"}, {"name": "translateText"}],
+   "body": ["SELECT CASE WHEN :translateText = 'kvar' THEN '' ELSE :target || ':' || :translateText END AS Rezultat, CASE WHEN :translateText = 'kvar' THEN 'Usluga prevođenja trenutno ne radi.' ELSE '' END AS MsgError"]},
   {"name": "GenerateBon",
    "parameters": [{"name": "Koliko", "default": null}],
    "body": ["WITH RECURSIVE duljina(n) AS (SELECT CASE WHEN :Koliko IS NULL OR :Koliko < 4 THEN 8 WHEN :Koliko > 50 THEN 50 ELSE CAST(:Koliko AS INTEGER) END), pokusaj(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM pokusaj WHERE i < 100), kod(Bon) AS (SELECT substr(upper(hex(randomblob(25))), 1, (SELECT n FROM duljina)) FROM pokusaj) SELECT Bon FROM kod WHERE Bon NOT IN (SELECT BonCode FROM Bonovi WHERE BonCode IS NOT NULL) LIMIT 1"]}
