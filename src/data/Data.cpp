@@ -71,9 +71,9 @@ void TFData::declare()
     Tvrtka = &add(Baza, u"Tvrtka"_qs).sql(u"SELECT * FROM Tvrtka"_qs).key(u"Id"_qs).tag(777);
     VrstaPoreza = &add(Baza, u"VrstaPoreza"_qs).sql(u"SELECT * FROM VrstaPoreza ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
     VrstaArtikla = &add(Baza, u"VrstaArtikla"_qs).sql(u"SELECT * FROM VrstaArtikla ORDER BY id"_qs).key(u"id"_qs).tag(777);
-    VrstaProdaje = &add(Baza, u"VrstaProdaje"_qs).sql(u"SELECT * FROM VrstaProdaje ORDER BY id"_qs).key(u"id"_qs).tag(777);
-    VrstaPakiranja = &add(Baza, u"VrstaPakiranja"_qs).sql(u"SELECT * FROM VrstaPakiranja ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
-    Mjera = &add(Baza, u"Mjera"_qs).sql(u"SELECT * FROM Mjera ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
+    VrstaProdaje = &add(Baza, u"VrstaProdaje"_qs).sql(u"SELECT * FROM VrstaProdaje WHERE TrgovinaId = 0 ORDER BY id"_qs).key(u"id"_qs).tag(777);
+    VrstaPakiranja = &add(Baza, u"VrstaPakiranja"_qs).sql(u"SELECT * FROM VrstaPakiranja WHERE TrgovinaId = 0 ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
+    Mjera = &add(Baza, u"Mjera"_qs).sql(u"SELECT * FROM Mjera WHERE TrgovinaId = 0 ORDER BY Id"_qs).key(u"Id"_qs).tag(777);
     Country = &add(Baza, u"Country"_qs).sql(u"SELECT * FROM Country ORDER BY Name"_qs).key(u"CountryID"_qs).tag(777);
     CustomProc = &add(Baza, u"CustomProc"_qs).sql(u"SELECT * FROM CustomProc WHERE Active = 1 ORDER BY Naziv"_qs).key(u"id"_qs).tag(777);
     ParamMail = &add(Baza, u"ParamMail"_qs).table(u"ParamMail"_qs).key(u"Id"_qs).tag(777);

@@ -156,6 +156,8 @@ void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
     wireBrisanje(*d.Vremenska, NeMoguObrisatVrstu, poruka);
 
     d.VrijemeIsporuke->on(Ev::NewRecord, [](Dataset& x) { x.set(u"Active"_qs, 1); });
+    wireBrisanje(*d.VrijemeIsporuke, u"Stavku nije moguće obrisati!"_qs, poruka,
+                 u"SELECT COUNT(*) FROM Artikli WHERE VrijemeIsporuke = ?"_qs);
 
     // A new variant's code must be free.
     wireSifraVarijante(*d.Varijante, u"Sifra"_qs, [&d](const QString& sifra) { return d.sifraPostoji(sifra); }, poruka);

@@ -19,7 +19,7 @@ struct Session;
 // - `Kategorije`, `KateTemplKate`, `Manufacture`: a changed name gives a unique `SEOName`;
 // - new-row defaults of categories, manufacturers, departments and delivery times;
 // - `VrstaArtikla`, `VrstaProdaje`: rows 1 to 3 keep their names;
-// - refused deletes of departments and the kind dictionaries, with their messages.
+// - refused deletes of departments, the kind dictionaries and delivery times, with their messages.
 void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka);
 
 // Length of the `SEOName` columns.

@@ -1,0 +1,426 @@
+#include "catalog/Artikl.h"
+
+#include "catalog/Kontrole.h"
+#include "catalog_detail/Rjecnici.h"
+#include "common/Text.h"
+#include "data/Data.h"
+#include "data/Data2.h"
+#include "data/Session.h"
+#include "db/Dataset.h"
+#include "db/Errors.h"
+#include "shell/Glavna.h"
+#include "shell/Opcije.h"
+#include "ui/JezikForme.h"
+#include "ui/Vezani.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace catalog {
+
+using db::Dataset;
+
+namespace {
+
+// The busy cursor while the card opens.
+struct Zauzet {
+    Zauzet() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Zauzet() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TFArtikl::TFArtikl(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
+    : QDialog(parent), m_g(g), m_prava(prava), m_kartica(*g.FData, *g.FData2, g.session())
+{
+    setObjectName(u"TFArtikl"_qs);
+    setWindowTitle(u"Artikl"_qs);
+    setModal(true);
+
+    const data::Poruka poruka = [this](const QString& t) {
+        ++m_odbijeno;
+        m_g.upozorenje(t);
+    };
+    data::TFData& d = *g.FData;
+    data::TFData2& d2 = *g.FData2;
+    m_veze = new ui::Veze(*d.Artikli, poruka, this);
+    m_vezeOpisi = new ui::Veze(*d.Opisi, poruka, this);
+    m_vezeSeo = new ui::Veze(*d.SEO, poruka, this);
+    m_vezePojmovi = new ui::Veze(*d.ArtikliPojmovi, poruka, this);
+    m_vezeArtikliLang = new ui::Veze(*d2.ArtikliLang, poruka, this);
+    m_vezeOpisiLang = new ui::Veze(*d2.OpisiLang, poruka, this);
+    m_vezeSeoLang = new ui::Veze(*d2.SEOLang, poruka, this);
+    m_jezik = new ui::JezikForme(g.session(), this);
+
+    auto* glavni = new QVBoxLayout(this);
+    m_gornje = new QTabWidget(this);
+    m_gornje->setObjectName(u"PageGornji"_qs);
+    m_gornje->addTab(gradiOsnovne(), u"  Osnovne informacije  "_qs);
+    m_gornje->addTab(gradiOstale(), u"  Ostale informacije  "_qs);
+    m_gornje->addTab(gradiDostavu(), u"  Informacije za dostavu  "_qs);
+    glavni->addWidget(m_gornje);
+    m_donje = new QTabWidget(this);
+    m_donje->setObjectName(u"PageDonji"_qs);
+    gradiDonjeStranice(m_donje);
+    glavni->addWidget(m_donje, 1);
+    glavni->addWidget(gradiTraku());
+    povezi();
+
+    // Enter in an edit does not close the card.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    shell::PoveziNaziveOpcija(this, *g.QelIni, u"Artikli"_qs);
+    resize(sizeHint().expandedTo(QSize(980, 720)));
+}
+
+TFArtikl::~TFArtikl()
+{
+    // A card freed while still open leaves nothing pending in the shared datasets.
+    if (m_otvoren && !m_gotovo) {
+        try {
+            zavrsi();
+        } catch (...) {
+        }
+    }
+}
+
+QString TFArtikl::porukaObaveznih()
+{
+    return u"Niste popunili sve parametre!\n\r\n\rObavezna polja su:\n\rŠifra artikla, Naziv artikla, Porez, MP Cijena, "
+           "Kategorija i Podkategorija"_qs;
+}
+
+// ---------------------------------------------------------------- opening
+
+bool TFArtikl::otvori(const QVariant& id)
+{
+    if (!m_kartica.otvori(id)) return false;
+    m_g.DodajNovi = 0;
+    m_otvoren = true;
+    pripremi();
+    return true;
+}
+
+void TFArtikl::novi()
+{
+    m_kartica.novi();
+    m_g.DodajNovi = 1;
+    m_otvoren = true;
+    pripremi();
+}
+
+void TFArtikl::pripremi()
+{
+    data::Session& s = m_g.session();
+    // The code is typed only for a new article.
+    m_veze->odvezi(ESifra);
+    m_veze->veza(ESifra, u"sifra1"_qs, !m_kartica.jeNovi());
+    cxJezik->prikazi(s.IzborJezika);
+    cxJezik->setEnabled(m_kartica.moguJezici());
+    m_jezik->povezi();
+    EPodkategorije->napuni();
+    for (ui::Veze* v : {m_veze, m_vezeOpisi, m_vezeSeo, m_vezePojmovi, m_vezeArtikliLang, m_vezeOpisiLang, m_vezeSeoLang})
+        v->prikazi();
+    ENapomena->napuni(*m_g.FData->Napomena);
+    sifraOsvjezena();
+    const bool popust = m_g.FData->Artikli->value(u"RabatNaziv"_qs).toString().size() > 2;
+    for (QWidget* w : {static_cast<QWidget*>(cxRabatLabel), cxRabatNaziv, static_cast<QWidget*>(cxRabatBtn)}) w->setVisible(popust);
+    PrijevodBtn->setEnabled(m_kartica.prevodenjeUkljuceno());
+    for (QPushButton* b : findChildren<QPushButton*>(u"Spremi"_qs))
+        b->setEnabled((m_kartica.jeNovi() ? m_prava.Dodaj : m_prava.Izmjeni) != 0);
+    naslov();
+    ESifra->setFocus();
+}
+
+void TFArtikl::naslov()
+{
+    const Dataset* a = m_g.FData->Artikli;
+    const QString naziv = a->value(u"artikl"_qs).toString();
+    if (m_kartica.jeNovi()) {
+        setWindowTitle(naziv + u" - "_qs + QDate::currentDate().toString(u"dd.MM.yyyy."_qs));
+        return;
+    }
+    const QDateTime t = data::datumVrijeme(a->value(u"DModified"_qs));
+    setWindowTitle(naziv + u" - Obnova: "_qs + (t.isValid() ? t.toString(u"dd.MM.yyyy. hh:mm:ss"_qs) : QString()));
+}
+
+// The stored note ids, as the closed combo shows them.
+void TFArtikl::sifraOsvjezena()
+{
+    const Dataset* a = m_g.FData->Artikli;
+    ENapomena->setTekst(a->isOpen() ? a->value(u"Napomena"_qs).toString() : QString());
+}
+
+bool TFArtikl::urediArtikl(shell::TFGlavna& g, const QVariant& id, QWidget* parent)
+{
+    std::unique_ptr<TFArtikl> f;
+    {
+        Zauzet z;
+        f = std::make_unique<TFArtikl>(g, g.PravaNaredbe, parent);
+        if (!f->otvori(id)) return false;
+    }
+    f->exec();
+    return true;
+}
+
+void TFArtikl::dodajArtikl(shell::TFGlavna& g, QWidget* parent)
+{
+    std::unique_ptr<TFArtikl> f;
+    {
+        Zauzet z;
+        f = std::make_unique<TFArtikl>(g, g.PravaNaredbe, parent);
+        f->novi();
+    }
+    f->exec();
+}
+
+// ---------------------------------------------------------------- language
+
+void TFArtikl::odaberiJezik(int index)
+{
+    const QString kod = cxJezik->itemData(index).toString();
+    const QString naziv = cxJezik->itemText(index);
+    if (kod.isEmpty()) return;
+    // What was typed in the language being left is kept, as the filter change of the
+    // translations would post it.
+    if (!potvrdiUnose()) {
+        cxJezik->prikazi(m_g.session().IzborJezika);
+        return;
+    }
+    try {
+        Dataset::postAll(m_kartica.prijevodi());
+        m_kartica.postaviJezik(kod, naziv);
+    } catch (const db::DbError& e) {
+        m_g.upozorenje(e.message());
+        cxJezik->prikazi(m_g.session().IzborJezika);
+        return;
+    } catch (const db::Abort&) {
+        cxJezik->prikazi(m_g.session().IzborJezika);
+        return;
+    }
+    m_g.setWorkingLanguage(kod);
+    m_jezik->povezi();
+}
+
+void TFArtikl::prevedi(int stavka)
+{
+    data::TFData2& d2 = *m_g.FData2;
+    const data::Poruka poruka = [this](const QString& t) { m_g.upozorenje(t); };
+    const data::Poruka log = [this](const QString& t) { m_g.appendLog(t); };
+    if (!potvrdiUnose()) return;
+    switch (stavka) {
+    case 0:
+        m_kartica.prevedi(*d2.ArtikliLang, u"Artikl"_qs, EArtikl->text(), poruka, log);
+        break;
+    case 1:
+        m_kartica.prevedi(*d2.OpisiLang, u"opis"_qs, Opis->toPlainText(), poruka, log);
+        break;
+    case 2:
+        m_kartica.prevedi(*d2.OpisiLang, u"ostalo"_qs, Ostalo->toPlainText(), poruka, log);
+        break;
+    default: {
+        m_kartica.prevedi(*d2.SEOLang, u"TitleTag"_qs, SeoTitle->text(), poruka, log);
+        m_kartica.prevedi(*d2.SEOLang, u"Keywords"_qs, SeoKey->text(), poruka, log);
+        m_kartica.prevedi(*d2.SEOLang, u"Description"_qs, SeoOpis->text(), poruka, log);
+        // The SEO name of the translated article; in the main language there is no translation row.
+        if (m_kartica.glavniJezik()) break;
+        greska([&] {
+            Dataset* l = d2.ArtikliLang;
+            if (l->isEmpty()) l->insert();
+            else l->edit();
+            l->set(u"SEOName"_qs, common::SeoSlugGuid(EArtikl->text()));
+            l->set(u"Prevedeno"_qs, 1);
+            l->post();
+        });
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------- checks and saving
+
+void TFArtikl::greska(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const db::DbError& e) {
+        m_g.upozorenje(e.message());
+    } catch (const db::Abort&) {
+    }
+}
+
+void TFArtikl::provjeriSifru()
+{
+    if (!m_otvoren || m_gotovo || ESifra->isReadOnly()) return;
+    const QString t = ESifra->text();
+    if (t.isEmpty()) {
+        m_g.upozorenje(u"Upišite šifru"_qs);
+        ESifra->setFocus();
+        return;
+    }
+    if (!m_kartica.jeNovi() || m_g.FData->Artikli->state() != Dataset::State::Insert) return;
+    try {
+        if (m_g.FData->sifraPostoji(t)) {
+            m_g.upozorenje(u"Šifra već postoji u bazi!"_qs);
+            ESifra->setFocus();
+        }
+    } catch (const db::DbError& e) {
+        m_g.upozorenje(e.message());
+    }
+}
+
+bool TFArtikl::potvrdiUnose()
+{
+    const int prije = m_odbijeno;
+    for (auto* w : findChildren<ui::VLineEdit*>()) w->potvrdi();
+    for (auto* w : findChildren<ui::VNumberEdit*>()) w->potvrdi();
+    for (auto* w : findChildren<ui::VDateEdit*>()) w->potvrdi();
+    for (auto* w : findChildren<ui::VMemo*>()) w->potvrdi();
+    return m_odbijeno == prije;
+}
+
+bool TFArtikl::provjeriObavezna()
+{
+    const QList<std::pair<ui::Vezano*, QString>> polja{
+        {ESifra, ESifra->text()},
+        {EArtikl, EArtikl->text()},
+        {EPdv, EPdv->text()},
+        {EMPCijena, EMPCijena->text()},
+        {EKategorije, EKategorije->currentText()},
+        {EPodkategorije, EPodkategorije->currentText()},
+    };
+    bool sve = true;
+    for (const auto& p : polja) sve = sve && !p.second.isEmpty();
+    for (ui::Veze* v : {m_veze, m_vezeArtikliLang}) v->ocistiOznake();
+    if (sve) return true;
+    m_g.upozorenje(porukaObaveznih());
+    for (const auto& p : polja)
+        for (ui::Veze* v : {m_veze, m_vezeArtikliLang})
+            if (v->za(p.first->polje()) == p.first) v->oznaci(p.first->polje());
+    return false;
+}
+
+bool TFArtikl::spremi()
+{
+    if (!m_otvoren || m_gotovo) return false;
+    if (!potvrdiUnose()) return false;
+    if (!provjeriObavezna()) return false;
+    {
+        Zauzet z;
+        try {
+            m_kartica.spremi();
+        } catch (const db::DbError& e) {
+            // Every dataset holds the user's edits again: show them.
+            for (ui::Veze* v : {m_veze, m_vezeOpisi, m_vezeSeo, m_vezePojmovi, m_vezeArtikliLang, m_vezeOpisiLang, m_vezeSeoLang})
+                v->prikazi();
+            m_g.upozorenje(e.message());
+            return false;
+        } catch (const db::Abort&) {
+            return false;
+        }
+    }
+    zavrsi();
+    QDialog::accept();
+    return true;
+}
+
+// ---------------------------------------------------------------- closing
+
+void TFArtikl::zavrsi()
+{
+    if (m_gotovo) return;
+    m_gotovo = true;
+    m_kartica.zatvori();
+    m_g.TehSpecSingleArtikl = 0;
+    m_g.DodajNovi = 0;
+    m_g.setStatusText(QString());
+}
+
+void TFArtikl::reject()
+{
+    if (m_otvoren && !m_gotovo) zavrsi();
+    QDialog::reject();
+}
+
+void TFArtikl::closeEvent(QCloseEvent* e)
+{
+    if (m_otvoren && !m_gotovo) {
+        // The widget being typed in counts as a change of the row.
+        potvrdiUnose();
+        if (m_kartica.imaPromjena() && m_g.pitanje(u"Želite li potvrditi promjene koje ste napravili?"_qs)) {
+            m_g.setStatusText(u"Molim pričekajte trenutak!"_qs);
+            if (!spremi()) {
+                m_g.setStatusText(QString());
+                e->ignore();
+                return;
+            }
+        }
+        zavrsi();
+    }
+    QDialog::closeEvent(e);
+}
+
+bool TFArtikl::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == ESifra && e->type() == QEvent::FocusOut) provjeriSifru();
+    return QDialog::eventFilter(o, e);
+}
+
+void TFArtikl::otvoriRjecnik(int koji)
+{
+    using catalog_detail::Rjecnik;
+    static const Rjecnik rjecnici[] = {Rjecnik::VrstaPoreza, Rjecnik::VrstaPakiranja, Rjecnik::Mjera, Rjecnik::VrijemeIsporuke,
+                                       Rjecnik::Supplier};
+    if (koji < 0 || koji >= int(std::size(rjecnici))) return;
+    greska([&] { catalog_detail::otvoriIzKartice(m_g, rjecnici[koji], this, m_prava); });
+    // The dictionary may have added, renamed or chosen a row.
+    for (ui::VLookupCombo* c : findChildren<ui::VLookupCombo*>())
+        if (c != cxJezik) c->napuni();
+    m_veze->prikazi();
+}
+
+// ---------------------------------------------------------------- lower pages
+
+void TFArtikl::seoStranica(int index)
+{
+    data::TFData& d = *m_g.FData;
+    QWidget* prije = m_donje->widget(m_zadnjaDonja);
+    m_zadnjaDonja = index;
+    if (prije == m_seoStranica && m_donje->widget(index) != m_seoStranica) {
+        // Leaving the SEO page keeps what was typed there.
+        potvrdiUnose();
+        greska([&] { Dataset::postAll({d.SEO, d.ArtikliPojmovi}); });
+    }
+    if (m_donje->widget(index) != m_seoStranica || !m_otvoren || m_gotovo) return;
+    greska([&] {
+        // The SEO rows hang on the stored article.
+        if (d.Artikli->state() == Dataset::State::Insert) {
+            potvrdiUnose();
+            d.Artikli->post();
+            d.Artikli->refreshRecord();
+        }
+        data::otvori(*d.SEO);
+        data::otvori(*d.ArtikliPojmovi);
+    });
+}
+
+void TFArtikl::brojiZnakove(QLineEdit* izvor)
+{
+    QLineEdit* mjeri = izvor;
+    if (izvor == cxSeoName) mjeri = SeoTitle;
+    else if (izvor == EPojmovi) mjeri = SeoOpis;
+    cxCount->setText(u"Characters: "_qs + QString::number(mjeri->text().size()));
+}
+
+}  // namespace catalog
