@@ -124,19 +124,6 @@ void TFRjecnik::stupci(const QList<Stupac>& s)
 
 void TFRjecnik::pratiRed(db::DatasetModel* m)
 {
-    // While the model changes its rows the view moves its current row by itself: that is not
-    // the user choosing a row (it would post a new row the dataset is just cancelling).
-    // Connected before the view's own handlers, so that the view's moves are seen as such.
-    auto mijenja = std::make_shared<bool>(false);
-    const auto pocetak = [mijenja] { *mijenja = true; };
-    const auto kraj = [mijenja] { *mijenja = false; };
-    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, pocetak);
-    connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this, pocetak);
-    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, pocetak);
-    connect(m, &QAbstractItemModel::rowsRemoved, this, kraj);
-    connect(m, &QAbstractItemModel::rowsInserted, this, kraj);
-    connect(m, &QAbstractItemModel::modelReset, this, kraj);
-
     // A model the list showed before no longer moves it.
     if (QAbstractItemModel* prije = m_lista->model()) {
         prije->disconnect(m_lista);
@@ -157,8 +144,8 @@ void TFRjecnik::pratiRed(db::DatasetModel* m)
     connect(m, &db::DatasetModel::modelReset, m_lista, pokazi, Qt::QueuedConnection);
     connect(m, &db::DatasetModel::editFailed, this, [this](const QString& t) { m_g.upozorenje(t); });
     connect(m_lista->selectionModel(), &QItemSelectionModel::currentRowChanged, m,
-            [m, pokazi, mijenja, this](const QModelIndex& i) {
-                if (!i.isValid() || *mijenja) return;
+            [m, pokazi, this](const QModelIndex& i) {
+                if (!i.isValid()) return;
                 m->setCurrentRow(i.row());
                 if (m->dataset() && m->dataset()->recNo() != i.row()) QMetaObject::invokeMethod(this, pokazi, Qt::QueuedConnection);
             });

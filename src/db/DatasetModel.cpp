@@ -4,14 +4,33 @@ namespace db {
 
 DatasetModel::DatasetModel(Dataset* ds, QObject* parent) : QAbstractTableModel(parent), m_ds(ds)
 {
-    connect(ds, &Dataset::modelReset, this, [this] { beginResetModel(); endResetModel(); });
+    // While rows come and go a view moves its current row by itself: that is not a row chosen
+    // (it would post a row the dataset is just cancelling), so setCurrentRow ignores it.
+    connect(ds, &Dataset::modelReset, this, [this] {
+        m_mijenja = true;
+        beginResetModel();
+        endResetModel();
+        m_mijenja = false;
+    });
     connect(ds, &Dataset::rowChanged, this, [this](int row) {
         if (row >= 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
-    connect(ds, &Dataset::rowsAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
-    connect(ds, &Dataset::rowsInserted, this, [this](int) { endInsertRows(); });
-    connect(ds, &Dataset::rowsAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
-    connect(ds, &Dataset::rowsRemoved, this, [this](int) { endRemoveRows(); });
+    connect(ds, &Dataset::rowsAboutToBeInserted, this, [this](int row) {
+        m_mijenja = true;
+        beginInsertRows({}, row, row);
+    });
+    connect(ds, &Dataset::rowsInserted, this, [this](int) {
+        endInsertRows();
+        m_mijenja = false;
+    });
+    connect(ds, &Dataset::rowsAboutToBeRemoved, this, [this](int row) {
+        m_mijenja = true;
+        beginRemoveRows({}, row, row);
+    });
+    connect(ds, &Dataset::rowsRemoved, this, [this](int) {
+        endRemoveRows();
+        m_mijenja = false;
+    });
     connect(ds, &Dataset::currentChanged, this, &DatasetModel::currentRowChanged);
 }
 
@@ -87,7 +106,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
 
 void DatasetModel::setCurrentRow(int row)
 {
-    if (!m_ds || !m_ds->isOpen() || row == m_ds->recNo()) return;
+    if (m_mijenja || !m_ds || !m_ds->isOpen() || row == m_ds->recNo()) return;
     try {
         m_ds->moveTo(row);
     } catch (const Abort&) {

@@ -38,6 +38,7 @@ signals:
     void editFailed(const QString& message);
 
 private:
+    bool m_mijenja = false;   // the rows are changing
     int sourceColumn(int column) const;
     QPointer<Dataset> m_ds;
     QStringList m_visible;
