@@ -283,10 +283,7 @@ void TFArtikl::provjeriSifru()
 bool TFArtikl::potvrdiUnose()
 {
     const int prije = m_odbijeno;
-    for (auto* w : findChildren<ui::VLineEdit*>()) w->potvrdi();
-    for (auto* w : findChildren<ui::VNumberEdit*>()) w->potvrdi();
-    for (auto* w : findChildren<ui::VDateEdit*>()) w->potvrdi();
-    for (auto* w : findChildren<ui::VMemo*>()) w->potvrdi();
+    ui::potvrdiSve(this);
     return m_odbijeno == prije;
 }
 

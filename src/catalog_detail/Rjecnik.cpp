@@ -201,10 +201,7 @@ void TFRjecnik::prikaziGreske(const std::function<void()>& fn)
 
 void TFRjecnik::potvrdiUpisano()
 {
-    for (auto* e : m_panel->findChildren<ui::VLineEdit*>()) e->potvrdi();
-    for (auto* e : m_panel->findChildren<ui::VNumberEdit*>()) e->potvrdi();
-    for (auto* e : m_panel->findChildren<ui::VDateEdit*>()) e->potvrdi();
-    for (auto* e : m_panel->findChildren<ui::VMemo*>()) e->potvrdi();
+    ui::potvrdiSve(m_panel);
 }
 
 void TFRjecnik::dodaj()

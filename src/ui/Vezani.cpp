@@ -29,6 +29,14 @@ void Vezano::pocetakPromjene()
     if (m_veze) m_veze->pocetakPromjene(*this);
 }
 
+void potvrdiSve(QWidget* korijen)
+{
+    for (auto* w : korijen->findChildren<VLineEdit*>()) w->potvrdi();
+    for (auto* w : korijen->findChildren<VNumberEdit*>()) w->potvrdi();
+    for (auto* w : korijen->findChildren<VDateEdit*>()) w->potvrdi();
+    for (auto* w : korijen->findChildren<VMemo*>()) w->potvrdi();
+}
+
 // ---------------------------------------------------------------- line edit
 
 VLineEdit::VLineEdit(QWidget* parent) : QLineEdit(parent)

@@ -155,6 +155,9 @@ private:
     bool m_prikazujem = false;
 };
 
+// Hands what was typed into any bound widget under `korijen` to its row (before a save).
+void potvrdiSve(QWidget* korijen);
+
 // Binds a form's widgets to the fields of one dataset: each shows the current row, follows the
 // navigation and the state, is read-only when the dataset cannot be edited, writes through
 // Dataset::set (the rules run), and tells the user through `poruka` why a value was refused.
