@@ -1,15 +1,27 @@
-// Engine against the SQLite C API on the same embedded shop: a batch of updates by key and
-// a dataset of rows opened and walked. Prints absolute times, the ratios and whether each
-// ratio meets the goal. Always exits 0 unless the setup itself fails.
-// Options: --runs N (per side, default 7), --articles N (default 1,000,000), --cold-heap.
+// Engine against the SQLite C API on the same embedded shop: a batch of updates by key, a
+// dataset of rows opened and walked, the login and the article card's opening and saving.
+// Prints absolute times, the ratios and whether each figure meets its goal. Always exits 0
+// unless the setup itself fails.
+// Options: --runs N (per side, default 7), --articles N (default 1,000,000), --cold-heap,
+// --statements (lists the statements the login and the card ran).
+#include "common/Lozinka.h"
+#include "data/Data.h"
+#include "data/Data2.h"
+#include "data/Data4.h"
+#include "data/Host.h"
+#include "data/KarticaArtikla.h"
+#include "data/Session.h"
 #include "db/Batch.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/Driver.h"
 #include "embedded/EmbeddedShop.h"
+#include "shell/Dialogs.h"
+#include "shell/Prijava.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -22,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -86,11 +99,62 @@ const char* const kNouns[] = {"Majica", "Hlače", "Jakna", "Tenisice", "Kapa", "
 const char* const kAdjectives[] = {"crvena", "plava", "zelena", "crna", "bijela", "siva", "smeđa", "žuta"};
 const char* const kSizes[] = {"XS", "S", "M", "L", "XL", "XXL", "36", "38", "40", "42", "44"};
 
-// Categories, manufacturers and `articles` rows of Artikli, through the C API in one transaction.
+// What the article card reads beside the article row: its description and SEO row, and its
+// name, description and SEO row in the second language.
+struct Satellites {
+    sqlite3_stmt *opisi, *seo, *lang, *opisiLang, *seoLang;
+    std::vector<sqlite3_stmt*> all() const { return {opisi, seo, lang, opisiLang, seoLang}; }
+};
+
+Satellites prepareSatellites(sqlite3* h)
+{
+    return {prepare(h, "INSERT INTO Opisi (sifra, opis, ostalo) VALUES (?, ?, '')"),
+            prepare(h, "INSERT INTO SEO (sifra, ArtiklId, TitleTag, Keywords, Description, Tagovi) VALUES (?, ?, ?, ?, ?, '')"),
+            prepare(h, "INSERT INTO Artikli_Lang (Sifra, Jezik, Prevedeno, Artikl, SEOName) VALUES (?, 'en', 1, ?, ?)"),
+            prepare(h, "INSERT INTO Opisi_Lang (sifra, Jezik, Prevedeno, opis, ostalo) VALUES (?, 'en', 1, ?, '')"),
+            prepare(h, "INSERT INTO SEO_Lang (sifra, Jezik, Prevedeno, TitleTag, Keywords, Description, Tagovi)"
+                       " VALUES (?, 'en', 1, ?, ?, ?, '')")};
+}
+
+void addSatellites(const Satellites& s, int id, const std::string& sifra, const std::string& name)
+{
+    auto step = [](sqlite3_stmt* st) {
+        check(sqlite3_db_handle(st), sqlite3_step(st), "satellite row");
+        sqlite3_reset(st);
+    };
+    const std::string en = "Item " + std::to_string(id);
+    bindText(s.opisi, 1, sifra);
+    bindText(s.opisi, 2, "<p><strong>" + name + "</strong></p><p>Kvalitetan izbor, jamstvo 24 mjeseca.</p>");
+    step(s.opisi);
+    bindText(s.seo, 1, sifra);
+    sqlite3_bind_int(s.seo, 2, id);
+    bindText(s.seo, 3, name);
+    bindText(s.seo, 4, "odjeća, obuća");
+    bindText(s.seo, 5, name + " u Demo trgovini.");
+    step(s.seo);
+    bindText(s.lang, 1, sifra);
+    bindText(s.lang, 2, en);
+    bindText(s.lang, 3, "item-" + std::to_string(id));
+    step(s.lang);
+    bindText(s.opisiLang, 1, sifra);
+    bindText(s.opisiLang, 2, "<p><strong>" + en + "</strong></p><p>A fine choice, 24 months warranty.</p>");
+    step(s.opisiLang);
+    bindText(s.seoLang, 1, sifra);
+    bindText(s.seoLang, 2, en);
+    bindText(s.seoLang, 3, "clothes, shoes");
+    bindText(s.seoLang, 4, en + " in the demo shop.");
+    step(s.seoLang);
+}
+
+// Categories, manufacturers and `articles` rows of Artikli with their descriptions, SEO rows
+// and translations, through the C API in one transaction, in place of the demo shop's catalogue.
 void fillShop(sqlite3* h, int articles)
 {
     exec(h, "PRAGMA synchronous = OFF");
     exec(h, "BEGIN IMMEDIATE");
+    for (const char* t : {"Artikli", "Kategorije", "Manufacture", "Opisi", "SEO", "Artikli_Lang", "Opisi_Lang", "SEO_Lang"})
+        exec(h, ("DELETE FROM " + std::string(t)).c_str());
+    const Satellites sat = prepareSatellites(h);
 
     sqlite3_stmt* kat = prepare(h, "INSERT INTO Kategorije (KateId, PodkateId, KateNaziv, GlavnaId, Active, DispOrd, KateLevel)"
                                    " VALUES (?, ?, ?, ?, 1, ?, ?)");
@@ -163,7 +227,7 @@ void fillShop(sqlite3* h, int articles)
         int i = 0;
         sqlite3_bind_int(art, ++i, id);
         bindText(art, ++i, sifra);
-        bindText(art, ++i, "S" + std::to_string(id));
+        bindText(art, ++i, sifra);   // the code typed; the card's descriptions follow it
         bindText(art, ++i, name);
         bindText(art, ++i, "SKU" + std::to_string(100000 + id));
         bindText(art, ++i, "ERP" + std::to_string(id));
@@ -206,8 +270,10 @@ void fillShop(sqlite3* h, int articles)
         bindText(art, ++i, "admin");
         check(h, sqlite3_step(art), "Artikli");
         sqlite3_reset(art);
+        addSatellites(sat, id, sifra, name);
     }
     sqlite3_finalize(art);
+    for (sqlite3_stmt* st : sat.all()) sqlite3_finalize(st);
     exec(h, "COMMIT");
     exec(h, "PRAGMA synchronous = NORMAL");   // what the engine's connection uses
     exec(h, "PRAGMA wal_checkpoint(TRUNCATE)");
@@ -446,6 +512,347 @@ int argValue(int argc, char** argv, const char* name, int fallback)
     return fallback;
 }
 
+
+// ------------------------------------------------------------------ statements the engine ran
+
+// The statements SQLite runs while recording, with their values written in, in order, and the
+// connection each ran on (the login opens two). Trigger bodies are not separate statements.
+struct Recorded {
+    int link = 0;
+    std::string sql;
+};
+
+struct Recording {
+    bool on = false;
+    std::vector<sqlite3*> links;
+    std::vector<Recorded> statements;
+} gRec;
+
+int onStatement(unsigned, void*, void* p, void* x)
+{
+    if (!gRec.on) return 0;
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    const char* raw = static_cast<const char*>(x);   // "-- TRIGGER ..." when a trigger starts
+    if (!raw || std::strncmp(raw, "--", 2) == 0) return 0;
+    sqlite3* h = sqlite3_db_handle(st);
+    auto it = std::find(gRec.links.begin(), gRec.links.end(), h);
+    const int link = int(it - gRec.links.begin());
+    if (it == gRec.links.end()) gRec.links.push_back(h);
+    char* expanded = sqlite3_expanded_sql(st);
+    gRec.statements.push_back({link, expanded ? expanded : raw});
+    sqlite3_free(expanded);
+    return 0;
+}
+
+void traceOn(sqlite3* h) { sqlite3_trace_v2(h, SQLITE_TRACE_STMT, onStatement, nullptr); }
+void traceOff(sqlite3* h) { sqlite3_trace_v2(h, 0, nullptr, nullptr); }
+
+int traceNewLink(sqlite3* h, const char**, const sqlite3_api_routines*)
+{
+    traceOn(h);
+    return SQLITE_OK;
+}
+
+// What fn runs on the connections opened meanwhile (newLinks) or on `h`. The literals in
+// `markers` (as SQLite writes them: 'text', 12.5) become the parameters ?1, ?2, ... wherever
+// they stand, so that a replay writes values of its own: SQLite skips writing a row whose
+// new values equal the stored ones.
+std::vector<Recorded> record(const std::function<void()>& fn, sqlite3* h, bool newLinks = false,
+                             const std::vector<std::string>& markers = {})
+{
+    gRec = Recording{};
+    if (h) traceOn(h);
+    if (newLinks) sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceNewLink));
+    gRec.on = true;
+    try {
+        fn();
+    } catch (...) {
+        gRec.on = false;
+        if (newLinks) sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceNewLink));
+        if (h) traceOff(h);
+        throw;
+    }
+    gRec.on = false;
+    if (newLinks) sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceNewLink));
+    if (h) traceOff(h);
+    for (size_t m = 0; m < markers.size(); ++m) {
+        const std::string param = "?" + std::to_string(m + 1);
+        bool found = false;
+        for (Recorded& r : gRec.statements) {
+            for (size_t at; (at = r.sql.find(markers[m])) != std::string::npos; found = true)
+                r.sql.replace(at, markers[m].size(), param);
+        }
+        if (!found) throw std::runtime_error("the recorded statements do not hold " + markers[m]);
+    }
+    return gRec.statements;
+}
+
+// One value of a row read by the C side.
+struct Cell {
+    int type = SQLITE_NULL;
+    double number = 0;
+    std::string text;
+};
+using Rows = std::vector<std::vector<Cell>>;
+
+long long gReplayRows = 0;   // rows read by the C side, kept so the work cannot be dropped
+
+// Steps one statement to its end, holding every row it gives as the datasets do.
+void stepAll(sqlite3* h, sqlite3_stmt* st, std::vector<Rows>& held)
+{
+    Rows rows;
+    int rc;
+    const int n = sqlite3_column_count(st);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<Cell> row(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            Cell& c = row[size_t(i)];
+            c.type = sqlite3_column_type(st, i);
+            if (c.type == SQLITE_INTEGER || c.type == SQLITE_FLOAT) c.number = sqlite3_column_double(st, i);
+            else if (c.type != SQLITE_NULL) c.text = textAt(st, i);
+        }
+        rows.push_back(std::move(row));
+    }
+    check(h, rc, sqlite3_sql(st));
+    gReplayRows += qint64(rows.size());
+    held.push_back(std::move(rows));
+}
+
+// A value bound in place of a marker.
+struct Value {
+    std::string text;
+    double number = 0;
+    bool isText = true;
+    Value(std::string t) : text(std::move(t)) {}
+    Value(double n) : number(n), isText(false) {}
+};
+
+// The recorded statements through the C API on `h`: each prepared once, as the engine keeps its
+// statements, then bound (?1, ?2, ... = `values`), stepped to its end and reset.
+struct Replay {
+    std::vector<Recorded> statements;
+    std::vector<sqlite3_stmt*> prepared;
+
+    void run(sqlite3* h, const std::vector<Value>& values, size_t from = 0, size_t to = SIZE_MAX)
+    {
+        prepared.resize(statements.size(), nullptr);
+        std::vector<Rows> held;
+        for (size_t i = from; i < std::min(to, statements.size()); ++i) {
+            sqlite3_stmt*& st = prepared[i];
+            if (!st) st = prepare(h, statements[i].sql.c_str());
+            const int n = std::min(sqlite3_bind_parameter_count(st), int(values.size()));
+            for (int k = 0; k < n; ++k) {
+                const Value& v = values[size_t(k)];
+                if (v.isText) bindText(st, k + 1, v.text);
+                else sqlite3_bind_double(st, k + 1, v.number);
+            }
+            stepAll(h, st, held);
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    }
+    ~Replay()
+    {
+        for (sqlite3_stmt* st : prepared) sqlite3_finalize(st);
+    }
+};
+
+// ------------------------------------------------------------------ (c) the login
+
+// The main window's part in the login, doing nothing: no window in the benchmark.
+class NoHost : public data::Host {
+public:
+    void appendLog(const QString&) override {}
+    void appendErrorLine(const QString&) override {}
+    void setStatusText(const QString&) override {}
+    void setIndicator(int, data::Indicator) override {}
+    void setCommandEnabled(const QString&, bool) override {}
+    void closeAllTabs() override {}
+    void closeFtpClientSession() override {}
+    void processEvents() override {}
+    bool hasRight(int) override { return true; }
+    void setDatabaseCommandsEnabled(bool, bool) override {}
+    void setWorkingLanguage(const QString&) override {}
+    void showMessage(const QString& text) override { messages << text; }
+    void showReminder(const QString&, const QString&) override {}
+    QStringList messages;
+};
+
+class NoDialogs : public shell::Dialogs {
+public:
+    void upozorenje(const QString& text) override { warnings << text; }
+    void obavijest(const QString&) override {}
+    bool pitanje(const QString&) override { return true; }
+    void cekanje(bool) override {}
+    QStringList warnings;
+};
+
+constexpr double kLoginGoalMs = 1000.0;
+constexpr double kLoginGoalMb = 150.0;
+constexpr double kCardGoal = 1.5;
+constexpr int kCardSaves = 20;   // saves per run: one takes well under a millisecond
+const char* const kAdmin = "admin";
+const char* const kAdminPassword = "Bench-Lozinka-1";
+
+// Kilobytes of the process's resident memory (VmRSS) or its peak (VmHWM).
+long statusKb(const char* field)
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+    std::fclose(f);
+    return kb;
+}
+
+// Bytes the heap has handed out and not had back.
+double heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
+}
+
+constexpr double kMb = 1024.0 * 1024.0;
+
+// The data modules and the login routines, as the main window holds them.
+struct BackOffice {
+    NoHost host;
+    NoDialogs dialogs;
+    data::Session session;
+    QSettings conf;
+    data::TFData d{host, session};
+    data::TFData2 d2{d, session};
+    data::TFData4 d4{host};
+    shell::Prijava prijava{d, d2, d4, session, host, dialogs, conf};
+    db::ConnectionParams params;
+
+    BackOffice(const QString& file, const QString& ini) : conf(ini, QSettings::IniFormat)
+    {
+        params = embedded::shopConnection(file);
+        params.password = QString::fromLatin1(kAdminPassword);
+    }
+
+    // "Pregled artikla" logging in: the article-code list wanted, the tag-0 datasets.
+    void login()
+    {
+        session.KojiTag = 0;
+        session.FlagSifra = 1;
+        if (!prijava.SpojiSeNaBazu(params, QString::fromLatin1(kAdmin), QString::fromLatin1(kAdminPassword)))
+            throw std::runtime_error("login refused: " + dialogs.warnings.join(u" / "_qs).toStdString());
+        session.FlagSifra = 0;
+    }
+};
+
+// Memory of the login runs: what the heap holds more after it, and the resident growth.
+struct LoginMemory {
+    std::vector<double> heapMb, rssMb, peakMb;
+};
+
+Timing loginEngine(BackOffice& s, LoginMemory& mem)
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {   // the peak starts from here
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const double heap0 = heapInUse();
+    const long rss0 = statusKb("VmRSS");
+    const auto t0 = Clock::now();
+    s.login();
+    const double ms = msSince(t0);
+    mem.heapMb.push_back((heapInUse() - heap0) / kMb);
+    mem.rssMb.push_back(double(statusKb("VmRSS") - rss0) / 1024.0);
+    mem.peakMb.push_back(double(statusKb("VmHWM") - rss0) / 1024.0);
+    s.prijava.ZatvaranjeBaze();
+    if (s.d.Baza.isOpen()) throw std::runtime_error("the database stayed open after closing");
+    return {ms, {}};
+}
+
+// The same statements on connections of its own: the user row, the datasets' reads, the
+// connection's own settings and checks.
+Timing loginC(const std::string& file, const std::vector<Recorded>& statements)
+{
+    const auto t0 = Clock::now();
+    std::vector<sqlite3*> links;
+    std::vector<Rows> held;
+    try {
+        for (const Recorded& r : statements) {
+            while (int(links.size()) <= r.link) {
+                sqlite3* h = nullptr;
+                if (sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                    throw std::runtime_error("C API: cannot open " + file);
+                sqlite3_busy_timeout(h, 5000);
+                links.push_back(h);
+            }
+            sqlite3* h = links[size_t(r.link)];
+            sqlite3_stmt* st = prepare(h, r.sql.c_str());
+            stepAll(h, st, held);
+            sqlite3_finalize(st);
+        }
+    } catch (...) {
+        for (sqlite3* h : links) sqlite3_close_v2(h);
+        throw;
+    }
+    held.clear();
+    for (sqlite3* h : links) sqlite3_close_v2(h);
+    return {msSince(t0), {}};
+}
+
+// ------------------------------------------------------------------ (d) (e) (f) the article card
+
+// The engine's side of the card: the card's data sequence on the logged-in data modules.
+struct Card {
+    Card(BackOffice& o, qint64 id) : s(o), article(id) {}
+    BackOffice& s;
+    data::KarticaArtikla k{s.d, s.d2, s.session};
+    qint64 article;
+
+    void inEnglish()
+    {
+        s.session.IzborJezika = u"en"_qs;
+        s.session.IzborJezikaNaziv = u"English"_qs;
+    }
+    void open()
+    {
+        inEnglish();
+        if (!k.otvori(article)) throw std::runtime_error("the card found no article " + std::to_string(article));
+    }
+    // A price (the rules recompute the margins), the description and the English name.
+    void edit(double price, const std::string& opis, const std::string& name)
+    {
+        db::Dataset& a = *s.d.Artikli;
+        if (s.d.Opisi->isEmpty() || s.d2.ArtikliLang->isEmpty()) throw std::runtime_error("the card has no description or translation");
+        a.set(u"PriceMP"_qs, price);
+        s.d.Opisi->set(u"opis"_qs, QString::fromStdString(opis));
+        s.d2.ArtikliLang->set(u"Artikl"_qs, QString::fromStdString(name));
+    }
+    void startNew() { k.novi(); }
+    void typeNew(const QString& code)
+    {
+        db::Dataset& a = *s.d.Artikli;
+        a.set(u"sifra1"_qs, code);
+        a.set(u"artikl"_qs, u"Novi artikl "_qs + code);
+        a.set(u"Nabavna"_qs, 40.0);
+        a.set(u"PriceMP"_qs, 80.0);
+    }
+};
+
+// The values the save writes in run `run`: price, description, English name.
+std::vector<Value> saveValues(const char* side, int run)
+{
+    return {Value(100.25 + run), Value("<p>Opis " + std::string(side) + std::to_string(run) + "</p>"),
+            Value("Item, " + std::string(side) + std::to_string(run))};
+}
+
+std::string newCode(const char* side, int run)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "NEW-%s-%06d", side, run);
+    return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -480,6 +887,8 @@ int main(int argc, char** argv)
         const auto tBuild = Clock::now();
         conn.open(p);
         embedded::createSchema(conn);
+        embedded::loadDemoData(conn);   // parameters, languages, dictionaries; its catalogue is replaced
+        embedded::dodajAdministratora(conn, QString::fromLatin1(kAdmin), common::hashLozinke(QString::fromLatin1(kAdminPassword)));
         auto* h = static_cast<sqlite3*>(db::sqliteHandle(conn.driver()));
         if (!h) throw std::runtime_error("the connection has no SQLite handle");
         fillShop(h, articles);
@@ -531,6 +940,253 @@ int main(int argc, char** argv)
         bool all = true;
         for (const Result& r : results) all = all && r.ratio() <= kGoal;
         std::printf("Goal (every ratio at or below %.2f): %s\n", kGoal, all ? "met" : "not met");
+        std::printf("\n");
+        std::fflush(stdout);
+
+        // ---- the login and the article card, on data modules of their own as the program holds them
+        embedded::registerProcedures();
+        const std::string fileC = file.toStdString();
+        BackOffice office(file, dir.filePath(QStringLiteral("QELConf.ini")));
+
+        // The first login in the process, recorded: its statements are what the C side runs.
+        const double heapFirst = heapInUse();
+        const long rssFirst = statusKb("VmRSS");
+        const auto tFirst = Clock::now();
+        const std::vector<Recorded> loginSql = record([&] { office.login(); }, nullptr, true);
+        const double firstMs = msSince(tFirst);
+        const double firstHeapMb = (heapInUse() - heapFirst) / kMb;
+        const double firstRssMb = double(statusKb("VmRSS") - rssFirst) / 1024.0;
+        if (office.d.Sifre->isOpen()) throw std::runtime_error("the login read the article-code list");
+        office.prijava.ZatvaranjeBaze();
+        loginC(fileC, loginSql);
+
+        // The password check alone (a memory-hard hash, by design the slow part of a login).
+        const QString storedHash =
+            conn.scalar(u"SELECT Lozinka FROM Users WHERE Naziv = ?"_qs, {QString::fromLatin1(kAdmin)}).toString();
+        std::vector<double> checks;
+        for (int i = 0; i < 3; ++i) {
+            const auto t0 = Clock::now();
+            if (!common::provjeriLozinku(QString::fromLatin1(kAdminPassword), storedHash)) throw std::runtime_error("password check");
+            checks.push_back(msSince(t0));
+        }
+        const double passwordMs = median(checks);
+
+        LoginMemory mem;
+        const Result login = measure("(c) login: connect, the user, every dataset it opens", {}, runs, nothing,
+                                     [&](int) { return loginEngine(office, mem); },
+                                     [&](int) { return loginC(fileC, loginSql); });
+
+        // The card on an article in the middle of the catalogue, logged in as for "Pregled artikla".
+        office.login();
+        auto* hb = static_cast<sqlite3*>(db::sqliteHandle(office.d.Baza.driver()));
+        if (!hb) throw std::runtime_error("the data module's connection has no SQLite handle");
+        Card card(office, articles / 2);
+        std::vector<Result> cardResults;
+
+        // (d) opening: warmed once, then recorded.
+        card.open();
+        card.k.zatvori();
+        Replay openC{record([&] { card.open(); }, hb), {}};
+        card.k.zatvori();
+        openC.run(hb, {});
+        cardResults.push_back(measure(
+            "(d) card: open an article", {}, runs, nothing,
+            [&](int) {
+                const auto t0 = Clock::now();
+                card.open();
+                const double ms = msSince(t0);
+                card.k.zatvori();
+                return Timing{ms, {}};
+            },
+            [&](int) {
+                const auto t0 = Clock::now();
+                openC.run(hb, {});
+                return Timing{msSince(t0), {}};
+            }));
+
+        // (e) a new article: the card opened for it, then typed and saved (INSERT).
+        static const char* const kNewParts[] = {"open", "save"};
+        auto newEngine = [&](const std::string& code, bool rec, std::vector<Recorded>* opened, std::vector<Recorded>* saved) {
+            const auto t0 = Clock::now();
+            if (rec) *opened = record([&] { card.startNew(); }, hb);
+            else card.startNew();
+            const auto t1 = Clock::now();
+            auto save = [&] {
+                card.typeNew(QString::fromStdString(code));
+                card.k.spremi();
+            };
+            if (rec) *saved = record(save, hb, false, {"'" + code + "'"});
+            else save();
+            const auto t2 = Clock::now();
+            card.k.zatvori();
+            return Timing{msBetween(t0, t2), {msBetween(t0, t1), msBetween(t1, t2)}};
+        };
+        newEngine(newCode("W", 0), false, nullptr, nullptr);
+        std::vector<Recorded> newOpened, newSaved;
+        newEngine(newCode("R", 0), true, &newOpened, &newSaved);
+        const size_t newSplit = newOpened.size();
+        Replay newC{newOpened, {}};
+        newC.statements.insert(newC.statements.end(), newSaved.begin(), newSaved.end());
+        newC.run(hb, {Value(newCode("CW", 0))});
+        int newEngineRuns = 0;
+        cardResults.push_back(measure(
+            "(e) card: 20 new articles, each opened and saved", {std::begin(kNewParts), std::end(kNewParts)}, runs, nothing,
+            [&](int run) {
+                Timing sum{0, {0, 0}};
+                for (int i = 0; i < kCardSaves; ++i) {
+                    ++newEngineRuns;
+                    const Timing t = newEngine(newCode("E", run * kCardSaves + i), false, nullptr, nullptr);
+                    sum.total += t.total;
+                    sum.parts[0] += t.parts[0];
+                    sum.parts[1] += t.parts[1];
+                }
+                return sum;
+            },
+            [&](int run) {
+                Timing sum{0, {0, 0}};
+                for (int i = 0; i < kCardSaves; ++i) {
+                    const std::string code = newCode("C", run * kCardSaves + i);
+                    const auto t0 = Clock::now();
+                    newC.run(hb, {Value(code)}, 0, newSplit);
+                    const auto t1 = Clock::now();
+                    newC.run(hb, {Value(code)}, newSplit);
+                    const auto t2 = Clock::now();
+                    sum.total += msBetween(t0, t2);
+                    sum.parts[0] += msBetween(t0, t1);
+                    sum.parts[1] += msBetween(t1, t2);
+                }
+                return sum;
+            }));
+
+        // (f) saving an article: a price (the rules run), the description and the English name.
+        static const char* const kSaveParts[] = {"edit", "save"};
+        auto saveEngine = [&](int run, std::vector<Recorded>* saved) {
+            card.open();
+            const auto t0 = Clock::now();
+            // Recorded with marker values, which the C side replaces with its own.
+            const std::vector<Value> v = saved ? std::vector<Value>{Value(12345.5), Value("OPIS-MARKER"), Value("NAME-MARKER")}
+                                               : saveValues("E", run);
+            card.edit(v[0].number, v[1].text, v[2].text);
+            const auto t1 = Clock::now();
+            if (saved) *saved = record([&] { card.k.spremi(); }, hb, false, {"12345.5", "'OPIS-MARKER'", "'NAME-MARKER'"});
+            else card.k.spremi();
+            const auto t2 = Clock::now();
+            card.k.zatvori();
+            return Timing{msBetween(t0, t2), {msBetween(t0, t1), msBetween(t1, t2)}};
+        };
+        saveEngine(-1, nullptr);
+        std::vector<Recorded> saved;
+        saveEngine(-2, &saved);
+        Replay saveC{saved, {}};
+        saveC.run(hb, saveValues("C", -3));
+        cardResults.push_back(measure(
+            "(f) card: 20 saves of an article (price, description, name)", {std::begin(kSaveParts), std::end(kSaveParts)},
+            runs, nothing,
+            [&](int run) {
+                Timing sum{0, {0, 0}};
+                for (int i = 0; i < kCardSaves; ++i) {
+                    const Timing t = saveEngine(run * kCardSaves + i, nullptr);
+                    sum.total += t.total;
+                    sum.parts[0] += t.parts[0];
+                    sum.parts[1] += t.parts[1];
+                }
+                return sum;
+            },
+            [&](int run) {
+                double ms = 0;
+                for (int i = 0; i < kCardSaves; ++i) {
+                    const std::vector<Value> v = saveValues("C", run * kCardSaves + i);
+                    openC.run(hb, {});   // what the engine's card reads before each save, untimed
+                    const auto t0 = Clock::now();
+                    saveC.run(hb, v);
+                    ms += msSince(t0);
+                }
+                return Timing{ms, {0.0, ms}};
+            }));
+
+        // What the engine's saves left in the database.
+        const long long newRows =
+            office.d.Baza.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra LIKE 'NEW-E-%'"_qs).toLongLong();
+        if (newRows != newEngineRuns) throw std::runtime_error("the new articles were not all stored");
+        if (office.d.Baza.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra LIKE 'NEW-C-%'"_qs).toInt() != runs * kCardSaves)
+            throw std::runtime_error("the C side did not store its new articles");
+
+        std::printf("Login and article card against the SQLite C API (%d articles, %d runs per side, alternating; times in ms)\n",
+                    articles, runs);
+        std::printf("The C API runs the very statements the engine ran (recorded once, values written in), prepared once\n"
+                    "where the engine keeps its statements; every row read is held, as the datasets hold it.\n\n");
+        auto kinds = [](const std::vector<Recorded>& v) {
+            std::map<std::string, int> n;
+            for (const Recorded& r : v) n[r.sql.substr(0, r.sql.find_first_of(" \n"))]++;
+            std::string out;
+            for (const auto& [k, c] : n) out += (out.empty() ? "" : ", ") + k + " " + std::to_string(c);
+            return std::to_string(v.size()) + " (" + out + ")";
+        };
+        std::printf("  %s\n", login.name);
+        printRuns("engine", login.engine, login.partNames);
+        printRuns("C API", login.c, login.partNames);
+        std::printf("    statements %s on %zu connections\n", kinds(loginSql).c_str(),
+                    size_t(std::max_element(loginSql.begin(), loginSql.end(), [](const Recorded& a, const Recorded& b) {
+                               return a.link < b.link;
+                           })->link + 1));
+        std::printf("    first login in the process (recorded): %.1f ms\n\n", firstMs);
+        const std::vector<std::pair<const Result*, std::vector<Recorded>>> listed = {
+            {&cardResults[0], openC.statements}, {&cardResults[1], newC.statements}, {&cardResults[2], saved}};
+        for (const auto& [r, sql] : listed) {
+            std::printf("  %s\n", r->name);
+            printRuns("engine", r->engine, r->partNames);
+            printRuns("C API", r->c, r->partNames);
+            std::printf("    statements %s\n\n", kinds(sql).c_str());
+        }
+        if (hasArg(argc, argv, "--statements")) {
+            // Each with the time the C API takes for it alone (the login's: not run again).
+            int listed = 0;
+            auto list = [&](const char* what, const std::vector<Recorded>& v, bool run, bool save) {
+                std::printf("  Statements of %s%s:\n", what, run ? " (ms through the C API)" : "");
+                for (const Recorded& r : v) {
+                    double ms = 0;
+                    if (run) {
+                        Replay one{{r}, {}};
+                        const auto t0 = Clock::now();
+                        ++listed;
+                        one.run(hb, save ? saveValues("S", listed) : std::vector<Value>{Value(newCode("S", listed))});
+                        ms = msSince(t0);
+                    }
+                    std::printf("    [%d] %7.3f  %s\n", r.link, ms, r.sql.c_str());
+                }
+            };
+            list("the login", loginSql, false, false);
+            list("opening the card", openC.statements, true, false);
+            list("a new article", newC.statements, true, false);
+            list("saving the card", saved, true, true);
+            std::printf("\n");
+        }
+
+        const double heapMb = median(mem.heapMb), peakMb = median(mem.peakMb);
+        const bool loginTime = login.engineMs() <= kLoginGoalMs;
+        const bool heapOk = std::max(heapMb, firstHeapMb) <= kLoginGoalMb, peakOk = peakMb <= kLoginGoalMb;
+        const bool loginMem = heapOk && peakOk;
+        std::printf("  %-56s %10s %10s %7s  %s\n", "work", "engine", "C API", "ratio", "goal");
+        std::printf("  %s\n", std::string(100, '-').c_str());
+        std::printf("  %-56s %7.1f ms %7.1f ms %7.2f  <= %.0f ms: %s\n", "(c) login", login.engineMs(), login.cMs(), login.ratio(),
+                    kLoginGoalMs, loginTime ? "met" : "NOT met");
+        std::printf("  %-56s %7.1f ms\n", "    of which the password check alone", passwordMs);
+        std::printf("  %-56s %7.1f MB %10s %7s  <= %.0f MB: %s\n", "    memory held after the login (heap, median)", heapMb, "", "",
+                    kLoginGoalMb, heapOk ? "met" : "NOT met");
+        std::printf("  %-56s %7.1f MB %10s %7s  <= %.0f MB: %s\n", "    resident peak growth during the login (median)", peakMb, "",
+                    "", kLoginGoalMb, peakOk ? "met" : "NOT met");
+        std::printf("  %-56s %7.1f MB held, %.1f MB resident growth\n", "    the first login in the process", firstHeapMb, firstRssMb);
+        bool cardAll = true;
+        for (const Result& r : cardResults) {
+            std::printf("  %-56s %7.1f ms %7.1f ms %7.2f  <= %.2f: %s\n", r.name, r.engineMs(), r.cMs(), r.ratio(), kCardGoal,
+                        r.ratio() <= kCardGoal ? "met" : "NOT met");
+            cardAll = cardAll && r.ratio() <= kCardGoal;
+        }
+        std::printf("\n");
+        std::printf("Goal (login at most %.0f ms and %.0f MB): %s\n", kLoginGoalMs, kLoginGoalMb,
+                    loginTime && loginMem ? "met" : "not met");
+        std::printf("Goal (every card ratio at or below %.2f): %s\n", kCardGoal, cardAll ? "met" : "not met");
+        office.prijava.ZatvaranjeBaze();
         conn.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Database error: %s\n", qPrintable(e.message()));

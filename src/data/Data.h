@@ -50,7 +50,7 @@ public:
     // A small read through MyBatch that keeps the link to the server alive; throws DbError.
     void provjeriVezu();
 
-    // Called after the article-code list has loaded (the load-timing record hangs here).
+    // Called after the article-code list has loaded.
     std::function<void()> onSifreUcitane;
 
     // Public state other modules read and write.

@@ -67,8 +67,6 @@ Prijava::Prijava(data::TFData& d, data::TFData2& d2, data::TFData4& d4, data::Se
                  Dialogs& dialogs, QSettings& qelConf)
     : m_d(d), m_d2(d2), m_d4(d4), m_s(s), m_host(host), m_dialogs(dialogs), m_conf(qelConf)
 {
-    // The load-timing record follows the article-code list.
-    m_d.onSifreUcitane = [this] { ZapisiBrzinu(); };
     // Whoever closes `Baza`, the next login checks the password again.
     m_odspojeno = QObject::connect(&m_d.Baza, &db::Connection::afterDisconnect, [this] { m_prijavljen = false; });
 }
@@ -76,7 +74,6 @@ Prijava::Prijava(data::TFData& d, data::TFData2& d2, data::TFData4& d4, data::Se
 Prijava::~Prijava()
 {
     QObject::disconnect(m_odspojeno);
-    m_d.onSifreUcitane = nullptr;
 }
 
 db::ConnectionParams Prijava::primijeniPostavke(db::ConnectionParams params, QSettings& qelConf)
@@ -170,17 +167,10 @@ bool Prijava::SpojiSeNaBazu(const db::ConnectionParams& params, const QString& k
     m_host.setStatusText(QStringLiteral(" "));
     ++m_s.UcitaneSveTabele;
 
-    // The article-code list completes after the login: its after-open handling then finds the
-    // login done and writes the load-timing record. A list that cannot be read stays closed;
-    // the user is told and stays logged in.
-    if (m_s.FlagSifra == 1 && !m_d.Sifre->isOpen()) {
-        try {
-            m_d.Sifre->open();
-        } catch (const db::DbError& e) {
-            cekanje.zavrsi();
-            m_dialogs.upozorenje(e.message());
-        }
-    }
+    // The article-code list is not read here: the code checks are indexed queries, and the
+    // article list loads the list itself off the interface thread. The load-timing record is
+    // written by the login that connected and checked the password, not by the next module's.
+    if (!nastavak) ZapisiBrzinu();
     return true;
 }
 
@@ -355,7 +345,7 @@ void Prijava::OsvjeziSveTabele()
 
 void Prijava::ZapisiBrzinu()
 {
-    if (m_s.DebugMode != 1 || m_s.UcitaneSveTabele != 2) return;
+    if (m_s.DebugMode != 1 || m_s.UcitaneSveTabele != 1) return;
     m_d.Monitor.setActive(false);
 
     auto trajanje = [this](const char* pocetak, const char* kraj, const char* zapis) {
@@ -366,7 +356,9 @@ void Prijava::ZapisiBrzinu()
     const qint64 baza = trajanje("BPBaza", "BBaza", "BGBaza");
     const qint64 artikli = trajanje("BPArtikli", "BArtikli", "BGArtikli");
     const qint64 kategorije = trajanje("BPKategorije", "BKategorije", "BGKategorije");
-    const qint64 sifre = trajanje("BPSifre", "BSifre", "BGSifre");
+    // The login reads no article-code list: its stamps, if any, are from another load.
+    const qint64 sifre = 0;
+    m_s.Ticks[QStringLiteral("BGSifre")] = sifre;
     const qint64 korisnici = trajanje("BPKorisnici", "BKorisnici", "BGKorisnici");
     const Okruzenje o = okruzenje ? okruzenje() : trenutnoOkruzenje();
 

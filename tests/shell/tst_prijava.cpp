@@ -225,8 +225,10 @@ private slots:
     void progressDuringLoginAndClosing();
     void zapisiBrzinu_data();
     void zapisiBrzinu();
-    void zapisBrzineNakonSifri_data();
-    void zapisBrzineNakonSifri();
+    void zapisBrzineJednomPoPrijavi_data();
+    void zapisBrzineJednomPoPrijavi();
+    void loginReadsNoArticleList_data();
+    void loginReadsNoArticleList();
     void messagesShowDataAsPlainText_data();
     void messagesShowDataAsPlainText();
     void osvjeziSveTabele();
@@ -570,7 +572,7 @@ void TstPrijava::zatvaranjeBaze()
     Shop s;
     s.session.FlagSifra = 1;
     QVERIFY(s.login(u"Admin"_qs, kAdminLozinka));
-    QVERIFY(s.d.Sifre->isOpen());
+    QVERIFY(!s.d.Sifre->isOpen());
     s.session.KojiTag = 75;
     QVERIFY(s.login(QString(), QString()));
     for (int t : Session::ModuleTags) s.session.Flags[t] = 1;
@@ -701,10 +703,10 @@ void TstPrijava::zapisiBrzinu_data()
     QTest::addColumn<int>("debugMode");
     QTest::addColumn<int>("ucitane");
     QTest::addColumn<bool>("zapis");
-    QTest::newRow("debug, login and code list done") << 1 << 2 << true;
-    QTest::newRow("no debug") << 0 << 2 << false;
-    QTest::newRow("code list not loaded yet") << 1 << 1 << false;
-    QTest::newRow("loaded once more") << 1 << 3 << false;
+    QTest::newRow("debug, login done") << 1 << 1 << true;
+    QTest::newRow("no debug") << 0 << 1 << false;
+    QTest::newRow("login not done") << 1 << 0 << false;
+    QTest::newRow("code list loaded after the login") << 1 << 2 << false;
 }
 
 void TstPrijava::zapisiBrzinu()
@@ -728,18 +730,19 @@ void TstPrijava::zapisiBrzinu()
     QCOMPARE(count, zapis ? 1 : 0);
     if (!zapis) return;
     // Stored as given, the writing itself not traced, the trace back on, the chart reloaded.
+    // The login reads no code list: its duration is 0 whatever stamps an earlier load left.
     s.execute([](db::Connection& c) {
         const db::ResultSet r = c.query(u"SELECT baza, artikli, kategorije, sifre, korisnici, Comp, CompUser, ProgVer FROM Brzina"_qs);
         QCOMPARE(r.value(0, 0).toInt(), 250);
         QCOMPARE(r.value(0, 1).toInt(), 400);
         QCOMPARE(r.value(0, 2).toInt(), 10);
-        QCOMPARE(r.value(0, 3).toInt(), 777);
+        QCOMPARE(r.value(0, 3).toInt(), 0);
         QCOMPARE(r.value(0, 4).toInt(), 0);
         QCOMPARE(r.value(0, 5).toString(), u"PC-O'Brien"_qs);
         QCOMPARE(r.value(0, 6).toString(), u"o'neil\"; DROP TABLE Brzina; --"_qs);
         QCOMPARE(r.value(0, 7).toString(), u"1.0.0.1"_qs);
     });
-    QCOMPARE(s.session.tick(u"BGSifre"_qs), 777);
+    QCOMPARE(s.session.tick(u"BGSifre"_qs), 0);
     QVERIFY(!s.host.log.join(u'\n').contains(u"INSERT INTO Brzina"_qs));
     QVERIFY(s.d.Monitor.isActive());
     QVERIFY(s.d.Brzina->isOpen());
@@ -747,10 +750,10 @@ void TstPrijava::zapisiBrzinu()
     QVERIFY(s.d.MyBatch.isEmpty());
 }
 
-// The record follows the article-code list that completes the session's loading, as the
-// program runs it: a command whose login loads the code list ("Pregled artikla"), through the
-// connect dialog, then another module.
-void TstPrijava::zapisBrzineNakonSifri_data()
+// The record is written once per login, by the login that connected and checked the user, as
+// the program runs it: through the connect dialog, then another module on the same connection.
+// No command's login reads the article-code list.
+void TstPrijava::zapisBrzineJednomPoPrijavi_data()
 {
     QTest::addColumn<int>("debugMode");
     QTest::addColumn<QStringList>("naredbe");   // run one after the other
@@ -758,10 +761,10 @@ void TstPrijava::zapisBrzineNakonSifri_data()
 
     QTest::newRow("Pregled artikla first") << 1 << QStringList{u"GArtikli"_qs, u"GKontrolna"_qs} << QList<int>{1, 1};
     QTest::newRow("debug mode off") << 0 << QStringList{u"GArtikli"_qs, u"GKontrolna"_qs} << QList<int>{0, 0};
-    QTest::newRow("code list with the second module") << 1 << QStringList{u"GKontrolna"_qs, u"GArtikli"_qs} << QList<int>{0, 1};
+    QTest::newRow("Pregled artikla second") << 1 << QStringList{u"GKontrolna"_qs, u"GArtikli"_qs} << QList<int>{1, 1};
 }
 
-void TstPrijava::zapisBrzineNakonSifri()
+void TstPrijava::zapisBrzineJednomPoPrijavi()
 {
     QFETCH(int, debugMode);
     QFETCH(QStringList, naredbe);
@@ -778,27 +781,82 @@ void TstPrijava::zapisBrzineNakonSifri()
         QCOMPARE(w.upozorenja, QStringList());
         QCOMPARE(napravljeno, k + 1);
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Brzina"_qs).toInt(), zapisa.at(k));
+        QVERIFY(!w.FData->Sifre->isOpen());
+        QCOMPARE(w.indicator(data::Panel::CodeList), data::Indicator::Off);
     }
     QCOMPARE(sp.prikazan, 1);
-    QVERIFY(w.FData->Sifre->isOpen());
+    const data::Session& ss = w.session();
+    QCOMPARE(ss.UcitaneSveTabele, 1);
     if (zapisa.last() == 0) return;
 
     // The durations of this session's loading, and the chart shows the record.
-    const data::Session& ss = w.session();
-    const qint64 sifre = ss.tick(u"BSifre"_qs) - ss.tick(u"BPSifre"_qs);
     const qint64 baza = ss.tick(u"BBaza"_qs) - ss.tick(u"BPBaza"_qs);
-    QVERIFY(ss.tick(u"BPSifre"_qs) > 0);
-    QCOMPARE(ss.tick(u"BGSifre"_qs), sifre);
+    QVERIFY(ss.tick(u"BPBaza"_qs) > 0);
     QCOMPARE(ss.tick(u"BGBaza"_qs), baza);
+    QCOMPARE(ss.tick(u"BGSifre"_qs), 0);
+    QCOMPARE(ss.tick(u"BPSifre"_qs), 0);   // never stamped: the list was not opened
     s.execute([&](db::Connection& c) {
         const db::ResultSet r = c.query(u"SELECT baza, sifre, Comp, ProgVer FROM Brzina"_qs);
         QCOMPARE(r.value(0, 0).toLongLong(), baza);
-        QCOMPARE(r.value(0, 1).toLongLong(), sifre);
+        QCOMPARE(r.value(0, 1).toLongLong(), 0);
         QCOMPARE(r.value(0, 2).toString(), Prijava::trenutnoOkruzenje().racunalo);
         QCOMPARE(r.value(0, 3).toString(), Prijava::trenutnoOkruzenje().verzija);
     });
     QCOMPARE(w.FData->Brzina->recordCount(), 1);
-    QCOMPARE(ss.UcitaneSveTabele, naredbe.first() == u"GArtikli" ? 1 : 2);
+}
+
+void TstPrijava::loginReadsNoArticleList_data()
+{
+    QTest::addColumn<int>("flagSifra");
+    QTest::newRow("command that wants the code list") << 1;
+    QTest::newRow("other command") << 0;
+}
+
+// On a shop of 50,000 articles the login reads no per-article list: the code list stays
+// closed, the only statement on Artikli is the read by key, and no dataset it opened holds
+// more than a handful of rows. The load-timing record is written, with no code-list time.
+void TstPrijava::loginReadsNoArticleList()
+{
+    QFETCH(int, flagSifra);
+    Shop s;
+    s.execute([](db::Connection& c) {
+        c.execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                  "INSERT INTO Artikli (sifra, artikl) SELECT printf('V%06d', i), 'Artikl ' || i FROM n"_qs);
+        c.execute(u"UPDATE Parametri SET DebugMode = 1"_qs);
+    });
+    const int artikala = s.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
+    QVERIFY(artikala > 50000);
+    int sifreOtvarane = 0;
+    s.d.Sifre->on(db::Dataset::Event::BeforeOpen, [&](db::Dataset&) { ++sifreOtvarane; });
+    s.session.FlagSifra = flagSifra;
+
+    QVERIFY(s.login(u"Admin"_qs, kAdminLozinka));
+    QCOMPARE(s.dialogs.upozorenja, QStringList());
+    QCOMPARE(sifreOtvarane, 0);
+    QVERIFY(!s.d.Sifre->isOpen());
+    QCOMPARE(s.host.indicators.value(data::Panel::CodeList, data::Indicator::Off), data::Indicator::Off);
+
+    QStringList opened;
+    for (db::Dataset* ds : s.d.Baza.datasets()) {
+        if (!ds->isOpen()) continue;
+        opened << ds->name();
+        QVERIFY2(ds->recordCount() < 100, qPrintable(ds->name()));
+    }
+    QVERIFY(opened.contains(u"Artikli"_qs));
+    QVERIFY(s.d.Artikli->isEmpty());
+
+    // The trace is on from the shop parameters onwards: every statement run that names Artikli.
+    QStringList artikli;
+    for (const QString& line : s.host.log)
+        if (line.startsWith(u"\r\nEXECUTE: "_qs) && line.contains(u"Artikli"_qs, Qt::CaseInsensitive)) artikli << line;
+    QCOMPARE(artikli, QStringList{u"\r\nEXECUTE: SELECT * FROM Artikli WHERE Id = :Id"_qs});
+    QVERIFY(!s.host.log.join(u'\n').contains(u"PSifre"_qs, Qt::CaseInsensitive));
+
+    QCOMPARE(s.session.UcitaneSveTabele, 1);
+    QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM Brzina"_qs).toInt(), 1);
+    QCOMPARE(s.scalar(u"SELECT sifre FROM Brzina"_qs).toInt(), 0);
+    QVERIFY(s.d.Brzina->isOpen());
+    QVERIFY(s.d.Monitor.isActive());
 }
 
 // ---------------------------------------------------------------------------------- messages

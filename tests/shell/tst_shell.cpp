@@ -1142,8 +1142,8 @@ void TstShell::firstCommandConnectsAndOpensTabsOnce()
     QCOMPARE(w.session().NazivKonekcije, QStringLiteral("Test trgovina"));
     QCOMPARE(w.prijave, QList<int>{0});
     QCOMPARE(w.session().flag(0), 1);
-    QVERIFY(w.FData->Sifre->isOpen());        // FlagSifra was set for the login...
-    QCOMPARE(w.session().FlagSifra, 0);       // ...and reset at the end of the command
+    QVERIFY(!w.FData->Sifre->isOpen());       // the login reads no article-code list
+    QCOMPARE(w.session().FlagSifra, 0);       // the command's flag is reset at its end
     QCOMPARE(w.tabovi(), QStringList{QStringLiteral("FOnline")});
     QCOMPARE(w.GPage->tabText(0), QStringLiteral("Pregled artikla"));
     QCOMPARE(artikli, 1);
