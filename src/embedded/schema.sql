@@ -797,7 +797,8 @@ CREATE TABLE Artikli (
 );
 CREATE UNIQUE INDEX Artikli_sifra ON Artikli (sifra);
 CREATE INDEX Artikli_sifra1 ON Artikli (sifra1);
-CREATE INDEX Artikli_Parent ON Artikli (Parent);
+-- Only variants have a parent: the index holds them alone, so that it stays selective.
+CREATE INDEX Artikli_Parent ON Artikli (Parent) WHERE Parent IS NOT NULL;
 CREATE INDEX Artikli_KateId ON Artikli (KateId);
 CREATE INDEX Artikli_PodKateId ON Artikli (PodKateId);
 CREATE INDEX Artikli_ManufactureId ON Artikli (ManufactureId);
@@ -818,7 +819,7 @@ CREATE TABLE Artikli_Lang (
     Parent     VARCHAR(30) COLLATE NOCASE
 );
 CREATE UNIQUE INDEX Artikli_Lang_Sifra ON Artikli_Lang (Sifra, Jezik);
-CREATE INDEX Artikli_Lang_Parent ON Artikli_Lang (Parent);
+CREATE INDEX Artikli_Lang_Parent ON Artikli_Lang (Parent) WHERE Parent IS NOT NULL;
 
 -- Search terms of an article, joined by ", ".
 CREATE TABLE Artikli_Pojmovi (
