@@ -34,9 +34,7 @@ QString filterJezika(const QString& kod)
 
 void filtrirajJezik(Dataset& ds, const QString& kod)
 {
-    ds.setFiltered(false);
-    ds.setFilter(filterJezika(kod));
-    ds.setFiltered(true);
+    filtriraj(ds, filterJezika(kod));
 }
 
 bool upisiPrijevod(Dataset& ds, const QString& stupac, const Prijevod& p, const Poruka& log)

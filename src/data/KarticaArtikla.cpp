@@ -21,9 +21,7 @@ void KarticaArtikla::otvoriPopise()
                        m_d.PrikazKate, m_d.PrikazPodkate})
         data::otvori(*x);
     // Manufacturers only, not their models and series.
-    m_d.Manufacture->setFiltered(false);
-    m_d.Manufacture->setFilter(u"GlavnaId = 0"_qs);
-    m_d.Manufacture->setFiltered(true);
+    filtriraj(*m_d.Manufacture, u"GlavnaId = 0"_qs);
     filtrirajPodkategorije();
 }
 
@@ -82,10 +80,8 @@ void KarticaArtikla::postaviJezik(const QString& kod, const QString& naziv)
 
 void KarticaArtikla::filtrirajPodkategorije()
 {
-    Dataset* p = m_d.PrikazPodkate;
-    p->setFiltered(false);
-    p->setFilter(u"PodkateId = "_qs + QString::number(m_d.Artikli->isOpen() ? m_d.Artikli->value(u"KateId"_qs).toLongLong() : 0));
-    p->setFiltered(true);
+    filtriraj(*m_d.PrikazPodkate,
+              u"PodkateId = "_qs + QString::number(m_d.Artikli->isOpen() ? m_d.Artikli->value(u"KateId"_qs).toLongLong() : 0));
 }
 
 void KarticaArtikla::kategorijaPromijenjena()

@@ -36,6 +36,16 @@ inline void otvori(db::Dataset& x)
     if (!x.isOpen()) x.open();
 }
 
+// Filters `x` by `izraz` (filter off, new text, filter on); nothing to do when it is filtered so
+// already.
+inline void filtriraj(db::Dataset& x, const QString& izraz)
+{
+    if (x.isFiltered() && x.filterText() == izraz) return;
+    x.setFiltered(false);
+    x.setFilter(izraz);
+    x.setFiltered(true);
+}
+
 // Now, to the second (what a date-and-time column keeps).
 inline QDateTime sada()
 {

@@ -401,6 +401,12 @@ int Connection::execute(const QString& sql, const QVariantMap& params)
 
 Columns describeColumns(const Stmt& st)
 {
+    return st.describe();
+}
+
+Columns Stmt::describe() const
+{
+    const Stmt& st = *this;
     Columns cols;
     const int n = st.columnCount();
     for (int i = 0; i < n; ++i) cols.append(st.columnName(i), st.columnType(i));

@@ -43,6 +43,8 @@ bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     if (isNumeric(a) && isNumeric(b)) return a.toDouble() == b.toDouble();
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
         if (isNumeric(a) || isNumeric(b)) return false;   // a text typed over a number is a change
         return a.toString() == b.toString();
@@ -113,13 +115,24 @@ Dataset& Dataset::table(const QString& t)
     return *this;
 }
 Dataset& Dataset::procedure(const QString& p) { m_proc = p; return *this; }
-Dataset& Dataset::updateTable(const QString& t) { m_updateTable = t; m_tableColumns.clear(); return *this; }
+Dataset& Dataset::updateTable(const QString& t)
+{
+    m_updateTable = t;
+    m_tableColumns.clear();
+    m_posted.clear();
+    return *this;
+}
 Dataset& Dataset::key(const QString& f) { m_key = f; return *this; }
 Dataset& Dataset::tag(int t) { m_tag = t; return *this; }
 Dataset& Dataset::orderBy(const QString& o) { m_orderBy = o; return *this; }
 Dataset& Dataset::readOnly(bool ro) { m_readOnly = ro; return *this; }
 Dataset& Dataset::refreshSql(const QString& s) { m_refreshSql = s; return *this; }
-Dataset& Dataset::calcField(const QString& n) { m_calcFields << n; return *this; }
+Dataset& Dataset::calcField(const QString& n)
+{
+    m_calcFields << n;
+    m_posted.clear();
+    return *this;
+}
 
 Dataset& Dataset::param(const QString& n, const QVariant& v)
 {
@@ -153,6 +166,20 @@ Dataset& Dataset::master(Dataset* m, const QList<Link>& links, bool linkByParams
 }
 
 bool Dataset::isCalcField(const QString& f) const { return m_calcFields.contains(f, Qt::CaseInsensitive); }
+
+const QVector<bool>& Dataset::postedColumns()
+{
+    if (m_posted.size() != m_columns.count()) {
+        QSet<QString> table;
+        for (const QString& t : std::as_const(m_tableColumns)) table.insert(t.toLower());
+        m_posted.resize(m_columns.count());
+        for (int c = 0; c < m_columns.count(); ++c) {
+            const QString& n = m_columns.name(c);
+            m_posted[c] = !isCalcField(n) && table.contains(n.toLower());
+        }
+    }
+    return m_posted;
+}
 
 // ---------------------------------------------------------------- helpers
 
@@ -313,9 +340,17 @@ void Dataset::readRows(const QString& sqlText, const QVariantMap& params, bool r
         sqlText, params,
         [&](const Columns& cols) {
             if (replaceColumns) {
-                m_columns = cols;
-                for (const QString& n : std::as_const(m_calcFields)) m_columns.append(n);
-                forgetColumnMemo();
+                // The same columns as before (a dataset read again) keep what was learnt of them.
+                bool same = m_columns.count() == cols.count() + calcCount;
+                for (int i = 0; same && i < cols.count(); ++i) {
+                    const ColumnType a = m_columns.type(i), b = cols.type(i);
+                    same = a.kind == b.kind && a.length == b.length && m_columns.name(i) == cols.name(i);
+                }
+                if (!same) {
+                    m_columns = cols;
+                    for (const QString& n : std::as_const(m_calcFields)) m_columns.append(n);
+                    forgetColumnMemo();
+                }
                 width = m_columns.count();
             } else {
                 width = m_columns.count();
@@ -842,19 +877,23 @@ void Dataset::post()
     if (m_tableColumns.isEmpty()) {
         const ResultSet rs = m_conn->query(d.tableColumns(), {tbl}, LossStage::ApplyUpdates);
         for (const Row& r : rs.rows) m_tableColumns << r.value(0).toString();
+        m_posted.clear();
     }
     const int idx = rowIndex();
     QStringList cols;
     QVariantList values;
+    const QVector<bool>& posted = postedColumns();
     for (int c = 0; c < m_columns.count(); ++c) {
-        const QString& n = m_columns.name(c);
-        if (isCalcField(n) || !m_tableColumns.contains(n, Qt::CaseInsensitive)) continue;
-        const bool changed = m_state == State::Insert ? !m_buffer.value(c).isNull() : !sameValue(m_buffer.value(c), m_original.value(c));
+        if (!posted.at(c)) continue;
+        static const QVariant nema;
+        const QVariant& novo = c < m_buffer.size() ? m_buffer.at(c) : nema;
+        const QVariant& staro = c < m_original.size() ? m_original.at(c) : nema;
+        const bool changed = m_state == State::Insert ? !novo.isNull() : !sameValue(novo, staro);
         if (!changed) continue;
         // Values stored past set() (setRaw) are held to the same rules.
         checkValue(c, m_buffer[c]);
-        cols << n;
-        values << m_buffer.value(c);
+        cols << m_columns.name(c);
+        values << m_buffer.at(c);
     }
     const bool inserting = m_state == State::Insert;
     try {

@@ -200,7 +200,14 @@ private:
     void requireWritable() const;
     QString targetTable() const;
     int col(const QString& field) const;
-    void forgetColumnMemo() { m_columnMemo.fill({}); m_columnMemoNext = m_columnMemoHint = 0; }
+    void forgetColumnMemo()
+    {
+        m_columnMemo.fill({});
+        m_columnMemoNext = m_columnMemoHint = 0;
+        m_posted.clear();
+    }
+    // Which columns a post writes: stored ones of the target table, not calculated.
+    const QVector<bool>& postedColumns();
     Row* rowFor(int rowIdx);
     const Row* rowFor(int rowIdx) const;
     Row* m_calcRow = nullptr;   // the row calculated fields are being computed for
@@ -255,6 +262,7 @@ private:
     };
     std::vector<std::vector<FilterTerm>> m_filterTerms;   // OR of ANDs
     QStringList m_tableColumns;                          // columns of the table posts go to
+    QVector<bool> m_posted;                              // per column: written by a post
 
     std::map<Event, std::vector<Handler>> m_handlers;
     std::map<QString, std::vector<Validator>> m_validators;

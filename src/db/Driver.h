@@ -20,6 +20,8 @@ public:
     virtual QString columnName(int i) const = 0;
     // The column's type as the database declares it; Unknown for an expression.
     virtual ColumnType columnType(int) const { return {}; }
+    // The names and types of the columns (a driver may keep them between runs).
+    virtual Columns describe() const;
     virtual QVariant value(int i) const = 0;
     virtual qint64 rowsAffected() const = 0;
     virtual void finish() = 0;               // done with the rows; ready for the next exec

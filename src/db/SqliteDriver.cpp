@@ -326,6 +326,17 @@ public:
     }
 
     int columnCount() const override { return sqlite3_column_count(m_st); }
+    // Kept while the statement is not prepared again (after a change of the schema).
+    Columns describe() const override
+    {
+        const int prepared = sqlite3_stmt_status(m_st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (!m_opisan || m_pripremljen != prepared || m_stupci.count() != columnCount()) {
+            m_stupci = Stmt::describe();
+            m_pripremljen = prepared;
+            m_opisan = true;
+        }
+        return m_stupci;
+    }
     QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(m_st, i)); }
     ColumnType columnType(int i) const override
     {
@@ -364,6 +375,9 @@ public:
     }
 
 private:
+    mutable Columns m_stupci;
+    mutable int m_pripremljen = -1;
+    mutable bool m_opisan = false;
     int bindText(int i, const QString& s)
     {
         const QByteArray u = s.toUtf8();
