@@ -61,6 +61,7 @@ private slots:
     void masterDetail();
     void filterAndLocate();
     void refreshRecordAndRefresh();
+    void columnsFollowTheSchema();
     void eventOrder();
     void handlersSeeTheCurrentRow();
     void detailOfAClosedConnection();
@@ -259,6 +260,31 @@ void TstDb::filterAndLocate()
     ds.setFilterFunction([](const Row& r, const Columns& c) { return r.value(c.indexOf(u"PriceMP"_qs)).toDouble() > 15; });
     ds.setFiltered(true);
     QCOMPARE(ds.recordCount(), 1);
+}
+
+// A statement read again after its table changed shows the table as it is now, and a dataset
+// read again takes the new columns and their limits.
+void TstDb::columnsFollowTheSchema()
+{
+    Fixture f;
+    Dataset ds(&f.c, u"Opisi"_qs);
+    ds.sql(u"SELECT * FROM Opisi ORDER BY id"_qs).key(u"id"_qs);
+    ds.open();
+    QCOMPARE(ds.fieldNames(), (QStringList{u"id"_qs, u"sifra"_qs, u"opis"_qs}));
+    ds.refresh();   // the same columns: the dataset goes on as before
+    QCOMPARE(ds.value(u"opis"_qs).toString(), u"prvi"_qs);
+
+    f.c.execute(u"ALTER TABLE Opisi ADD COLUMN Naslov VARCHAR(5)"_qs);
+    f.c.execute(u"UPDATE Opisi SET Naslov = 'kratk'"_qs);
+    ds.refresh();
+    QCOMPARE(ds.fieldNames(), (QStringList{u"id"_qs, u"sifra"_qs, u"opis"_qs, u"Naslov"_qs}));
+    QCOMPARE(ds.value(u"Naslov"_qs).toString(), u"kratk"_qs);
+    QVERIFY_THROWS_EXCEPTION(DbError, ds.set(u"Naslov"_qs, u"predugo"_qs));   // the new column's length holds
+
+    f.c.execute(u"ALTER TABLE Opisi RENAME COLUMN Naslov TO Podnaslov"_qs);
+    ds.refresh();
+    QCOMPARE(ds.fieldNames().last(), u"Podnaslov"_qs);
+    QCOMPARE(f.c.query(u"SELECT * FROM Opisi ORDER BY id"_qs).columns.names().last(), u"Podnaslov"_qs);
 }
 
 void TstDb::refreshRecordAndRefresh()
