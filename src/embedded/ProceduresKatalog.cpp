@@ -3,7 +3,14 @@
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "db/StoredProc.h"
+#include "db/Errors.h"
 #include "embedded/EmbeddedShop.h"
+#include "embedded/Masovno.h"
+
+#include <QJsonArray>
+#include <cmath>
+#include <functional>
+#include <QJsonDocument>
 
 namespace embedded {
 
@@ -47,6 +54,106 @@ void seoNazivi(db::Connection& c, db::ProcArgs& args, db::ResultSet&)
     else c.transaction(upisi);
 }
 
+// The keys of a selection as a JSON array for json_each; a refused text is an error.
+QString jsonKljuceva(const QVariant& odabir)
+{
+    const auto kljucevi = kljuceviOdabira(odabir.toString());
+    if (!kljucevi) throw db::DbError(u"Popis odabranih artikala nije ispravan."_qs);
+    QJsonArray a;
+    for (qint64 k : *kljucevi) a.append(k);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+// The column of `tablica` named `ime` as the table spells it, with its declared type; empty
+// when the table has none.
+std::pair<QString, QString> stupac(db::Connection& c, const QString& tablica, const QString& ime)
+{
+    const db::ResultSet rs = c.query(u"SELECT name, type FROM pragma_table_info(?)"_qs, {tablica});
+    for (int r = 0; r < rs.size(); ++r)
+        if (rs.value(r, 0).toString().compare(ime, Qt::CaseInsensitive) == 0) return {rs.value(r, 0).toString(), rs.value(r, 1).toString()};
+    return {};
+}
+
+void uTransakciji(db::Connection& c, const std::function<void()>& fn)
+{
+    if (c.inTransaction()) fn();
+    else c.transaction(fn);
+}
+
+// Sets one column of the articles in a selection to a value given as text ("." decimals).
+void azurirajTablicu(db::Connection& c, db::ProcArgs& args, db::ResultSet& result)
+{
+    const QString tablica = args.in(u"Table"_qs).toString();
+    const QString kljuc = args.in(u"KeyField"_qs).toString();
+    if (!smijePostaviti(tablica, args.in(u"Column"_qs).toString(), kljuc))
+        throw db::DbError(u"Ova skupna izmjena nije dopuštena."_qs);
+    const QString json = jsonKljuceva(args.in(u"ArtiklIdString"_qs));
+    const auto [ime, vrsta] = stupac(c, tablica, args.in(u"Column"_qs).toString());
+    if (ime.isEmpty()) throw db::DbError(u"Ova skupna izmjena nije dopuštena."_qs);
+    const db::ColumnType t = db::ColumnType::fromDeclared(vrsta);
+    const QString tekst = args.in(u"Value"_qs).toString();
+    QVariant vrijednost;
+    if (!tekst.isEmpty()) {
+        if (t.isNumber()) {
+            bool ok = false;
+            const double d = tekst.trimmed().toDouble(&ok);
+            if (!ok || !std::isfinite(d)) throw db::DbError(u"Vrijednost \"%1\" nije broj."_qs.arg(tekst));
+            vrijednost = t.kind == db::ColumnType::Integer && d == std::floor(d) ? QVariant(qint64(d)) : QVariant(d);
+        } else {
+            if (t.length > 0 && tekst.size() > t.length)
+                throw db::DbError(u"Vrijednost je predugačka: najviše %1 znakova."_qs.arg(t.length));
+            vrijednost = tekst;
+        }
+    }
+    int broj = 0;
+    uTransakciji(c, [&] {
+        broj = c.execute(u"UPDATE Artikli SET \"%1\" = ? WHERE id IN (SELECT value FROM json_each(?))"_qs.arg(ime), {vrijednost, json});
+    });
+    result = c.query(u"SELECT ? AS Broj"_qs, {broj});
+}
+
+// The rows of `tablica` that belong to the articles in the JSON list: by their ArtiklId, or by
+// the article's code where the table keeps only that.
+// With `sveVeze` a table that keeps both is matched on both.
+int obrisiDjecu(db::Connection& c, const QString& tablica, const QString& json, bool sveVeze = false)
+{
+    int broj = 0;
+    const bool poId = !stupac(c, tablica, u"ArtiklId"_qs).first.isEmpty();
+    if (poId) broj += c.execute(u"DELETE FROM \"%1\" WHERE ArtiklId IN (SELECT value FROM json_each(?))"_qs.arg(tablica), {json});
+    const QString sifra = stupac(c, tablica, u"sifra"_qs).first;
+    if (!sifra.isEmpty() && (!poId || sveVeze))
+        broj += c.execute(
+            u"DELETE FROM \"%1\" WHERE \"%2\" IN (SELECT sifra FROM Artikli WHERE id IN (SELECT value FROM json_each(?)))"_qs.arg(tablica, sifra),
+            {json});
+    return broj;
+}
+
+// Deletes the rows of a table that belong to the selected articles, or the articles themselves
+// with every row that hangs on them, in one transaction.
+void obrisiIzTablice(db::Connection& c, db::ProcArgs& args, db::ResultSet& result)
+{
+    const QString tablica = args.in(u"Table"_qs).toString();
+    if (!smijeBrisati(tablica, args.in(u"KeyField"_qs).toString())) throw db::DbError(u"Ovo skupno brisanje nije dopušteno."_qs);
+    const QString json = jsonKljuceva(args.in(u"ArtiklIdString"_qs));
+    int broj = 0;
+    uTransakciji(c, [&] {
+        if (tablica.compare(u"Artikli"_qs, Qt::CaseInsensitive) != 0) {
+            broj = obrisiDjecu(c, tablica, json);
+            return;
+        }
+        // By code first: those rows are found through the article rows still there.
+        for (const char* t : {"Opisi", "Slike", "Artikli_Combination", "Artikli_Lang", "Opisi_Lang", "SEO_Lang", "SEO", "ArtikliDownload",
+                              "OpisiDodatni", "OpisiDodatni_Lang", "Mapping", "ArtikliReview", "Artikli_Pojmovi", "PopustKolicina",
+                              "ArtikliTemplate", "StickersArtikli"})
+            obrisiDjecu(c, QString::fromLatin1(t), json, true);
+        c.execute(u"DELETE FROM Kompleti WHERE ArtiklId IN (SELECT value FROM json_each(?)) "
+                  "OR GlavniArtiklId IN (SELECT value FROM json_each(?))"_qs,
+                  {json, json});
+        broj = c.execute(u"DELETE FROM Artikli WHERE id IN (SELECT value FROM json_each(?))"_qs, {json});
+    });
+    result = c.query(u"SELECT ? AS Broj"_qs, {broj});
+}
+
 }  // namespace
 
 void registerCatalogProcedures()
@@ -59,6 +166,8 @@ void registerCatalogProcedures()
                          {u"Strojno prevođenje nije dostupno u ugrađenoj trgovini."_qs});
     });
     ProcedureRegistry::add(u"A_Update_Artikli_SeoName"_qs, seoNazivi);
+    ProcedureRegistry::add(u"A_Update_Table"_qs, azurirajTablicu);
+    ProcedureRegistry::add(u"A_Delete_Table"_qs, obrisiIzTablice);
     // The pictures of article `kojasifra`, in display order.
     ProcedureRegistry::add(u"PSlike"_qs, [](db::Connection& c, db::ProcArgs& args, db::ResultSet& result) {
         result = c.query(u"SELECT id, sifra, Slika, broj, Promo FROM Slike WHERE sifra = ? ORDER BY broj, id"_qs,

@@ -949,6 +949,48 @@ CREATE TABLE PopustKolicina (
 );
 CREATE INDEX PopustKolicina_ArtiklId ON PopustKolicina (ArtiklId);
 
+-- Extra categories of an article.
+CREATE TABLE Mapping (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sifra      VARCHAR(30) COLLATE NOCASE,
+    KateId     INTEGER,
+    PodkateId  INTEGER,
+    ArtiklId   INTEGER
+);
+CREATE INDEX Mapping_ArtiklId ON Mapping (ArtiklId);
+
+-- Customers' reviews of an article.
+CREATE TABLE ArtikliReview (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    ArtiklId    INTEGER,
+    KorisnikId  INTEGER,
+    Ocjena      INTEGER,
+    Komentar    NVARCHAR(1000),
+    Datum       TEXT,
+    Active      INTEGER
+);
+CREATE INDEX ArtikliReview_ArtiklId ON ArtikliReview (ArtiklId);
+
+-- Option combinations of article Sifra.
+CREATE TABLE Artikli_Combination (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sifra       VARCHAR(30) COLLATE NOCASE,
+    Kombinacija NVARCHAR(50),
+    ERPCode     VARCHAR(30),
+    Naziv       NVARCHAR(100),
+    Niz         VARCHAR(250),
+    Price       REAL,
+    PriceVP     REAL,
+    PriceMP     REAL,
+    StartDate   TEXT,
+    StopDate    TEXT,
+    Weight      REAL,
+    Skladiste   REAL,
+    Active      INTEGER,
+    Slika       INTEGER
+);
+CREATE INDEX Artikli_Combination_Sifra ON Artikli_Combination (Sifra);
+
 -- Kit lines: component Sifra of kit GlavnaSifra.
 CREATE TABLE Kompleti (
     id              INTEGER PRIMARY KEY AUTOINCREMENT,
