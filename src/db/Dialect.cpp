@@ -38,6 +38,16 @@ QString Dialect::selectTop(int n, const QString& rest) const
     return QStringLiteral("SELECT %1 LIMIT %2").arg(rest).arg(n);
 }
 
+QString Dialect::page(const QString& select, const QString& orderBy, qint64 offset, int count, QVariantList& params) const
+{
+    if (isSqlServer()) {
+        params << offset << count;
+        return select + u" ORDER BY "_qs + orderBy + u" OFFSET ? ROWS FETCH NEXT ? ROWS ONLY"_qs;
+    }
+    params << count << offset;
+    return select + u" ORDER BY "_qs + orderBy + u" LIMIT ? OFFSET ?"_qs;
+}
+
 QString Dialect::now() const
 {
     return isSqlServer() ? u"GETDATE()"_qs : u"datetime('now', 'localtime')"_qs;

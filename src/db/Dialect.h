@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace db {
 
@@ -25,6 +26,10 @@ public:
     QStringList sessionSetup() const;
     // "SELECT TOP n <rest>" / "SELECT <rest> LIMIT n"; rest starts after SELECT.
     QString selectTop(int n, const QString& rest) const;
+    // One page of `select` (a SELECT without ORDER BY) in the order `orderBy`, which must name a
+    // unique key last: "... ORDER BY o LIMIT ? OFFSET ?" / "... ORDER BY o OFFSET ? ROWS FETCH NEXT
+    // ? ROWS ONLY". The two values are appended to `params` in the order the text binds them.
+    QString page(const QString& select, const QString& orderBy, qint64 offset, int count, QVariantList& params) const;
     QString now() const;
     QString concat(const QStringList& parts) const;
     QString dateLiteral(const QDate& d) const;

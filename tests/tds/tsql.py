@@ -309,6 +309,8 @@ def rename_calls(toks):
             toks[i] = Tok("word", "IFNULL")
         elif up == "SCOPE_IDENTITY":
             toks[i] = Tok("word", "last_insert_rowid")
+        elif up == "OPENJSON":
+            toks[i] = Tok("word", "json_each")
         elif up in ("DATEADD", "DATEDIFF") and k + 2 < len(c) and toks[c[k + 2]].kind == "word":
             toks[c[k + 2]] = Tok("str", "'%s'" % toks[c[k + 2]].text.lower())
     out = [t for n, t in enumerate(toks) if n not in skip]
@@ -372,12 +374,32 @@ def drop_unicode_prefix(toks):
     return [Tok("str", t.text[1:]) if t.kind == "str" and t.text[0] in "Nn" else t for t in toks]
 
 
+def offset_fetch(toks):
+    """ORDER BY ... OFFSET x ROWS FETCH NEXT y ROWS ONLY -> ORDER BY ... LIMIT y OFFSET x"""
+    c = code(toks)
+    for k, i in enumerate(c):
+        if toks[i].upper() != "OFFSET":
+            continue
+        words = [toks[c[m]] for m in range(k, min(k + 7, len(c)))]
+        if len(words) < 7:
+            continue
+        if words[2].upper() not in ("ROW", "ROWS") or words[3].upper() != "FETCH" \
+                or words[4].upper() not in ("NEXT", "FIRST") or words[6].upper() not in ("ROW", "ROWS") \
+                or k + 7 >= len(c) or toks[c[k + 7]].upper() != "ONLY":
+            continue
+        start, end = i, c[k + 7] + 1
+        return toks[:start] + [Tok("word", "LIMIT"), Tok("ws", " "), words[5], Tok("ws", " "), Tok("word", "OFFSET"),
+                               Tok("ws", " "), words[1]] + offset_fetch(toks[end:])
+    return toks
+
+
 def to_sqlite(sql):
     """The T-SQL constructs SQLite reads otherwise, rewritten: N'...' literals, the dbo. schema,
     table hints, SELECT TOP n, ISNULL, SCOPE_IDENTITY(), DATEADD/DATEDIFF's bare date part,
-    INFORMATION_SCHEMA.COLUMNS and OUTPUT INSERTED.x without INTO (as RETURNING). GETDATE, DATEADD and DATEDIFF are functions of the session's SQLite
+    INFORMATION_SCHEMA.COLUMNS, OUTPUT INSERTED.x without INTO (as RETURNING), OPENJSON (its default
+    schema) and OFFSET ... FETCH NEXT ... ROWS ONLY. GETDATE, DATEADD and DATEDIFF are functions of the session's SQLite
     connection."""
     toks = tokens(sql)
-    for step in (drop_unicode_prefix, drop_schema, drop_hints, top_to_limit, rename_calls, output_to_returning):
+    for step in (drop_unicode_prefix, drop_schema, drop_hints, top_to_limit, rename_calls, output_to_returning, offset_fetch):
         toks = step(toks)
     return text(toks)

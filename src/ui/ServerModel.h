@@ -1,0 +1,170 @@
+#pragma once
+#include "db/Connection.h"
+#include "db/ResultSet.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QVariant>
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+namespace ui {
+
+// A table over a SQL source that is never read whole: the database counts the rows and gives
+// them page by page as the view asks for them; at most a bounded number of pages is kept.
+// Sorting and filtering run in SQL, every value bound. The count and the pages are read in a
+// worker thread that alone uses the model's connection while the model exists (it is closed here,
+// opened again in that thread at the first read and opened back here when the model goes); the
+// window never waits for them. Results of an older filter or sort are dropped.
+class ServerModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Stupac {
+        QString ime;     // the name the query gives the column
+        QString naslov;  // caption in the header; the name when empty
+        QString izraz;   // what WHERE and ORDER BY use ("m.Naziv"); the name when empty
+    };
+
+    // The conditions of one filter; the caller replaces the whole set in one call.
+    class Filter {
+    public:
+        // The column equals the value (IS NULL for a null value).
+        Filter& jednako(const QString& stupac, const QVariant& vrijednost);
+        // The key is one of these (an empty list lets no row through).
+        Filter& kljucevi(const QVariantList& kljucevi);
+        // The column LIKE the pattern, as given ("%dio%").
+        Filter& slicno(const QString& stupac, const QString& uzorak);
+        bool isEmpty() const { return m_jednako.isEmpty() && !m_imaKljuceve && m_slicno.isEmpty(); }
+
+    private:
+        friend class ServerModel;
+        QList<QPair<QString, QVariant>> m_jednako;
+        QList<QPair<QString, QString>> m_slicno;
+        QVariantList m_kljucevi;
+        bool m_imaKljuceve = false;
+    };
+
+    static constexpr int kVelicinaStranice = 200;
+    static constexpr int kNajviseStranica = 25;
+
+    // `odabir` is the select list and `izvor` what follows FROM (tables and joins, no WHERE):
+    // "SELECT <odabir> FROM <izvor>". `kljuc` names the unique key among `stupci` or as the
+    // query returns it. `uvjet` is the fixed condition the switch turns on and off ("Varijanta = 0");
+    // it starts switched on. Nothing is read until osvjezi() or a change of filter or sort.
+    ServerModel(db::Connection& veza, const QString& odabir, const QString& izvor, const QString& kljuc,
+                const QList<Stupac>& stupci, const QString& uvjet = {}, QObject* parent = nullptr);
+    // Waits for the statement the worker is running.
+    ~ServerModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Sort by a shown column (-1: by the key only); the key always follows.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Sort by a declared column name; throws db::DbError for a name not declared.
+    void postaviSort(const QString& stupac, Qt::SortOrder order);
+    // Replaces the filter; throws db::DbError for a column not declared (nothing changes then).
+    void postaviFilter(const Filter& filter);
+    void ocistiFilter();
+    void ukljuciUvjet(bool ukljucen);
+    bool uvjetUkljucen() const { return m_uvjetUkljucen; }
+
+    // Changes between these two run one count and one first page at the end.
+    void pocniIzmjene();
+    void zavrsiIzmjene();
+
+    // Counts and reads again with the same filter and sort.
+    void osvjezi();
+
+    // The key of a loaded row; invalid when the row is not loaded.
+    QVariant kljuc(int row) const;
+    // The row of a loaded key; -1 when it is not loaded.
+    int red(const QVariant& kljuc) const;
+    bool ucitano(int row) const;
+    // A value of a loaded row by the column's name; invalid when not loaded.
+    QVariant vrijednost(int row, const QString& stupac) const;
+    int brojStranica() const { return int(m_stranice.size()); }
+    // Something was asked of the database and has not come back yet.
+    bool naCekanju() const { return m_naCekanju > 0; }
+    // Processes events until nothing is pending (true) or `ms` have passed (false).
+    bool cekaj(int ms = 30000);
+
+    // The statements the model builds (for the current filter and sort), with their values.
+    QString upitBroja(QVariantList* params = nullptr) const;
+    QString upitStranice(int stranica, QVariantList* params = nullptr) const;
+
+signals:
+    // The count arrived (the rows were reset).
+    void izbrojano(int broj);
+    // Rows prvi..zadnji arrived.
+    void stranicaStigla(int prvi, int zadnji);
+    // A count or a page failed with this message.
+    void greska(const QString& poruka);
+    // Nothing is pending any more.
+    void mirno();
+
+private:
+    struct Stranica {
+        QVector<db::Row> redovi;
+        quint64 koristena = 0;
+    };
+    // The connection as the worker thread uses it; touched only there.
+    struct RadnikVeza {
+        db::Connection* veza = nullptr;
+        db::ConnectionParams params;
+        bool otvorenaOvdje = false;
+        db::Connection& otvorena();   // opened in the worker thread at the first use
+        void zatvori();
+    };
+
+    int indeksStupca(const QString& ime) const;   // throws for a name not declared
+    QString where(QVariantList& params) const;
+    QString orderBy() const;
+    QString izrazKljuca() const;
+    void promjena();
+    void pokreni();
+    void trazi(int stranica) const;
+    void stigaoBroj(quint64 gen, qint64 broj, const QString& poruka);
+    void stiglaStranica(quint64 gen, int stranica, const db::ResultSet& rs, const QString& poruka);
+    void gotovZahtjev();
+    const db::Row* redak(int row) const;
+
+    db::Connection& m_veza;
+    QString m_odabir;
+    QString m_izvor;
+    QString m_kljuc;
+    QList<Stupac> m_stupci;
+    QString m_uvjet;
+    bool m_uvjetUkljucen = true;
+    Filter m_filter;
+    int m_sortStupac = -1;
+    Qt::SortOrder m_sortSmjer = Qt::AscendingOrder;
+    int m_izmjene = 0;
+    bool m_promijenjeno = false;
+
+    // Rows and pages of the current generation.
+    quint64 m_gen = 0;
+    quint64 m_genBroja = 0;   // the generation the shown count belongs to
+    int m_broj = 0;
+    bool m_brojNeuspio = false;
+    QVector<int> m_indeksi;   // where each shown column is in a page's rows
+    int m_indeksKljuca = -1;
+    mutable QHash<int, Stranica> m_stranice;
+    mutable QSet<int> m_trazene;   // asked or failed in this generation
+    mutable quint64 m_sat = 0;
+    mutable int m_naCekanju = 0;
+
+    std::shared_ptr<std::atomic<quint64>> m_trenutna;   // the worker skips older generations
+    std::shared_ptr<RadnikVeza> m_radnikVeza;
+    bool m_bilaOtvorena = false;
+    QThread* m_nit = nullptr;
+    QObject* m_radnik = nullptr;
+};
+
+}  // namespace ui
