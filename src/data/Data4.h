@@ -16,6 +16,13 @@ public:
     // Opens the second connection with the same profile as the first.
     void spoji(const db::ConnectionParams& params);
 
+    // The article list's source `ADOArtikli`, as "SELECT <odabir> FROM <izvor>": every article
+    // column with the names of its lookups; variants are left out by the condition
+    // ADOArtikliUvjet, which the list switches. Key `id`.
+    QString ADOArtikliOdabir() const;
+    QString ADOArtikliIzvor() const;
+    static QString ADOArtikliUvjet() { return QStringLiteral("Varijanta = 0"); }
+
 private:
     Host& m_host;
 };
