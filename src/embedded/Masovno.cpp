@@ -1,6 +1,5 @@
 #include "embedded/Masovno.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace embedded {
@@ -53,8 +52,13 @@ bool smijeBrisati(const QString& tablica, const QString& kljuc)
 
 std::optional<QList<qint64>> kljuceviOdabira(const QString& tekst)
 {
-    static const QRegularExpression oblik(u"^[0-9]+(,[0-9]+)*,?$"_qs);
-    if (!oblik.match(tekst).hasMatch()) return std::nullopt;
+    // Digits in groups split by single commas, a trailing comma allowed; checked by hand, as a
+    // pattern gives up on a selection of many thousands of keys.
+    if (tekst.isEmpty() || !tekst.front().isDigit()) return std::nullopt;
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QChar z = tekst.at(i);
+        if (z == u',' ? tekst.at(i - 1) == u',' : !(z >= u'0' && z <= u'9')) return std::nullopt;
+    }
     QList<qint64> kljucevi;
     for (const QString& k : tekst.split(u',', Qt::SkipEmptyParts)) {
         bool ok = false;

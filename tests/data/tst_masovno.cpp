@@ -46,6 +46,7 @@ private slots:
     void odbijenoPostavljanje_data();
     void odbijenoPostavljanje();
     void bazaSamaOdbija();
+    void velikOdabir();
     void brisanjeArtikalaSOvisnima();
     void brisanjeDjeceArtikala();
     void odbijenoBrisanje_data();
@@ -123,6 +124,12 @@ void TstMasovno::odbijenoPostavljanje_data()
                                                 << kLosOdabir;
     QTest::newRow("selection with blanks") << u"1, 2"_qs << u"Artikli"_qs << u"Status"_qs << u"Id"_qs << u"0"_qs << kLosOdabir;
     QTest::newRow("empty selection") << QString() << u"Artikli"_qs << u"Status"_qs << u"Id"_qs << u"0"_qs << kLosOdabir;
+    QTest::newRow("doubled comma") << u"1,,2"_qs << u"Artikli"_qs << u"Status"_qs << u"Id"_qs << u"0"_qs << kLosOdabir;
+    QTest::newRow("leading comma") << u",1,2"_qs << u"Artikli"_qs << u"Status"_qs << u"Id"_qs << u"0"_qs << kLosOdabir;
+    QList<qint64> mnogo;
+    for (int i = 1; i <= 100000; ++i) mnogo << i;
+    QTest::newRow("long selection with a statement at its end")
+        << data::tekstOdabira(mnogo) + u") OR (1=1"_qs << u"Artikli"_qs << u"Status"_qs << u"Id"_qs << u"0"_qs << kLosOdabir;
     QTest::newRow("letters for a number") << ok << u"Artikli"_qs << u"Porez"_qs << u"Id"_qs << u"25a"_qs
                                           << u"Vrijednost \"25a\" nije broj."_qs;
     QTest::newRow("text longer than its column") << ok << u"Artikli"_qs << u"OpcijaText1"_qs << u"Id"_qs << QString(251, u'x')
@@ -146,6 +153,21 @@ void TstMasovno::odbijenoPostavljanje()
         QCOMPARE(e.message(), poruka);
     }
     QCOMPARE(stanje(s), prije);
+}
+
+// A selection of a hundred thousand keys is taken whole, to set and to delete.
+void TstMasovno::velikOdabir()
+{
+    DataShop s;
+    const QList<qint64> svi = idi(s, 3);
+    QList<qint64> odabrani = svi;
+    const qint64 najveci = s.izBaze(u"SELECT MAX(id) FROM Artikli"_qs).toLongLong();
+    while (odabrani.size() < 100000) odabrani << najveci + odabrani.size();
+    const QString odabir = data::tekstOdabira(odabrani);
+    QCOMPARE(postaviStupac(s.data.Baza, odabir, u"Artikli"_qs, u"Garancija"_qs, u"Id"_qs, u"36"_qs), 3);
+    for (qint64 id : svi) QCOMPARE(s.izBaze(u"SELECT Garancija FROM Artikli WHERE id = ?"_qs, {id}).toInt(), 36);
+    QCOMPARE(obrisiRetke(s.data.Baza, odabir, u"Artikli"_qs, u"Id"_qs), 3);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Artikli WHERE id IN (?, ?, ?)"_qs, {svi[0], svi[1], svi[2]}).toInt(), 0);
 }
 
 // The embedded database checks the same whatever calls it.
