@@ -1,28 +1,34 @@
 // Engine against the SQLite C API on the same embedded shop: a batch of updates by key, a
-// dataset of rows opened and walked, the login and the article card's opening and saving.
+// dataset of rows opened and walked, the login and the article card's opening and saving, the
+// article list over the second connection and the bulk engine.
 // Prints absolute times, the ratios and whether each figure meets its goal. Always exits 0
 // unless the setup itself fails.
 // Options: --runs N (per side, default 7), --articles N (default 1,000,000), --cold-heap,
-// --statements (lists the statements the login and the card ran).
+// --statements (lists the statements the login and the card ran), --plans (the query plans of
+// the list's statements), --scroll-pages N (pages the scroll reads, default 150).
 #include "common/Lozinka.h"
 #include "data/Data.h"
 #include "data/Data2.h"
 #include "data/Data4.h"
 #include "data/Host.h"
 #include "data/KarticaArtikla.h"
+#include "data/Masovno.h"
 #include "data/Session.h"
 #include "db/Batch.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/Driver.h"
+#include "db/StoredProc.h"
 #include "embedded/EmbeddedShop.h"
 #include "shell/Dialogs.h"
 #include "shell/Prijava.h"
+#include "ui/ServerModel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <malloc.h>
 #include <sqlite3.h>
 
@@ -33,11 +39,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -853,6 +861,504 @@ std::string newCode(const char* side, int run)
     return buf;
 }
 
+// ------------------------------------------------------------------ (g) the article list
+
+constexpr double kListGoal = 1.5;        // engine against the raw paged query
+constexpr double kListGoalMs = 100.0;    // where the raw query itself takes less
+constexpr double kScrollGoalMb = 100.0;
+constexpr double kGapGoalMs = 50.0;
+constexpr double kBulkSetGoal = 1.3, kBulkDeleteGoal = 1.5;
+constexpr int kBulkSetRows = 100000, kBulkDeleteRows = 10000;
+
+// The longest gap between two ticks of a 5 ms timer on this thread, the interface thread.
+class Ticker {
+public:
+    Ticker()
+    {
+        m_timer.setInterval(5);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_max = 0;
+        m_last = Clock::now();
+        m_timer.start();
+    }
+    // The longest gap, the one up to now included.
+    double stop()
+    {
+        tick();
+        m_timer.stop();
+        return m_max;
+    }
+
+private:
+    void tick()
+    {
+        const auto now = Clock::now();
+        m_max = std::max(m_max, msBetween(m_last, now));
+        m_last = now;
+    }
+    QTimer m_timer;
+    Clock::time_point m_last;
+    double m_max = 0;
+};
+
+// The grid's default columns: field, caption; WHERE and ORDER BY use the article's column.
+QList<ui::ServerModel::Stupac> listColumns()
+{
+    static const char* const cols[][2] = {
+        {"id", "Id"},           {"sifra1", "Šifra"},        {"ImaVarijantu", "Var"},   {"KateId", "Kat"},
+        {"PodKateId", "Podkat"}, {"artikl", "Artikl"},      {"PriceMP", "MP cijena"},  {"PriceVP", "VP cijena"},
+        {"Skladiste", "Skladište"}, {"MinKolicina", "Min. kol."}, {"DModified", "Izmjena"}, {"Status", ""},
+        {"Akcija", ""},         {"Izdvajamo", ""},          {"Rasprodaja", ""},        {"Slika", ""},
+        {"Seo", ""},            {"RabatNaziv", "Vrsta popusta"}, {"ImaTemplate", "Teh. spec."}, {"Download", ""}};
+    QList<ui::ServerModel::Stupac> out;
+    for (const auto& c : cols) {
+        const QString ime = QString::fromUtf8(c[0]);
+        out.append({ime, QString::fromUtf8(c[1]), u"a."_qs + ime});
+    }
+    return out;
+}
+
+// A statement the model ran, with its values.
+struct Statement {
+    std::string sql;
+    QVariantList params;
+};
+
+std::vector<Statement> countAndFirstPage(const ui::ServerModel& m)
+{
+    QVariantList pc, pp;
+    const QString count = m.upitBroja(&pc);
+    const QString page = m.upitStranice(0, &pp);
+    return {{count.toStdString(), pc}, {page.toStdString(), pp}};
+}
+
+Statement pageOf(const ui::ServerModel& m, int page)
+{
+    QVariantList p;
+    const QString sql = m.upitStranice(page, &p);
+    return {sql.toStdString(), p};
+}
+
+void bindVariant(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+    default:
+        bindText(st, i, v.toString().toStdString());
+    }
+}
+
+// The list's statements through the C API on a connection of its own, as the model's: each
+// prepared once, bound, stepped to its end in a thread of its own, as the model's worker reads
+// them; the rows of each page held as the model holds them.
+struct ListC {
+    sqlite3* h;
+    std::map<std::string, sqlite3_stmt*> prepared;
+    std::deque<std::vector<Rows>> pages;   // at most as many as the model keeps
+
+    explicit ListC(sqlite3* handle) : h(handle) {}
+    ~ListC()
+    {
+        for (auto& [sql, st] : prepared) sqlite3_finalize(st);
+    }
+    void run(const std::vector<Statement>& statements)
+    {
+        std::vector<Rows> held;
+        std::exception_ptr failed;
+        std::thread worker([&] {
+            try {
+                for (const Statement& s : statements) {
+                    sqlite3_stmt*& st = prepared[s.sql];
+                    if (!st) st = prepare(h, s.sql.c_str());
+                    for (int i = 0; i < int(s.params.size()); ++i) bindVariant(st, i + 1, s.params.at(i));
+                    stepAll(h, st, held);
+                    sqlite3_reset(st);
+                    sqlite3_clear_bindings(st);
+                }
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        worker.join();
+        if (failed) std::rethrow_exception(failed);
+        pages.push_back(std::move(held));
+        while (pages.size() > size_t(ui::ServerModel::kNajviseStranica)) pages.pop_front();
+    }
+    void plan(const Statement& s) const
+    {
+        sqlite3_stmt* st = prepare(h, ("EXPLAIN QUERY PLAN " + s.sql).c_str());
+        for (int i = 0; i < int(s.params.size()); ++i) bindVariant(st, i + 1, s.params.at(i));
+        std::string sql = s.sql;
+        if (sql.size() > 160) sql = sql.substr(0, 70) + " ... " + sql.substr(sql.size() - 85);
+        std::printf("    %s\n", sql.c_str());
+        while (sqlite3_step(st) == SQLITE_ROW) std::printf("      %s\n", textAt(st, 3).c_str());
+        sqlite3_finalize(st);
+    }
+};
+
+// The engine's side of the list: the model over the second connection, as the list opens it.
+struct ListEngine {
+    data::TFData4& d4;
+    std::unique_ptr<ui::ServerModel> model;
+
+    explicit ListEngine(data::TFData4& d) : d4(d) {}
+    void open()
+    {
+        model = std::make_unique<ui::ServerModel>(d4.ADOConn, d4.ADOArtikliOdabir(), d4.ADOArtikliIzvor(), u"id"_qs,
+                                                  listColumns(), data::TFData4::ADOArtikliUvjet());
+        model->osvjezi();
+        wait();
+    }
+    void wait()
+    {
+        if (!model->cekaj(600000)) throw std::runtime_error("the list's model did not answer");
+    }
+    // The row's first column asked, as the grid asks when it shows the row.
+    void show(int row)
+    {
+        model->data(model->index(row, 0));
+        wait();
+        if (!model->ucitano(row)) throw std::runtime_error("the list did not read row " + std::to_string(row));
+    }
+};
+
+// One figure of the list: both sides, and the longest gaps of the interface thread.
+struct ListResult {
+    Result r;
+    double gapMs = 0;
+};
+
+// The figures of the list and of the bulk engine, printed beside their raw counterparts and goals.
+// The scroll reads at most `scrollPages` pages, spread from the top to the bottom when the list
+// has more.
+void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool plans, int scrollPages)
+{
+    db::Connection listLink(QStringLiteral("bench-list"));
+    listLink.open(office.params);
+    auto* hl = static_cast<sqlite3*>(db::sqliteHandle(listLink.driver()));
+    if (!hl) throw std::runtime_error("the list's C connection has no SQLite handle");
+    ListC c(hl);
+    ListEngine list(office.d4);
+    Ticker ticker;
+    auto nothing = [] {};
+    std::vector<ListResult> results;
+    std::vector<std::pair<const char*, std::vector<Statement>>> planned;
+
+    // One figure: `setup` untimed before each engine run, `act` timed; the C side runs the
+    // statements the model ran for `act`, taken once after a first, untimed, run.
+    auto figure = [&](const char* name, const std::function<void()>& setup, const std::function<void()>& act,
+                      const std::function<std::vector<Statement>()>& ran) {
+        setup();
+        act();
+        const std::vector<Statement> statements = ran();
+        c.run(statements);
+        planned.emplace_back(name, statements);
+        ListResult lr;
+        lr.r = measure(
+            name, {}, runs, nothing,
+            [&](int) {
+                setup();
+                ticker.start();
+                const auto t0 = Clock::now();
+                act();
+                const double ms = msSince(t0);
+                lr.gapMs = std::max(lr.gapMs, ticker.stop());
+                return Timing{ms, {}};
+            },
+            [&](int) {
+                const auto t0 = Clock::now();
+                c.run(statements);
+                return Timing{msSince(t0), {}};
+            });
+        results.push_back(lr);
+    };
+    auto model = [&]() -> ui::ServerModel& { return *list.model; };
+    using Filter = ui::ServerModel::Filter;
+
+    figure("(g) list: open to the first rows shown", [&] { list.model.reset(); }, [&] { list.open(); },
+           [&] { return countAndFirstPage(model()); });
+    const int rows = model().rowCount();
+    if (rows <= 0) throw std::runtime_error("the list shows no rows");
+    auto fresh = [&] {
+        model().osvjezi();
+        list.wait();
+    };
+    figure("(g) list: jump to the last row", fresh, [&] { list.show(model().rowCount() - 1); },
+           [&] { return std::vector<Statement>{pageOf(model(), (model().rowCount() - 1) / ui::ServerModel::kVelicinaStranice)}; });
+    figure(
+        "(g) list: sort by name",
+        [&] {
+            model().sort(-1);
+            list.wait();
+        },
+        [&] {
+            model().postaviSort(u"artikl"_qs, Qt::AscendingOrder);
+            list.wait();
+        },
+        [&] { return countAndFirstPage(model()); });
+    model().sort(-1);
+    list.wait();
+
+    // A main category in the middle of the tree and its subcategory that holds articles.
+    const int kategorija = kCategories / 2;
+    const int kate = (kategorija - 1) * (kSubcategories + 1) + 1, podKate = kate + 1 + (kategorija - 1) % kSubcategories;
+    auto unfiltered = [&] {
+        model().ocistiFilter();
+        list.wait();
+    };
+    auto byCategory = [&] {
+        model().postaviFilter(Filter().jednako(u"KateId"_qs, kate));
+        list.wait();
+    };
+    figure("(g) list: filter by a category", unfiltered, byCategory, [&] { return countAndFirstPage(model()); });
+    figure(
+        "(g) list: filter by a subcategory", unfiltered,
+        [&] {
+            model().postaviFilter(Filter().jednako(u"PodKateId"_qs, podKate));
+            list.wait();
+        },
+        [&] { return countAndFirstPage(model()); });
+
+    // The search's ids, from the shop's search procedure where it has one, else from a LIKE on
+    // the name; the figure is the model filtered on them.
+    const QString word = u"crvena XL"_qs;
+    QVariantList ids;
+    const auto tSearch = Clock::now();
+    const bool procedure = db::ProcedureRegistry::find(u"PSearch"_qs) != nullptr;
+    const db::ResultSet found = procedure
+                                    ? db::StoredProc(office.d.Baza, u"PSearch"_qs).in(u"Upit"_qs, word).rows()
+                                    : office.d.Baza.query(u"SELECT id FROM Artikli WHERE artikl LIKE ? ORDER BY id"_qs,
+                                                          {u"%"_qs + word + u"%"_qs});
+    const double searchMs = msSince(tSearch);
+    for (int r = 0; r < found.size(); ++r) ids << found.value(r, 0);
+    if (ids.isEmpty()) throw std::runtime_error("the search found nothing");
+    figure(
+        "(g) list: search a word (the key-list filter)", unfiltered,
+        [&] {
+            model().postaviFilter(Filter().kljucevi(ids));
+            list.wait();
+        },
+        [&] { return countAndFirstPage(model()); });
+    figure("(g) list: clear the filter", byCategory, unfiltered, [&] { return countAndFirstPage(model()); });
+
+    // Scrolling from the top to the bottom, page by page, once per side.
+    unfiltered();
+    const int pages = (model().rowCount() + ui::ServerModel::kVelicinaStranice - 1) / ui::ServerModel::kVelicinaStranice;
+    std::vector<int> scrolled;
+    const int wanted = std::min(scrollPages, pages);
+    for (int i = 0; i < wanted; ++i) scrolled.push_back(wanted == 1 ? 0 : int(qint64(i) * (pages - 1) / (wanted - 1)));
+    std::vector<Statement> scrollStatements;
+    for (int p : scrolled) scrollStatements.push_back(pageOf(model(), p));
+    double scrollGap = 0, scrollHeapMb = 0, scrollRssMb = 0, scrollPeakMb = 0;
+    const Result scroll = measure(
+        "(g) list: scroll from the top to the bottom, page by page", {}, 1, nothing,
+        [&](int) {
+            fresh();
+            if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+                std::fputs("5", f);
+                std::fclose(f);
+            }
+            const double heap0 = heapInUse();
+            const long rss0 = statusKb("VmRSS");
+            ticker.start();
+            const auto t0 = Clock::now();
+            for (int p : scrolled) list.show(p * ui::ServerModel::kVelicinaStranice);
+            const double ms = msSince(t0);
+            scrollGap = ticker.stop();
+            scrollHeapMb = (heapInUse() - heap0) / kMb;
+            scrollRssMb = double(statusKb("VmRSS") - rss0) / 1024.0;
+            scrollPeakMb = double(statusKb("VmHWM") - rss0) / 1024.0;
+            if (model().brojStranica() > ui::ServerModel::kNajviseStranica) throw std::runtime_error("the model kept too many pages");
+            return Timing{ms, {}};
+        },
+        [&](int) {
+            const auto t0 = Clock::now();
+            for (const Statement& s : scrollStatements) c.run({s});
+            return Timing{msSince(t0), {}};
+        });
+    c.pages.clear();
+    list.model.reset();
+
+    // (h) The bulk engine on the data module's connection; the C side on its handle. Last, and
+    // put back where it can be: the statuses are restored, the deleted articles are read by no
+    // other figure.
+    auto checkpoint = [hb] { exec(hb, "PRAGMA wal_checkpoint(TRUNCATE)"); };
+    std::vector<qint64> setKeys(kBulkSetRows);
+    for (int i = 0; i < kBulkSetRows; ++i) setKeys[size_t(i)] = i + 1;
+    auto keyList = [](const std::vector<qint64>& keys) {
+        std::string s;
+        for (qint64 k : keys) {
+            if (!s.empty()) s += ',';
+            s += std::to_string(k);
+        }
+        return s;
+    };
+    double setGap = 0, deleteGap = 0;
+    exec(hb, "PRAGMA wal_autocheckpoint = 0");
+    const Result bulkSet = measure(
+        "(h) bulk: set Status of 100,000 selected articles", {}, runs, checkpoint,
+        [&](int run) {
+            ticker.start();
+            const auto t0 = Clock::now();
+            const int n = data::postaviStupac(office.d.Baza, data::tekstOdabira(QList<qint64>(setKeys.begin(), setKeys.end())),
+                                              u"Artikli"_qs, u"Status"_qs, u"Id"_qs, run % 2 ? u"0"_qs : u"1"_qs);
+            const double ms = msSince(t0);
+            setGap = std::max(setGap, ticker.stop());
+            if (n != kBulkSetRows) throw std::runtime_error("bulk set: rows changed " + std::to_string(n));
+            return Timing{ms, {}};
+        },
+        [&](int run) {
+            const auto t0 = Clock::now();
+            sqlite3_stmt* st = prepare(hb, ("UPDATE Artikli SET Status = ? WHERE id IN (" + keyList(setKeys) + ")").c_str());
+            sqlite3_bind_int(st, 1, run % 2 ? 0 : 1);
+            check(hb, sqlite3_step(st), "raw bulk set");
+            const int n = sqlite3_changes(hb);
+            sqlite3_finalize(st);
+            const double ms = msSince(t0);
+            if (n != kBulkSetRows) throw std::runtime_error("raw bulk set: rows changed " + std::to_string(n));
+            return Timing{ms, {}};
+        });
+    exec(hb, ("UPDATE Artikli SET Status = CASE WHEN id % 10 = 0 THEN 0 ELSE 1 END WHERE id <= " + std::to_string(kBulkSetRows)).c_str());
+
+    // Deletes: a block of articles of their own for every run, from the top of the catalogue.
+    const int deleteRuns = std::max(1, std::min(runs, (articles / kBulkDeleteRows - 1) / 2));
+    int block = 0;
+    auto nextBlock = [&] {
+        std::vector<qint64> keys(kBulkDeleteRows);
+        const qint64 first = qint64(articles) - qint64(block + 1) * kBulkDeleteRows + 1;
+        for (int i = 0; i < kBulkDeleteRows; ++i) keys[size_t(i)] = first + i;
+        ++block;
+        return keys;
+    };
+    auto deleteEngine = [&](const std::vector<qint64>& keys) {
+        const int n = data::obrisiRetke(office.d.Baza, data::tekstOdabira(QList<qint64>(keys.begin(), keys.end())), u"Artikli"_qs,
+                                        u"Id"_qs);
+        if (n != kBulkDeleteRows) throw std::runtime_error("bulk delete: articles deleted " + std::to_string(n));
+    };
+    // The deletes the engine ran, recorded once, its key list made a parameter.
+    const std::vector<qint64> recorded = nextBlock();
+    std::vector<Recorded> deletes;
+    for (const Recorded& r : record([&] { deleteEngine(recorded); }, hb, false, {"'[" + keyList(recorded) + "]'"}))
+        if (r.sql.compare(0, 7, "DELETE ") == 0) deletes.push_back(r);
+    for (const Recorded& r : deletes)
+        if (r.sql.find("json_each(?1)") == std::string::npos) throw std::runtime_error("a recorded delete has no key list: " + r.sql);
+    const Result bulkDelete = measure(
+        "(h) bulk: delete 10,000 selected articles with their rows", {}, deleteRuns, checkpoint,
+        [&](int) {
+            const std::vector<qint64> keys = nextBlock();
+            ticker.start();
+            const auto t0 = Clock::now();
+            deleteEngine(keys);
+            const double ms = msSince(t0);
+            deleteGap = std::max(deleteGap, ticker.stop());
+            return Timing{ms, {}};
+        },
+        [&](int) {
+            const std::vector<qint64> keys = nextBlock();
+            const auto t0 = Clock::now();
+            const std::string json = "[" + keyList(keys) + "]";
+            exec(hb, "BEGIN IMMEDIATE");
+            int n = 0;
+            for (const Recorded& r : deletes) {
+                sqlite3_stmt* st = prepare(hb, r.sql.c_str());
+                bindText(st, 1, json);
+                check(hb, sqlite3_step(st), "raw delete");
+                n = sqlite3_changes(hb);
+                sqlite3_finalize(st);
+            }
+            exec(hb, "COMMIT");
+            const double ms = msSince(t0);
+            if (n != kBulkDeleteRows) throw std::runtime_error("raw delete: articles deleted " + std::to_string(n));
+            return Timing{ms, {}};
+        });
+    exec(hb, "PRAGMA wal_autocheckpoint = 1000");
+    // Neither side left a row of a deleted article behind.
+    {
+        char lo[32], hi[32];
+        std::snprintf(lo, sizeof lo, "ART-%07d", articles - block * kBulkDeleteRows + 1);
+        std::snprintf(hi, sizeof hi, "ART-%07d", articles);
+        for (const char* t : {"Artikli", "Opisi", "SEO", "Artikli_Lang", "Opisi_Lang", "SEO_Lang"}) {
+            const QString sifra = QString::fromLatin1(std::strcmp(t, "Artikli_Lang") == 0 ? "Sifra" : "sifra");
+            const qint64 left = office.d.Baza
+                                    .scalar(u"SELECT COUNT(*) FROM %1 WHERE %2 BETWEEN ? AND ?"_qs.arg(QLatin1String(t), sifra),
+                                            {QString::fromLatin1(lo), QString::fromLatin1(hi)})
+                                    .toLongLong();
+            if (left != 0) throw std::runtime_error(std::string("rows of deleted articles left in ") + t);
+        }
+    }
+
+    // ---- report
+    std::printf("\nArticle list and bulk engine against the SQLite C API (%d articles, %d rows listed, %d runs per side; times in ms)\n",
+                articles, rows, runs);
+    std::printf("The list: the model over the second connection, the engine's statements (its count and pages) through the C API\n"
+                "on a connection of its own, prepared once, every row held as the model holds it. Search: %zu ids of \"%s\" from %s\n"
+                "(%.1f ms, not in the figure). Bulk: the engine's procedures against one raw UPDATE ... WHERE id IN (...) and\n"
+                "the deletes they ran (recorded once), the keys bound as one JSON list, in one transaction.\n\n",
+                size_t(ids.size()), qPrintable(word), procedure ? "PSearch" : "a LIKE on the name through the engine", searchMs);
+    for (const ListResult& lr : results) {
+        std::printf("  %s\n", lr.r.name);
+        printRuns("engine", lr.r.engine, {});
+        printRuns("C API", lr.r.c, {});
+    }
+    for (const Result* r : {&scroll, &bulkSet, &bulkDelete}) {
+        std::printf("  %s\n", r->name);
+        printRuns("engine", r->engine, {});
+        printRuns("C API", r->c, {});
+    }
+    std::printf("\n  %-56s %10s %10s %7s  %-24s %s\n", "work", "engine", "C API", "ratio", "goal", "longest tick gap (<= 50 ms)");
+    std::printf("  %s\n", std::string(120, '-').c_str());
+    bool all = true;
+    auto line = [&](const char* name, double e, double cMs, double goal, bool msGoal, double gap) {
+        const bool ratioOk = e / cMs <= goal;
+        const bool msOk = !msGoal || cMs >= kListGoalMs || e <= kListGoalMs;
+        const bool gapOk = gap <= kGapGoalMs;
+        all = all && ratioOk && msOk && gapOk;
+        char goalText[64];
+        std::snprintf(goalText, sizeof goalText, "<= %.2f%s: %s", goal, msGoal ? (cMs < kListGoalMs ? ", <= 100 ms" : ", raw >= 100 ms") : "",
+                      ratioOk && msOk ? "met" : "NOT met");
+        std::printf("  %-56s %7.1f ms %7.1f ms %7.2f  %-24s %6.1f ms: %s\n", name, e, cMs, e / cMs, goalText, gap,
+                    gapOk ? "met" : "NOT met");
+    };
+    for (const ListResult& lr : results) line(lr.r.name, lr.r.engineMs(), lr.r.cMs(), kListGoal, true, lr.gapMs);
+    const double perPageE = scroll.engineMs() / double(scrolled.size()), perPageC = scroll.cMs() / double(scrolled.size());
+    char scrollName[96];
+    std::snprintf(scrollName, sizeof scrollName, "(g) list: scroll, per page (%zu of %d pages read)", scrolled.size(), pages);
+    line(scrollName, perPageE, perPageC, kListGoal, false, scrollGap);
+    const bool memOk = std::max({scrollHeapMb, scrollRssMb, scrollPeakMb}) <= kScrollGoalMb;
+    all = all && memOk;
+    std::printf("  %-56s %7.1f MB held, %.1f MB resident, %.1f MB resident peak growth  <= %.0f MB: %s\n", "    memory growth of the scroll",
+                scrollHeapMb, scrollRssMb, scrollPeakMb, kScrollGoalMb, memOk ? "met" : "NOT met");
+    std::printf("  %-56s %7.1f s  %7.1f s\n", "    the whole scroll", scroll.engineMs() / 1000.0, scroll.cMs() / 1000.0);
+    line(bulkSet.name, bulkSet.engineMs(), bulkSet.cMs(), kBulkSetGoal, false, setGap);
+    line(bulkDelete.name, bulkDelete.engineMs(), bulkDelete.cMs(), kBulkDeleteGoal, false, deleteGap);
+    std::printf("\nGoal (every list and bulk figure within its ratio, 100 ms and 50 ms tick gaps, 100 MB): %s\n", all ? "met" : "not met");
+    if (plans) {
+        std::printf("\n  Query plans of the list's statements (EXPLAIN QUERY PLAN):\n");
+        for (const auto& [name, statements] : planned) {
+            std::printf("  %s\n", name);
+            for (const Statement& s : statements) c.plan(s);
+        }
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1186,6 +1692,9 @@ int main(int argc, char** argv)
         std::printf("Goal (login at most %.0f ms and %.0f MB): %s\n", kLoginGoalMs, kLoginGoalMb,
                     loginTime && loginMem ? "met" : "not met");
         std::printf("Goal (every card ratio at or below %.2f): %s\n", kCardGoal, cardAll ? "met" : "not met");
+
+        // ---- (g) the article list on the second connection, (h) the bulk engine
+        listFigures(office, hb, articles, runs, hasArg(argc, argv, "--plans"), argValue(argc, argv, "--scroll-pages", 150));
         office.prijava.ZatvaranjeBaze();
         conn.close();
     } catch (const db::DbError& e) {

@@ -803,6 +803,8 @@ CREATE INDEX Artikli_KateId ON Artikli (KateId);
 CREATE INDEX Artikli_PodKateId ON Artikli (PodKateId);
 CREATE INDEX Artikli_ManufactureId ON Artikli (ManufactureId);
 CREATE INDEX Artikli_Varijanta ON Artikli (Varijanta);
+-- The article list's sort by name, with the variants shown or not; the key follows in the index.
+CREATE INDEX Artikli_artikl ON Artikli (artikl);
 CREATE TRIGGER Artikli_nova_sifra AFTER INSERT ON Artikli WHEN NEW.sifra IS NULL
 BEGIN
     UPDATE Artikli SET sifra = NEW.sifra1 WHERE id = NEW.id;
