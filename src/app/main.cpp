@@ -1,3 +1,4 @@
+#include "catalog/Katalog.h"
 #include "catalog_detail/Rjecnici.h"
 #include "shell/Glavna.h"
 #include "shell/Settings.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     // The program starts with the ribbon; the first database command shows the connect dialog.
     shell::TFGlavna glavna;
     catalog_detail::prikljuci(glavna);
+    catalog::prikljuci(glavna);
     QObject::connect(&instanca, &shell::JednaInstanca::podizanje, &glavna, [&glavna] { shell::podigniProzor(&glavna); });
     glavna.show();
     return app.exec();

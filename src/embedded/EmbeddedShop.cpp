@@ -334,6 +334,7 @@ void registerProcedures()
         registerShellProcedures();
         registerShopProcedures();
         registerCatalogProcedures();
+        registerListProcedures();
     });
 }
 

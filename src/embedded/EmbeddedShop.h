@@ -53,6 +53,8 @@ void registerShopProcedures();
 // The catalogue's procedures (translation, SEO names, pictures of an article); called by
 // registerProcedures().
 void registerCatalogProcedures();
+// The article list's search (PSearch); called by registerProcedures().
+void registerListProcedures();
 
 // Adds the back-office administrator `naziv` with the password hash `lozinkaHash`
 // (common::hashLozinke) and every right of every ribbon command of `Menu`, in one transaction.

@@ -1,0 +1,685 @@
+#include "catalog/Artikl.h"
+#include "catalog/Katalog.h"
+#include "catalog/Online.h"
+#include "common/Lozinka.h"
+#include "common/Secrets.h"
+#include "data/Data.h"
+#include "data/Data4.h"
+#include "db/Dataset.h"
+#include "db/StoredProc.h"
+#include "embedded/EmbeddedShop.h"
+#include "shell/Glavna.h"
+#include "shell/Prijava.h"
+#include "ui/ServerModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using catalog::TFOnline;
+
+namespace {
+
+const QString kAdmin = u"admin"_qs;
+const QString kLozinka = u"Lista-lozinka-1"_qs;
+
+class Glavna : public shell::TFGlavna {
+public:
+    QStringList upozorenja, obavijesti, pitanja, statusi;
+    QList<bool> odgovori;   // answers to the questions, No when none is left
+    Glavna() { setSecretStore(&store); }
+    void upozorenje(const QString& t) override { upozorenja << t; }
+    void obavijest(const QString& t) override { obavijesti << t; }
+    void showMessage(const QString& t) override { upozorenja << t; }
+    bool pitanje(const QString& t) override
+    {
+        pitanja << t;
+        return !odgovori.isEmpty() && odgovori.takeFirst();
+    }
+    void cekanje(bool) override {}
+    void setStatusText(const QString& t) override
+    {
+        statusi << t;
+        shell::TFGlavna::setStatusText(t);
+    }
+    common::MemorySecretStore store;
+};
+
+// The demo shop in a temporary file, the main window logged in to it with the catalogue plugged in.
+struct Trgovina {
+    QTemporaryDir dir;
+    QString file = dir.filePath(u"trgovina.db"_qs);
+    std::unique_ptr<Glavna> g;
+    // What the second connection ran, in order.
+    QMutex mutex;
+    QStringList naredbe;
+
+    Trgovina()
+    {
+        embedded::registerProcedures();
+        embedded::createDemoShop(file, kAdmin, common::hashLozinke(kLozinka));
+        g = std::make_unique<Glavna>();
+        g->kreirajDataModule();
+        catalog::prikljuci(*g);
+        db::ConnectionParams p;
+        p.file = file;
+        if (!g->prijava()->SpojiSeNaBazu(p, kAdmin, kLozinka)) qFatal("login: %s", qPrintable(g->upozorenja.join(u' ')));
+        g->FData4->ADOConn.setTrace([this](db::TraceKind k, const QString& t) {
+            if (k != db::TraceKind::Execute) return;
+            QMutexLocker l(&mutex);
+            naredbe << t;
+        });
+    }
+    ~Trgovina() { g->closeAllTabs(); }
+    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return g->FData->Baza.scalar(sql, v); }
+    void execute(const QString& sql, const QVariantList& v = {}) { g->FData->Baza.execute(sql, v); }
+    QList<qint64> ids(const QString& sql, const QVariantList& v = {})
+    {
+        QList<qint64> out;
+        const db::ResultSet rs = g->FData->Baza.query(sql, v);
+        for (int r = 0; r < rs.size(); ++r) out << rs.value(r, 0).toLongLong();
+        return out;
+    }
+    QStringList uzmiNaredbe()
+    {
+        QMutexLocker l(&mutex);
+        return std::exchange(naredbe, {});
+    }
+
+    // "Pregled artikla" from the ribbon; the list with its first rows.
+    TFOnline* otvori()
+    {
+        g->show();
+        g->izvrsiNaredbu(u"GArtikli"_qs);
+        auto* f = g->GPage->findChild<TFOnline*>(u"FOnline"_qs);
+        if (!f) {
+            qWarning() << "not opened:" << g->obavijesti << g->upozorenja << g->GPage->count();
+            return nullptr;
+        }
+        for (int i = 0; i < 10 && f->model()->naCekanju(); ++i) f->model()->cekaj();
+        if (f->model()->naCekanju()) qFatal("the list did not load");
+        return f;
+    }
+    QString izvor() const { return g->FData4->ADOArtikliIzvor(); }
+    QString upitBroja(const QString& uvjeti) const
+    {
+        return u"SELECT COUNT(*) FROM "_qs + izvor() + u" WHERE "_qs + uvjeti;
+    }
+};
+
+// Until nothing is pending: what the list does once rows arrive may ask for more.
+void cekaj(TFOnline* f)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(f->model()->cekaj() && !f->model()->naCekanju(), 30000);
+}
+
+QToolButton* gumb(TFOnline* f, const char* ime)
+{
+    auto* b = f->findChild<QToolButton*>(QLatin1String(ime));
+    if (!b) qFatal("no %s", ime);
+    return b;
+}
+
+QTreeWidgetItem* nadjiCvor(QTreeWidget* t, const QString& tekst)
+{
+    const auto l = t->findItems(tekst, Qt::MatchExactly | Qt::MatchRecursive);
+    return l.isEmpty() ? nullptr : l.first();
+}
+
+void klikni(QTreeWidget* t, QTreeWidgetItem* item)
+{
+    t->scrollToItem(item);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(item).center());
+}
+
+// The card is modal: while this lives, a card that opens is looked at and closed unsaved.
+class Kartica {
+public:
+    explicit Kartica(std::function<void(catalog::TFArtikl*)> fn)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, fn = std::move(fn)] {
+            auto* k = qobject_cast<catalog::TFArtikl*>(QApplication::activeModalWidget());
+            if (!k || m_radi) return;
+            m_radi = true;
+            fn(k);
+            if (k->isVisible()) static_cast<QDialog*>(k)->reject();
+            m_radi = false;
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    bool m_radi = false;   // the answer may wait for events itself
+};
+
+// Makes the row of `id` the focused and only selected one.
+int oznaci(TFOnline* f, qint64 id)
+{
+    const int r = f->model()->red(id);
+    if (r < 0) qFatal("row %lld not loaded", id);
+    f->grid->selectionModel()->setCurrentIndex(f->grid->model()->index(r, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return r;
+}
+
+}  // namespace
+
+class TstOnline : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void otvaranjeIzRibbona();
+    void boje_data();
+    void boje();
+    void stabla();
+    void pretraga_data();
+    void pretraga();
+    void pretragaUListi();
+    void varijante();
+    void otvaranjeKartice_data();
+    void otvaranjeKartice();
+    void izmjenaOsvjezavaRed();
+    void prava_data();
+    void prava();
+    void brisanje_data();
+    void brisanje();
+    void greskaModela();
+};
+
+void TstOnline::otvaranjeIzRibbona()
+{
+    Trgovina t;
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    QCOMPARE(f->objectName(), u"FOnline"_qs);
+    QCOMPARE(t.g->GPage->currentWidget()->objectName(), u"FOnline"_qs);
+    QCOMPARE(t.g->GPage->currentWidget()->findChild<TFOnline*>(), f);
+    QCOMPARE(f->windowTitle(), u"  Pregled artikla  "_qs);
+    QCOMPARE(t.g->GPage->tabText(t.g->GPage->currentIndex()), u"  Pregled artikla  "_qs);
+    QCOMPARE(t.g->FormaOnline, 1);
+    QCOMPARE(t.g->obavijesti, QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList());
+
+    const int broj = t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Varijanta = 0"_qs).toInt();
+    QVERIFY(broj > 0);
+    QCOMPARE(f->model()->rowCount(), broj);
+    QCOMPARE(f->findChild<QLabel*>(u"cxBroj"_qs)->text(), QLocale().toString(broj));
+    QCOMPARE(f->model()->upitBroja(), t.upitBroja(u"Varijanta = 0"_qs));
+    // Opening reads one count and one first page.
+    const QStringList run = t.uzmiNaredbe();
+    QCOMPARE(run.size(), 2);
+    QCOMPARE(run.at(0), t.upitBroja(u"Varijanta = 0"_qs));
+
+    // The default columns and their captions, in order.
+    QStringList naslovi;
+    for (int c = 0; c < f->grid->model()->columnCount(); ++c)
+        if (!f->grid->isColumnHidden(c)) naslovi << f->grid->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(naslovi, (QStringList{u"Id"_qs, u"Šifra"_qs, u"Var"_qs, u"Kat"_qs, u"Podkat"_qs, u"Artikl"_qs, u"MP cijena"_qs,
+                                   u"VP cijena"_qs, u"Skladište"_qs, u"Min. kol."_qs, u"Izmjena"_qs, u"Status"_qs, u"Akcija"_qs,
+                                   u"Izdvajamo"_qs, u"Rasprodaja"_qs, u"Slika"_qs, u"Seo"_qs, u"Vrsta popusta"_qs,
+                                   u"Teh. spec."_qs, u"Download"_qs}));
+    QCOMPARE(f->grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(f->grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(f->grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    // Money with two decimals, the change time as a date, check boxes as ticks.
+    const qint64 id = t.scalar(u"SELECT MIN(id) FROM Artikli WHERE Varijanta = 0"_qs).toLongLong();
+    t.execute(u"UPDATE Artikli SET PriceMP = 12.5, DModified = '2024-03-07 15:42:10', Akcija = 1, Status = 0 WHERE id = ?"_qs, {id});
+    gumb(f, "GRefresh")->click();
+    cekaj(f);
+    const int r = f->model()->red(id);
+    QVERIFY(r >= 0);
+    const auto prikaz = [&](int col, int role = Qt::DisplayRole) { return f->grid->model()->index(r, col).data(role); };
+    QCOMPARE(prikaz(6).toString(), QLocale().toString(12.5, 'f', 2));
+    QCOMPARE(prikaz(10).toString(), u"07.03.2024"_qs);
+    QCOMPARE(prikaz(12, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(prikaz(11, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(prikaz(12).toString(), QString());
+
+    // Sorting by a header click runs in SQL.
+    QTest::mouseClick(f->grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(f->grid->horizontalHeader()->sectionViewportPosition(5) + 5, 5));
+    cekaj(f);
+    QCOMPARE(f->grid->horizontalHeader()->sortIndicatorSection(), 5);
+    const QString smjer = f->grid->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder ? u"ASC"_qs : u"DESC"_qs;
+    QCOMPARE(f->model()->upitStranice(0), u"SELECT "_qs + t.g->FData4->ADOArtikliOdabir() + u" FROM "_qs + t.izvor()
+                                              + u" WHERE Varijanta = 0 ORDER BY a.artikl "_qs + smjer
+                                              + u", a.id ASC LIMIT ? OFFSET ?"_qs);
+    QCOMPARE(f->model()->vrijednost(0, u"artikl"_qs).toString(),
+             t.scalar(u"SELECT artikl FROM Artikli WHERE Varijanta = 0 ORDER BY artikl "_qs + smjer + u", id LIMIT 1"_qs).toString());
+
+    // One instance: the command again shows the same tab.
+    const int tabova = t.g->GPage->count();
+    t.g->izvrsiNaredbu(u"GArtikli"_qs);
+    QCOMPARE(t.g->GPage->count(), tabova);
+    QCOMPARE(t.g->GPage->currentWidget()->findChild<TFOnline*>(), f);
+
+    // The footer counts the selected rows.
+    f->grid->selectionModel()->select(QItemSelection(f->grid->model()->index(0, 0), f->grid->model()->index(2, 0)),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f->grid->selectionModel()->select(f->grid->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(f->OdabranoArtikla, 3);
+    QCOMPARE(f->findChild<QLabel*>(u"cxOdabrano"_qs)->text(), u"3"_qs);
+
+    t.g->closeAllTabs();
+    QCOMPARE(t.g->FormaOnline, 0);
+}
+
+void TstOnline::boje_data()
+{
+    QTest::addColumn<QString>("promjena");
+    QTest::addColumn<QVariant>("tekst");
+    QTest::addColumn<QVariant>("pozadina");
+    QTest::addColumn<int>("upozori");   // the shop's stock warning level
+    const QVariant nista;
+    const QVariant crveno = QColor(0xFF, 0, 0), bijelo = QColor(Qt::white), narancasto = QColor(0xD0, 0x48, 0x22),
+                   zeleno = QColor(0x7B, 0xB7, 0x8A);
+    QTest::newRow("obican") << u"Skladiste = 10, MinKolicina = 2"_qs << nista << nista << 0;
+    QTest::newRow("na minimumu") << u"Skladiste = 3, MinKolicina = 3"_qs << nista << nista << 3;
+    QTest::newRow("ispod minimuma") << u"Skladiste = 1, MinKolicina = 3"_qs << crveno << nista << 0;
+    QTest::newRow("ispod upozorenja") << u"Skladiste = 4, MinKolicina = 0"_qs << crveno << nista << 5;
+    QTest::newRow("bez kategorije") << u"Skladiste = 1, MinKolicina = 3, KateId = NULL"_qs << bijelo << narancasto << 0;
+    QTest::newRow("bez podkategorije") << u"Skladiste = 10, PodKateId = NULL"_qs << bijelo << narancasto << 0;
+    QTest::newRow("varijanta") << u"Skladiste = 1, MinKolicina = 3, Varijanta = 1"_qs << zeleno << nista << 0;
+}
+
+void TstOnline::boje()
+{
+    QFETCH(QString, promjena);
+    QFETCH(QVariant, tekst);
+    QFETCH(QVariant, pozadina);
+    QFETCH(int, upozori);
+    Trgovina t;
+    t.execute(u"UPDATE Parametri SET UpozoriSkladiste = ?"_qs, {upozori});
+    const qint64 id = t.scalar(u"SELECT MIN(id) FROM Artikli WHERE Varijanta = 0"_qs).toLongLong();
+    t.execute(u"UPDATE Artikli SET Skladiste = 10, MinKolicina = 0, KateId = 1, PodKateId = 2 WHERE id = ?"_qs, {id});
+    t.execute(u"UPDATE Artikli SET "_qs + promjena + u" WHERE id = ?"_qs, {id});
+    t.g->FData->Parametri->refresh();
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    f->ucitajVarijante->setChecked(true);
+    cekaj(f);
+    const int r = f->model()->red(id);
+    QVERIFY(r >= 0);
+    const QModelIndex i = f->grid->model()->index(r, 5);
+    QCOMPARE(i.data(Qt::ForegroundRole), tekst);
+    QCOMPARE(i.data(Qt::BackgroundRole), pozadina);
+}
+
+void TstOnline::stabla()
+{
+    Trgovina t;
+    const qint64 proizvodac = t.scalar(u"SELECT MIN(id) FROM Manufacture WHERE GlavnaId = 0"_qs).toLongLong();
+    t.execute(u"INSERT INTO Manufacture (GlavnaId, Naziv, Active) VALUES (?, 'Model X1', 1)"_qs, {proizvodac});
+    t.g->FData->Manufacture->refresh();
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const int sve = f->model()->rowCount();
+
+    // A main category filters KateId.
+    const qint64 kate = t.scalar(u"SELECT MIN(KateId) FROM Kategorije WHERE PodkateId = 0"_qs).toLongLong();
+    const QString kateNaziv = t.scalar(u"SELECT KateNaziv FROM Kategorije WHERE KateId = ?"_qs, {kate}).toString();
+    QTreeWidgetItem* glavna = nadjiCvor(f->cxGrupe, kateNaziv);
+    QVERIFY(glavna && !glavna->parent());
+    klikni(f->cxGrupe, glavna);
+    cekaj(f);
+    QVariantList p;
+    QCOMPARE(f->model()->upitBroja(&p), t.upitBroja(u"Varijanta = 0 AND a.KateId = ?"_qs));
+    QCOMPARE(p, QVariantList{kate});
+    QCOMPARE(f->model()->rowCount(), t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Varijanta = 0 AND KateId = ?"_qs, {kate}).toInt());
+    QVERIFY(f->model()->rowCount() < sve);
+
+    // A subcategory filters PodKateId.
+    QVERIFY(glavna->childCount() > 0);
+    QTreeWidgetItem* pod = glavna->child(0);
+    const qint64 podId = t.scalar(u"SELECT KateId FROM Kategorije WHERE KateNaziv = ? AND PodkateId = ?"_qs, {pod->text(0), kate}).toLongLong();
+    f->cxGrupe->expandItem(glavna);
+    klikni(f->cxGrupe, pod);
+    cekaj(f);
+    QCOMPARE(f->model()->upitBroja(&p), t.upitBroja(u"Varijanta = 0 AND a.PodKateId = ?"_qs));
+    QCOMPARE(p, QVariantList{podId});
+    QCOMPARE(f->model()->rowCount(),
+             t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Varijanta = 0 AND PodKateId = ?"_qs, {podId}).toInt());
+
+    // A manufacturer filters by its id; a model leaves the filter.
+    f->findChild<QTabWidget*>(u"cxManu"_qs)->setCurrentIndex(1);
+    const QString manuNaziv = t.scalar(u"SELECT Naziv FROM Manufacture WHERE id = ?"_qs, {proizvodac}).toString();
+    QTreeWidgetItem* manu = nadjiCvor(f->cxGManu, manuNaziv);
+    QVERIFY(manu);
+    QCOMPARE(manu->childCount(), 1);
+    QVERIFY(manu->isExpanded());
+    klikni(f->cxGManu, manu);
+    cekaj(f);
+    QCOMPARE(f->model()->upitBroja(&p), t.upitBroja(u"Varijanta = 0 AND a.ManufactureId = ?"_qs));
+    QCOMPARE(p, QVariantList{proizvodac});
+    const int poProizvodacu =
+        t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Varijanta = 0 AND ManufactureId = ?"_qs, {proizvodac}).toInt();
+    QVERIFY(poProizvodacu > 0);
+    QCOMPARE(f->model()->rowCount(), poProizvodacu);
+    t.uzmiNaredbe();
+    klikni(f->cxGManu, manu->child(0));
+    cekaj(f);
+    QCOMPARE(f->model()->upitBroja(&p), t.upitBroja(u"Varijanta = 0 AND a.ManufactureId = ?"_qs));
+    QCOMPARE(t.uzmiNaredbe(), QStringList());
+
+    // While the category form uses the tree, the trees filter nothing.
+    t.g->FormaKategorije = 1;
+    f->findChild<QTabWidget*>(u"cxManu"_qs)->setCurrentIndex(0);
+    klikni(f->cxGrupe, glavna);
+    cekaj(f);
+    QCOMPARE(f->model()->upitBroja(), t.upitBroja(u"Varijanta = 0 AND a.ManufactureId = ?"_qs));
+    t.g->FormaKategorije = 0;
+
+    // Esc with a filter asks; No keeps it, Yes clears it.
+    t.g->odgovori = {false, true};
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t.g.get()));
+    f->grid->setFocus();
+    QTest::keyClick(f->grid, Qt::Key_Escape);
+    QCOMPARE(t.g->pitanja, QStringList{u"Želite li isključiti filtrirana polja?"_qs});
+    QCOMPARE(f->model()->upitBroja(), t.upitBroja(u"Varijanta = 0 AND a.ManufactureId = ?"_qs));
+    QTest::keyClick(f->grid, Qt::Key_Escape);
+    cekaj(f);
+    QCOMPARE(f->model()->upitBroja(), t.upitBroja(u"Varijanta = 0"_qs));
+    QCOMPARE(f->model()->rowCount(), sve);
+    // Without a filter Esc asks nothing.
+    QTest::keyClick(f->grid, Qt::Key_Escape);
+    QCOMPARE(t.g->pitanja.size(), 2);
+}
+
+void TstOnline::pretraga_data()
+{
+    QTest::addColumn<QString>("pojam");     // a search term added to the first article first
+    QTest::addColumn<QString>("upit");
+    QTest::addColumn<QString>("ocekivano");   // SQL giving the expected ids; "prvi" alone: the first article
+    QTest::newRow("sifra") << QString() << u"SIFRA"_qs << QString();
+    QTest::newRow("dio naziva") << QString() << u"NAZIV"_qs << QString();
+    QTest::newRow("pojam") << u"zlatna ribica"_qs << u"  Ribica "_qs << u"prvi"_qs;
+    QTest::newRow("postotak doslovno") << u"popust 100%"_qs << u"0%"_qs << u"prvi"_qs;
+    QTest::newRow("podvlaka doslovno") << u"a_b"_qs << u"_"_qs << u"prvi"_qs;
+    QTest::newRow("navodnik") << QString() << u"x' OR '1'='1"_qs << u"nista"_qs;
+}
+
+// The embedded search finds articles by code, name and search term, its text taken literally.
+void TstOnline::pretraga()
+{
+    QFETCH(QString, pojam);
+    QFETCH(QString, upit);
+    QFETCH(QString, ocekivano);
+    Trgovina t;
+    const qint64 prvi = t.scalar(u"SELECT MIN(id) FROM Artikli"_qs).toLongLong();
+    if (!pojam.isEmpty()) t.execute(u"INSERT INTO Artikli_Pojmovi (ArtiklId, Pojam) VALUES (?, ?)"_qs, {prvi, pojam});
+    // A code and a name part taken from the demo data.
+    if (upit == u"SIFRA"_qs) upit = t.scalar(u"SELECT sifra1 FROM Artikli WHERE id = ?"_qs, {prvi}).toString().mid(1, 4);
+    if (upit == u"NAZIV"_qs) upit = t.scalar(u"SELECT artikl FROM Artikli WHERE id = ?"_qs, {prvi}).toString().left(5).toLower();
+    QVERIFY(!upit.trimmed().isEmpty());
+
+    db::StoredProc p(t.g->FData->Baza, u"PSearch"_qs);
+    p.in(u"Upit"_qs, upit);
+    const db::ResultSet rs = p.rows();
+    QCOMPARE(rs.columns.names(), QStringList{u"Id"_qs});
+    QList<qint64> nadjeni;
+    for (int r = 0; r < rs.size(); ++r) nadjeni << rs.value(r, 0).toLongLong();
+
+    QList<qint64> ocekivani;
+    if (ocekivano == u"prvi"_qs) ocekivani = {prvi};
+    else if (ocekivano.isEmpty())
+        ocekivani = t.ids(u"SELECT id FROM Artikli WHERE instr(lower(sifra1), lower(?)) > 0 OR instr(lower(sifra), lower(?)) > 0 "
+                          "OR instr(lower(artikl), lower(?)) > 0 ORDER BY id"_qs,
+                          {upit.trimmed(), upit.trimmed(), upit.trimmed()});
+    QVERIFY(ocekivano == u"nista"_qs || !ocekivani.isEmpty());
+    QCOMPARE(nadjeni, ocekivani);
+}
+
+void TstOnline::pretragaUListi()
+{
+    Trgovina t;
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const qint64 kate = t.scalar(u"SELECT MIN(KateId) FROM Kategorije WHERE PodkateId = 0"_qs).toLongLong();
+    klikni(f->cxGrupe, nadjiCvor(f->cxGrupe, t.scalar(u"SELECT KateNaziv FROM Kategorije WHERE KateId = ?"_qs, {kate}).toString()));
+    cekaj(f);
+    const QString kategorija = f->model()->upitBroja();
+    const int broj = f->model()->rowCount();
+
+    // An empty box does nothing.
+    f->cxTrazi->setText(u"   "_qs);
+    gumb(f, "Trazi")->click();
+    QCOMPARE(t.g->obavijesti, QStringList());
+
+    // No hits: the message with the trimmed text, the filter kept.
+    f->cxTrazi->setText(u"  nema-takvog-artikla  "_qs);
+    gumb(f, "Trazi")->click();
+    cekaj(f);
+    QCOMPARE(t.g->obavijesti, QStringList{u"Nije pronađen niti jedan artikl za upit \"nema-takvog-artikla\"!"_qs});
+    QCOMPARE(f->model()->upitBroja(), kategorija);
+    QCOMPARE(f->model()->rowCount(), broj);
+
+    // Hits replace the filter by their ids (variants stay out); Enter in the box searches too.
+    const qint64 varijanta = t.scalar(u"SELECT MAX(id) FROM Artikli"_qs).toLongLong();
+    t.execute(u"UPDATE Artikli SET Varijanta = 1 WHERE id = ?"_qs, {varijanta});
+    t.execute(u"INSERT INTO Artikli_Pojmovi (ArtiklId, Pojam) SELECT id, 'trazeni-pojam' FROM Artikli WHERE id IN (?, ?, ?)"_qs,
+              {t.scalar(u"SELECT MIN(id) FROM Artikli"_qs), t.scalar(u"SELECT MIN(id) + 1 FROM Artikli"_qs), varijanta});
+    f->cxTrazi->setText(u"trazeni-pojam "_qs);
+    f->cxTrazi->setFocus();
+    QTest::keyClick(f->cxTrazi, Qt::Key_Return);
+    cekaj(f);
+    QVariantList p;
+    QCOMPARE(f->model()->upitBroja(&p), t.upitBroja(u"Varijanta = 0 AND a.id IN (SELECT value FROM json_each(?))"_qs));
+    QCOMPARE(f->model()->rowCount(), 2);
+    QVERIFY(p.value(0).toString().contains(QString::number(varijanta)));
+    QCOMPARE(t.g->obavijesti.size(), 1);
+
+    // "Učitaj sve artikle" clears the filter.
+    gumb(f, "cxButton1")->click();
+    cekaj(f);
+    QCOMPARE(f->model()->upitBroja(), t.upitBroja(u"Varijanta = 0"_qs));
+    QCOMPARE(f->model()->rowCount(), t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Varijanta = 0"_qs).toInt());
+}
+
+void TstOnline::varijante()
+{
+    Trgovina t;
+    t.execute(u"UPDATE Artikli SET Varijanta = 1 WHERE id = (SELECT MAX(id) FROM Artikli)"_qs);
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const int bez = t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Varijanta = 0"_qs).toInt();
+    const int sve = t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
+    QVERIFY(sve > bez);
+    QCOMPARE(f->model()->rowCount(), bez);
+
+    t.uzmiNaredbe();
+    f->ucitajVarijante->click();
+    cekaj(f);
+    QCOMPARE(f->model()->rowCount(), sve);
+    QStringList run = t.uzmiNaredbe();
+    QVERIFY(!run.isEmpty());
+    for (const QString& s : run) QVERIFY2(!s.contains(u"Varijanta"_qs), qPrintable(s));
+
+    f->ucitajVarijante->click();
+    cekaj(f);
+    QCOMPARE(f->model()->rowCount(), bez);
+    run = t.uzmiNaredbe();
+    QCOMPARE(run.size(), 2);   // one count and one first page
+    QCOMPARE(run.at(0), t.upitBroja(u"Varijanta = 0"_qs));
+    for (const QString& s : run) QCOMPARE(s.count(u"WHERE Varijanta = 0"_qs), 1);
+}
+
+void TstOnline::otvaranjeKartice_data()
+{
+    QTest::addColumn<int>("nacin");   // 0 "Izmjena", 1 double click, 2 Enter
+    QTest::addColumn<int>("izmjeni");
+    QTest::newRow("gumb") << 0 << 1;
+    QTest::newRow("dvoklik") << 1 << 1;
+    QTest::newRow("enter") << 2 << 1;
+    QTest::newRow("gumb bez prava") << 0 << 0;
+    QTest::newRow("dvoklik bez prava") << 1 << 0;
+    QTest::newRow("enter bez prava") << 2 << 0;
+}
+
+void TstOnline::otvaranjeKartice()
+{
+    QFETCH(int, nacin);
+    QFETCH(int, izmjeni);
+    Trgovina t;
+    t.execute(u"UPDATE UserMenu SET Izmjeni = ? WHERE Idg = 28"_qs, {izmjeni});
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    QCOMPARE(gumb(f, "Izmjena")->isEnabled(), izmjeni == 1);
+    QVERIFY(gumb(f, "Unos")->isEnabled());
+    QVERIFY(gumb(f, "Obrisi")->isEnabled());
+
+    const qint64 id = t.scalar(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 1 OFFSET 2"_qs).toLongLong();
+    const int r = oznaci(f, id);
+    QVariant otvoren;
+    Kartica straza([&](catalog::TFArtikl*) { otvoren = t.g->FData->Artikli->value(u"id"_qs); });
+    switch (nacin) {
+    case 0: gumb(f, "Izmjena")->click(); break;
+    case 1: {
+        const QRect rect = f->grid->visualRect(f->grid->model()->index(r, 5));
+        // As the window system delivers it: a click, then the second press as a double click.
+        QTest::mouseClick(f->grid->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(f->grid->viewport(), Qt::LeftButton, {}, rect.center());
+        break;
+    }
+    default: QTest::keyClick(f->grid, Qt::Key_Return); break;
+    }
+    QCOMPARE(otvoren, izmjeni == 1 ? QVariant(id) : QVariant());
+    QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+void TstOnline::izmjenaOsvjezavaRed()
+{
+    Trgovina t;
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const qint64 id = t.scalar(u"SELECT MIN(id) FROM Artikli WHERE Varijanta = 0"_qs).toLongLong();
+    const int r = oznaci(f, id);
+    const double nova = t.scalar(u"SELECT PriceMP FROM Artikli WHERE id = ?"_qs, {id}).toDouble() + 11.5;
+    bool spremljeno = false;
+    {
+        Kartica straza([&](catalog::TFArtikl* k) {
+            auto* e = k->findChild<QLineEdit*>(u"EMPCijena"_qs);
+            if (!e) return;
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QLocale().toString(nova, 'f', 2));
+            QTest::keyClick(e, Qt::Key_Return);
+            spremljeno = k->spremi();
+        });
+        gumb(f, "Izmjena")->click();
+    }
+    QVERIFY(spremljeno);
+    cekaj(f);
+    QCOMPARE(t.scalar(u"SELECT PriceMP FROM Artikli WHERE id = ?"_qs, {id}).toDouble(), nova);
+    QCOMPARE(f->model()->vrijednost(r, u"PriceMP"_qs).toDouble(), nova);
+    QCOMPARE(f->grid->model()->index(r, 6).data().toString(), QLocale().toString(nova, 'f', 2));
+}
+
+void TstOnline::prava_data()
+{
+    QTest::addColumn<QList<int>>("prava");   // Dodaj, Izmjeni, Obrisi of "Pregled artikla"
+    QTest::newRow("sva") << QList<int>{1, 1, 1};
+    QTest::newRow("bez dodavanja") << QList<int>{0, 1, 1};
+    QTest::newRow("bez izmjene") << QList<int>{1, 0, 1};
+    QTest::newRow("bez brisanja") << QList<int>{1, 1, 0};
+}
+
+// The tool bar follows the rights at creation; "Dodaj" opens the card for a new article.
+void TstOnline::prava()
+{
+    QFETCH(QList<int>, prava);
+    Trgovina t;
+    t.execute(u"UPDATE UserMenu SET Dodaj = ?, Izmjeni = ?, Obrisi = ? WHERE Idg = 28"_qs, {prava[0], prava[1], prava[2]});
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    QCOMPARE(gumb(f, "Unos")->isEnabled(), prava[0] == 1);
+    QCOMPARE(gumb(f, "Izmjena")->isEnabled(), prava[1] == 1);
+    QCOMPARE(gumb(f, "Obrisi")->isEnabled(), prava[2] == 1);
+    if (prava[0] != 1) return;
+
+    const int broj = f->model()->rowCount();
+    int novi = -1;
+    {
+        Kartica straza([&](catalog::TFArtikl*) { novi = t.g->DodajNovi; });
+        gumb(f, "Unos")->click();
+    }
+    cekaj(f);
+    QCOMPARE(novi, 1);
+    QCOMPARE(f->model()->rowCount(), broj);
+    QCOMPARE(f->grid->currentIndex().row(), broj - 1);
+    QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+void TstOnline::brisanje_data()
+{
+    QTest::addColumn<bool>("da");
+    QTest::newRow("da") << true;
+    QTest::newRow("ne") << false;
+}
+
+void TstOnline::brisanje()
+{
+    QFETCH(bool, da);
+    Trgovina t;
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const int prije = f->model()->rowCount();
+    const QList<qint64> ids = t.ids(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 2 OFFSET 3"_qs);
+    const int r = oznaci(f, ids.at(1));
+    f->grid->selectionModel()->select(f->grid->model()->index(f->model()->red(ids.at(0)), 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(f->odabraniKljucevi(), (QList<qint64>{ids.at(1), ids.at(0)}));
+
+    t.g->odgovori = {da};
+    gumb(f, "Obrisi")->click();
+    cekaj(f);
+    QCOMPARE(t.g->pitanja, QStringList{u"Oprez! Želite li obrisati odabrane stavke?"_qs});
+    QCOMPARE(t.g->upozorenja, QStringList());
+    const int ostalo = t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE id IN (?, ?)"_qs, {ids.at(0), ids.at(1)}).toInt();
+    QCOMPARE(ostalo, da ? 0 : 2);
+    QCOMPARE(f->model()->rowCount(), da ? prije - 2 : prije);
+    QCOMPARE(t.g->statusi.contains(u"Obrisano artikala: 2"_qs), da);
+    // The focused row is selected again: the same article after No, the same row index after Yes.
+    QCOMPARE(f->grid->currentIndex().row(), r);
+    QCOMPARE(f->OdabranoArtikla, 1);
+    QCOMPARE(f->model()->kljuc(r).toLongLong(),
+             da ? t.scalar(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 1 OFFSET ?"_qs, {r}).toLongLong() : ids.at(1));
+}
+
+void TstOnline::greskaModela()
+{
+    Trgovina t;
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const int broj = f->model()->rowCount();
+    t.execute(u"ALTER TABLE Moduli RENAME TO Moduli_x"_qs);
+    gumb(f, "GRefresh")->click();
+    cekaj(f);
+    QCOMPARE(t.g->upozorenja.size(), 1);
+    QVERIFY2(t.g->upozorenja.first().contains(u"Moduli"_qs), qPrintable(t.g->upozorenja.first()));
+    t.execute(u"ALTER TABLE Moduli_x RENAME TO Moduli"_qs);
+    gumb(f, "GRefresh")->click();
+    cekaj(f);
+    QCOMPARE(f->model()->rowCount(), broj);
+    QCOMPARE(t.g->upozorenja.size(), 1);
+}
+
+QTEST_MAIN(TstOnline)
+#include "tst_online.moc"
