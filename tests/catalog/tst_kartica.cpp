@@ -10,6 +10,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Glavna.h"
 #include "shell/Prijava.h"
+#include "support/GlavnaTest.h"
 #include "ui/Vezani.h"
 
 #include <QApplication>
@@ -37,29 +38,6 @@ const QString kLozinka = u"Kartica-lozinka-1"_qs;
 const QString kPitanje = u"Želite li potvrditi promjene koje ste napravili?"_qs;
 const QString kObavezna = u"Niste popunili sve parametre!\n\r\n\rObavezna polja su:\n\rŠifra artikla, Naziv artikla, Porez, "
                           "MP Cijena, Kategorija i Podkategorija"_qs;
-
-// The main window with its messages and status texts recorded and its questions answered.
-class Glavna : public shell::TFGlavna {
-public:
-    QStringList upozorenja, obavijesti, pitanja, statusi;
-    QList<bool> odgovori;   // answers to the questions, No when none is left
-    Glavna() { setSecretStore(&store); }
-    void upozorenje(const QString& t) override { upozorenja << t; }
-    void obavijest(const QString& t) override { obavijesti << t; }
-    void showMessage(const QString& t) override { upozorenja << t; }
-    bool pitanje(const QString& t) override
-    {
-        pitanja << t;
-        return !odgovori.isEmpty() && odgovori.takeFirst();
-    }
-    void cekanje(bool) override {}
-    void setStatusText(const QString& t) override
-    {
-        statusi << t;
-        shell::TFGlavna::setStatusText(t);
-    }
-    common::MemorySecretStore store;
-};
 
 // The demo shop in a temporary file with the main window logged in to it.
 struct Trgovina {

@@ -10,6 +10,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Glavna.h"
 #include "shell/Prijava.h"
+#include "support/GlavnaTest.h"
 #include "ui/ServerModel.h"
 
 #include <QApplication>
@@ -36,28 +37,6 @@ namespace {
 
 const QString kAdmin = u"admin"_qs;
 const QString kLozinka = u"Lista-lozinka-1"_qs;
-
-class Glavna : public shell::TFGlavna {
-public:
-    QStringList upozorenja, obavijesti, pitanja, statusi;
-    QList<bool> odgovori;   // answers to the questions, No when none is left
-    Glavna() { setSecretStore(&store); }
-    void upozorenje(const QString& t) override { upozorenja << t; }
-    void obavijest(const QString& t) override { obavijesti << t; }
-    void showMessage(const QString& t) override { upozorenja << t; }
-    bool pitanje(const QString& t) override
-    {
-        pitanja << t;
-        return !odgovori.isEmpty() && odgovori.takeFirst();
-    }
-    void cekanje(bool) override {}
-    void setStatusText(const QString& t) override
-    {
-        statusi << t;
-        shell::TFGlavna::setStatusText(t);
-    }
-    common::MemorySecretStore store;
-};
 
 // The demo shop in a temporary file, the main window logged in to it with the catalogue plugged in.
 struct Trgovina {
