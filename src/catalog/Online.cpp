@@ -173,6 +173,7 @@ TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
     data::TFData4& d4 = *g.FData4;
     m_model = new ui::ServerModel(d4.ADOConn, d4.ADOArtikliOdabir(), d4.ADOArtikliIzvor(), u"id"_qs, stupci(),
                                   data::TFData4::ADOArtikliUvjet(), this);
+    m_model->postaviIzvorBroja(d4.ADOArtikliGlavna(), u"a."_qs);
     m_prikaz = new PrikazArtikala(this);
     m_prikaz->setSourceModel(m_model);
     if (db::Dataset* p = g.FData->Parametri; p && p->isOpen() && p->hasField(u"UpozoriSkladiste"_qs))

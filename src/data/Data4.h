@@ -22,6 +22,9 @@ public:
     QString ADOArtikliOdabir() const;
     QString ADOArtikliIzvor() const;
     static QString ADOArtikliUvjet() { return QStringLiteral("Varijanta = 0"); }
+    // The articles alone under the source's alias "a.": what the list counts while no condition
+    // names a joined column.
+    QString ADOArtikliGlavna() const { return ADOConn.dialect().readTable(QStringLiteral("Artikli"), QStringLiteral("a")); }
 
 private:
     Host& m_host;

@@ -240,10 +240,19 @@ QString ServerModel::orderBy() const
     return izraz + smjer + u", "_qs + kljuc + u" ASC"_qs;
 }
 
+void ServerModel::postaviIzvorBroja(const QString& izvor, const QString& prefiks)
+{
+    m_izvorBroja = izvor;
+    m_prefiksBroja = prefiks;
+}
+
 QString ServerModel::upitBroja(QVariantList* params) const
 {
     QVariantList p;
-    const QString sql = u"SELECT COUNT(*) FROM "_qs + m_izvor + where(p);
+    bool glavna = !m_izvorBroja.isEmpty() && (!m_filter.m_imaKljuceve || izrazKljuca().startsWith(m_prefiksBroja));
+    for (const auto& j : m_filter.m_jednako) glavna = glavna && m_stupci.at(indeksStupca(j.first)).izraz.startsWith(m_prefiksBroja);
+    for (const auto& l : m_filter.m_slicno) glavna = glavna && m_stupci.at(indeksStupca(l.first)).izraz.startsWith(m_prefiksBroja);
+    const QString sql = u"SELECT COUNT(*) FROM "_qs + (glavna ? m_izvorBroja : m_izvor) + where(p);
     if (params) *params = p;
     return sql;
 }

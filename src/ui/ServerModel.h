@@ -75,6 +75,12 @@ public:
     void ukljuciUvjet(bool ukljucen);
     bool uvjetUkljucen() const { return m_uvjetUkljucen; }
 
+    // The count reads only `izvor` (the main table under its alias) while every condition names
+    // columns beginning with `prefiks` ("a."): the joins of the full source, left joins on unique
+    // keys, do not change the number of rows. The fixed condition must name the main table's
+    // columns.
+    void postaviIzvorBroja(const QString& izvor, const QString& prefiks);
+
     // Changes between these two run one count and one first page at the end.
     void pocniIzmjene();
     void zavrsiIzmjene();
@@ -138,6 +144,7 @@ private:
     db::Connection& m_veza;
     QString m_odabir;
     QString m_izvor;
+    QString m_izvorBroja, m_prefiksBroja;   // the count's own source, when the conditions allow it
     QString m_kljuc;
     QList<Stupac> m_stupci;
     QString m_uvjet;

@@ -94,10 +94,8 @@ struct Trgovina {
         return f;
     }
     QString izvor() const { return g->FData4->ADOArtikliIzvor(); }
-    QString upitBroja(const QString& uvjeti) const
-    {
-        return u"SELECT COUNT(*) FROM "_qs + izvor() + u" WHERE "_qs + uvjeti;
-    }
+    // The list counts the articles alone: its conditions name no joined column.
+    QString upitBroja(const QString& uvjeti) const { return u"SELECT COUNT(*) FROM \"Artikli\" a WHERE "_qs + uvjeti; }
 };
 
 // Until nothing is pending: what the list does once rows arrive may ask for more.

@@ -252,6 +252,21 @@ void TestServerModel::filteri()
     m->ocistiFilter();
     QVERIFY(m->cekaj());
     QCOMPARE(m->rowCount(), t.kljucevi(varijante ? u"ORDER BY a.id"_qs : u"WHERE a.Varijanta = 0"_qs).size());
+    m.reset();
+
+    // Counted on the articles alone the number is the same; a condition on a joined column
+    // keeps the joins.
+    auto g = t.model();
+    g->postaviIzvorBroja(u"Artikli a"_qs, u"a."_qs);
+    g->pocniIzmjene();
+    g->postaviFilter(filter);
+    g->ukljuciUvjet(!varijante);
+    g->zavrsiIzmjene();
+    QVERIFY(g->cekaj());
+    QCOMPARE(g->rowCount(), ocekivano.size());
+    QVariantList p;
+    QCOMPARE(g->upitBroja(&p).startsWith(u"SELECT COUNT(*) FROM Artikli a LEFT JOIN Manufacture m ON m.id = a.ManufactureId"_qs),
+             oracle.contains(u"m.Naziv"_qs));
 }
 
 void TestServerModel::sortiranje_data()
