@@ -246,13 +246,20 @@ void ServerModel::postaviIzvorBroja(const QString& izvor, const QString& prefiks
     m_prefiksBroja = prefiks;
 }
 
+bool ServerModel::samoGlavna(bool iSort) const
+{
+    const auto glavni = [this](const QString& stupac) { return m_stupci.at(indeksStupca(stupac)).izraz.startsWith(m_prefiksBroja); };
+    bool da = !m_izvorBroja.isEmpty() && izrazKljuca().startsWith(m_prefiksBroja);
+    for (const auto& j : m_filter.m_jednako) da = da && glavni(j.first);
+    for (const auto& l : m_filter.m_slicno) da = da && glavni(l.first);
+    if (iSort && m_sortStupac >= 0) da = da && m_stupci.at(m_sortStupac).izraz.startsWith(m_prefiksBroja);
+    return da;
+}
+
 QString ServerModel::upitBroja(QVariantList* params) const
 {
     QVariantList p;
-    bool glavna = !m_izvorBroja.isEmpty() && (!m_filter.m_imaKljuceve || izrazKljuca().startsWith(m_prefiksBroja));
-    for (const auto& j : m_filter.m_jednako) glavna = glavna && m_stupci.at(indeksStupca(j.first)).izraz.startsWith(m_prefiksBroja);
-    for (const auto& l : m_filter.m_slicno) glavna = glavna && m_stupci.at(indeksStupca(l.first)).izraz.startsWith(m_prefiksBroja);
-    const QString sql = u"SELECT COUNT(*) FROM "_qs + (glavna ? m_izvorBroja : m_izvor) + where(p);
+    const QString sql = u"SELECT COUNT(*) FROM "_qs + (samoGlavna(false) ? m_izvorBroja : m_izvor) + where(p);
     if (params) *params = p;
     return sql;
 }
@@ -260,8 +267,19 @@ QString ServerModel::upitBroja(QVariantList* params) const
 QString ServerModel::upitStranice(int stranica, QVariantList* params) const
 {
     QVariantList p;
-    const QString select = u"SELECT "_qs + m_odabir + u" FROM "_qs + m_izvor + where(p);
-    const QString sql = m_veza.dialect().page(select, orderBy(), qint64(stranica) * kVelicinaStranice, kVelicinaStranice, p);
+    const qint64 od = qint64(stranica) * kVelicinaStranice;
+    QString sql;
+    if (samoGlavna(true)) {
+        // The page's keys first, on the main table alone, then the joins for those rows only:
+        // a page far down the list does not join every row before it.
+        const QString kljuc = izrazKljuca();
+        const QString kljucevi =
+            m_veza.dialect().page(u"SELECT "_qs + kljuc + u" FROM "_qs + m_izvorBroja + where(p), orderBy(), od, kVelicinaStranice, p);
+        sql = u"SELECT "_qs + m_odabir + u" FROM "_qs + m_izvor + u" WHERE "_qs + kljuc + u" IN ("_qs + kljucevi + u") ORDER BY "_qs
+              + orderBy();
+    } else {
+        sql = m_veza.dialect().page(u"SELECT "_qs + m_odabir + u" FROM "_qs + m_izvor + where(p), orderBy(), od, kVelicinaStranice, p);
+    }
     if (params) *params = p;
     return sql;
 }

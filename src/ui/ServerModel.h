@@ -77,8 +77,8 @@ public:
 
     // The count reads only `izvor` (the main table under its alias) while every condition names
     // columns beginning with `prefiks` ("a."): the joins of the full source, left joins on unique
-    // keys, do not change the number of rows. The fixed condition must name the main table's
-    // columns.
+    // keys, do not change the number of rows; a page then finds its keys there first and joins
+    // only those rows. The fixed condition must name the main table's columns.
     void postaviIzvorBroja(const QString& izvor, const QString& prefiks);
 
     // Changes between these two run one count and one first page at the end.
@@ -133,6 +133,8 @@ private:
     QString where(QVariantList& params) const;
     QString orderBy() const;
     QString izrazKljuca() const;
+    // The conditions (and with iSort the sort) name only columns of the main table.
+    bool samoGlavna(bool iSort) const;
     void promjena();
     void pokreni();
     void trazi(int stranica) const;

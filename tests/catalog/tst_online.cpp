@@ -235,9 +235,11 @@ void TstOnline::otvaranjeIzRibbona()
     cekaj(f);
     QCOMPARE(f->grid->horizontalHeader()->sortIndicatorSection(), 5);
     const QString smjer = f->grid->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder ? u"ASC"_qs : u"DESC"_qs;
+    // The page's keys are found on the articles alone, the lookups joined for those rows only.
+    const QString redoslijed = u"ORDER BY a.artikl "_qs + smjer + u", a.id ASC"_qs;
     QCOMPARE(f->model()->upitStranice(0), u"SELECT "_qs + t.g->FData4->ADOArtikliOdabir() + u" FROM "_qs + t.izvor()
-                                              + u" WHERE Varijanta = 0 ORDER BY a.artikl "_qs + smjer
-                                              + u", a.id ASC LIMIT ? OFFSET ?"_qs);
+                                              + u" WHERE a.id IN (SELECT a.id FROM \"Artikli\" a WHERE Varijanta = 0 "_qs + redoslijed
+                                              + u" LIMIT ? OFFSET ?) "_qs + redoslijed);
     QCOMPARE(f->model()->vrijednost(0, u"artikl"_qs).toString(),
              t.scalar(u"SELECT artikl FROM Artikli WHERE Varijanta = 0 ORDER BY artikl "_qs + smjer + u", id LIMIT 1"_qs).toString());
 

@@ -141,6 +141,8 @@ private slots:
     void brojanjeNeBlokira();
     void straniceNaObjeBaze_data();
     void straniceNaObjeBaze();
+    void kljuceviPrvoNaObjeBaze_data() { straniceNaObjeBaze_data(); }
+    void kljuceviPrvoNaObjeBaze();
 };
 
 void TestServerModel::stranice_data()
@@ -267,6 +269,16 @@ void TestServerModel::filteri()
     QVariantList p;
     QCOMPARE(g->upitBroja(&p).startsWith(u"SELECT COUNT(*) FROM Artikli a LEFT JOIN Manufacture m ON m.id = a.ManufactureId"_qs),
              oracle.contains(u"m.Naziv"_qs));
+    // The pages find their keys on the articles alone too, and give the same rows.
+    QCOMPARE(g->upitStranice(0).contains(u" IN (SELECT a.id FROM Artikli a"_qs), !oracle.contains(u"m.Naziv"_qs));
+    QCOMPARE(sviKljucevi(*g), ocekivano);
+    g->postaviSort(u"artikl"_qs, Qt::DescendingOrder);
+    QVERIFY(g->cekaj());
+    QCOMPARE(sviKljucevi(*g), t.kljucevi(oracle + u" ORDER BY a.artikl DESC, a.id"_qs, params));
+    g->postaviSort(u"ManufactureNaziv"_qs, Qt::DescendingOrder);   // a joined sort column keeps the joins
+    QVERIFY(g->cekaj());
+    QVERIFY(!g->upitStranice(0).contains(u" IN (SELECT a.id"_qs));
+    QCOMPARE(g->rowCount(), ocekivano.size());
 }
 
 void TestServerModel::sortiranje_data()
@@ -556,6 +568,41 @@ void TestServerModel::straniceNaObjeBaze()
     QVERIFY2(greske.isEmpty(), qPrintable(greske.isEmpty() ? QString() : greske.at(0).at(0).toString()));
     QCOMPARE(m.rowCount(), 3);
     for (int red = 0; red < 3; ++red) QCOMPARE(m.kljuc(red), oracle.value(QList<int>{1, 5, 300}.at(red), 0));
+}
+
+// A page that finds its keys on the main table first gives the same rows on both databases.
+void TestServerModel::kljuceviPrvoNaObjeBaze()
+{
+    QFETCH(db::Backend, baza);
+    DataShop shop(baza);
+    db::Connection veza(u"ADOConn"_qs);
+    db::ConnectionParams params = shop.params;
+    params.passwordSource = [p = shop.params.password] { return p; };
+    veza.open(params);
+    Trag trag;
+    trag.prati(veza);
+    const db::Dialect& d = veza.dialect();
+    const QString glavna = d.readTable(u"Artikli"_qs, u"a"_qs);
+    ServerModel m(veza, u"a.id, a.artikl, m.Naziv AS ManufactureNaziv"_qs,
+                  glavna + u" LEFT OUTER JOIN "_qs + d.readTable(u"Manufacture"_qs, u"m"_qs) + u" ON m.id = a.ManufactureId"_qs, u"id"_qs,
+                  {{u"id"_qs, {}, u"a.id"_qs}, {u"artikl"_qs, {}, u"a.artikl"_qs}, {u"ManufactureNaziv"_qs, {}, u"m.Naziv"_qs}},
+                  u"Varijanta = 0"_qs);
+    m.postaviIzvorBroja(glavna, u"a."_qs);
+    QSignalSpy greske(&m, &ServerModel::greska);
+    m.postaviSort(u"artikl"_qs, Qt::DescendingOrder);
+    QVERIFY(m.cekaj());
+    m.data(m.index(ServerModel::kVelicinaStranice + 7, 0));
+    QVERIFY(m.cekaj());
+    QVERIFY2(greske.isEmpty(), qPrintable(greske.isEmpty() ? QString() : greske.at(0).at(0).toString()));
+    QVERIFY(trag.uzmi().join(u'\n').contains(u" WHERE a.id IN (SELECT a.id FROM "_qs + glavna + u" WHERE Varijanta = 0 ORDER BY"_qs));
+    const db::ResultSet oracle =
+        shop.datoteka().query(u"SELECT a.id, m.Naziv FROM Artikli a LEFT JOIN Manufacture m ON m.id = a.ManufactureId "
+                              "WHERE a.Varijanta = 0 ORDER BY a.artikl DESC, a.id"_qs);
+    QCOMPARE(m.rowCount(), oracle.size());
+    for (int red : {0, 5, ServerModel::kVelicinaStranice, ServerModel::kVelicinaStranice + 7}) {
+        QCOMPARE(m.kljuc(red), oracle.value(red, 0));
+        QCOMPARE(m.vrijednost(red, u"ManufactureNaziv"_qs), oracle.value(red, 1));
+    }
 }
 
 QTEST_MAIN(TestServerModel)
