@@ -1023,6 +1023,8 @@ struct ListEngine {
     {
         model = std::make_unique<ui::ServerModel>(d4.ADOConn, d4.ADOArtikliOdabir(), d4.ADOArtikliIzvor(), u"id"_qs,
                                                   listColumns(), data::TFData4::ADOArtikliUvjet());
+        // As the list window sets it up.
+        model->postaviIzvorBroja(d4.ADOArtikliGlavna(), u"a."_qs);
         model->osvjezi();
         wait();
     }
