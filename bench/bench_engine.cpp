@@ -22,6 +22,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Dialogs.h"
 #include "shell/Prijava.h"
+#include "catalog/Online.h"
 #include "ui/ServerModel.h"
 
 #include <QCoreApplication>
@@ -905,23 +906,6 @@ private:
     double m_max = 0;
 };
 
-// The grid's default columns: field, caption; WHERE and ORDER BY use the article's column.
-QList<ui::ServerModel::Stupac> listColumns()
-{
-    static const char* const cols[][2] = {
-        {"id", "Id"},           {"sifra1", "Šifra"},        {"ImaVarijantu", "Var"},   {"KateId", "Kat"},
-        {"PodKateId", "Podkat"}, {"artikl", "Artikl"},      {"PriceMP", "MP cijena"},  {"PriceVP", "VP cijena"},
-        {"Skladiste", "Skladište"}, {"MinKolicina", "Min. kol."}, {"DModified", "Izmjena"}, {"Status", ""},
-        {"Akcija", ""},         {"Izdvajamo", ""},          {"Rasprodaja", ""},        {"Slika", ""},
-        {"Seo", ""},            {"RabatNaziv", "Vrsta popusta"}, {"ImaTemplate", "Teh. spec."}, {"Download", ""}};
-    QList<ui::ServerModel::Stupac> out;
-    for (const auto& c : cols) {
-        const QString ime = QString::fromUtf8(c[0]);
-        out.append({ime, QString::fromUtf8(c[1]), u"a."_qs + ime});
-    }
-    return out;
-}
-
 // A statement the model ran, with its values.
 struct Statement {
     std::string sql;
@@ -1021,10 +1005,7 @@ struct ListEngine {
     explicit ListEngine(data::TFData4& d) : d4(d) {}
     void open()
     {
-        model = std::make_unique<ui::ServerModel>(d4.ADOConn, d4.ADOArtikliOdabir(), d4.ADOArtikliIzvor(), u"id"_qs,
-                                                  listColumns(), data::TFData4::ADOArtikliUvjet());
-        // As the list window sets it up.
-        model->postaviIzvorBroja(d4.ADOArtikliGlavna(), u"a."_qs);
+        model.reset(catalog::modelArtikala(d4));   // as the list window sets it up
         model->osvjezi();
         wait();
     }

@@ -164,6 +164,14 @@ QVariant PrikazArtikala::data(const QModelIndex& index, int role) const
 
 // ---------------------------------------------------------------- the form
 
+ui::ServerModel* modelArtikala(data::TFData4& d4, QObject* parent)
+{
+    auto* m = new ui::ServerModel(d4.ADOConn, d4.ADOArtikliOdabir(), d4.ADOArtikliIzvor(), u"id"_qs, stupci(),
+                                  data::TFData4::ADOArtikliUvjet(), parent);
+    m->postaviIzvorBroja(d4.ADOArtikliGlavna(), u"a."_qs);
+    return m;
+}
+
 TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
     : QWidget(parent), m_g(g), m_prava(prava), m_izmjena(prava.Izmjeni == 1)
 {
@@ -171,9 +179,7 @@ TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
     setWindowTitle(u"  Pregled artikla  "_qs);
 
     data::TFData4& d4 = *g.FData4;
-    m_model = new ui::ServerModel(d4.ADOConn, d4.ADOArtikliOdabir(), d4.ADOArtikliIzvor(), u"id"_qs, stupci(),
-                                  data::TFData4::ADOArtikliUvjet(), this);
-    m_model->postaviIzvorBroja(d4.ADOArtikliGlavna(), u"a."_qs);
+    m_model = modelArtikala(d4, this);
     m_prikaz = new PrikazArtikala(this);
     m_prikaz->setSourceModel(m_model);
     if (db::Dataset* p = g.FData->Parametri; p && p->isOpen() && p->hasField(u"UpozoriSkladiste"_qs))

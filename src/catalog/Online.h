@@ -17,6 +17,10 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace data {
+class TFData4;
+}
+
 namespace shell {
 class TFGlavna;
 }
@@ -45,6 +49,10 @@ public:
 private:
     QVariant vrijednost(int row, const QString& stupac) const;
 };
+
+// The article list's model over the second connection, as the list shows it: the default
+// columns, the source with its lookups, the variants condition and the count on the articles alone.
+ui::ServerModel* modelArtikala(data::TFData4& d4, QObject* parent = nullptr);
 
 // The article list: the category and manufacturer trees beside a grid over every article,
 // read page by page from the second connection.
