@@ -1,6 +1,8 @@
 #include "catalog/Online.h"
 
 #include "catalog/Artikl.h"
+#include "catalog/OnlineIzbornik.h"
+#include "catalog/OnlineStupci.h"
 #include "common/System.h"
 #include "data/Data.h"
 #include "data/Data4.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -37,64 +40,6 @@ namespace catalog {
 
 namespace {
 
-enum class Vrsta { Tekst, Kvacica, Novac, Datum };
-
-struct Kolona {
-    const char* ime;
-    const char* naslov;   // the name when empty
-    Vrsta vrsta = Vrsta::Tekst;
-    bool skrivena = false;
-};
-
-// The grid's columns in their order; the hidden ones are read for the row colours and filters.
-const QList<Kolona>& kolone()
-{
-    static const QList<Kolona> k = {
-        {"id", "Id"},
-        {"sifra1", "Šifra"},
-        {"ImaVarijantu", "Var", Vrsta::Kvacica},
-        {"KateId", "Kat"},
-        {"PodKateId", "Podkat"},
-        {"artikl", "Artikl"},
-        {"PriceMP", "MP cijena", Vrsta::Novac},
-        {"PriceVP", "VP cijena", Vrsta::Novac},
-        {"Skladiste", "Skladište"},
-        {"MinKolicina", "Min. kol."},
-        {"DModified", "Izmjena", Vrsta::Datum},
-        {"Status", "", Vrsta::Kvacica},
-        {"Akcija", "", Vrsta::Kvacica},
-        {"Izdvajamo", "", Vrsta::Kvacica},
-        {"Rasprodaja", "", Vrsta::Kvacica},
-        {"Slika", "", Vrsta::Kvacica},
-        {"Seo", "", Vrsta::Kvacica},
-        {"RabatNaziv", "Vrsta popusta"},
-        {"ImaTemplate", "Teh. spec.", Vrsta::Kvacica},
-        {"Download", "", Vrsta::Kvacica},
-        {"Varijanta", "", Vrsta::Tekst, true},
-        {"ManufactureId", "", Vrsta::Tekst, true},
-    };
-    return k;
-}
-
-QList<ui::ServerModel::Stupac> stupci()
-{
-    QList<ui::ServerModel::Stupac> out;
-    for (const Kolona& k : kolone()) {
-        const QString ime = QString::fromUtf8(k.ime);
-        out.append({ime, QString::fromUtf8(k.naslov), u"a."_qs + ime});
-    }
-    return out;
-}
-
-QDate datum(const QVariant& v)
-{
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    const QString s = v.toString();
-    return QDate::fromString(s.left(10), Qt::ISODate);
-}
-
 QString brojKao(int n)
 {
     return QLocale().toString(n);
@@ -107,66 +52,11 @@ constexpr int kUlogaGlavnaId = Qt::UserRole + 1;
 
 }  // namespace
 
-// Stored as blue-green-red: $0000FF, $002248D0, $008AB77B, $00C56A31.
-const QColor PrikazArtikala::kCrveno(0xFF, 0x00, 0x00);
-const QColor PrikazArtikala::kBezKategorije(0xD0, 0x48, 0x22);
-const QColor PrikazArtikala::kVarijanta(0x7B, 0xB7, 0x8A);
-const QColor PrikazArtikala::kOznaceno(0x31, 0x6A, 0xC5);
-
-QVariant PrikazArtikala::vrijednost(int row, const QString& stupac) const
-{
-    const auto* m = qobject_cast<const ui::ServerModel*>(sourceModel());
-    return m ? m->vrijednost(row, stupac) : QVariant();
-}
-
-QVariant PrikazArtikala::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.column() >= kolone().size()) return QIdentityProxyModel::data(index, role);
-    const Kolona& k = kolone().at(index.column());
-    const auto* m = qobject_cast<const ui::ServerModel*>(sourceModel());
-    switch (role) {
-    case Qt::DisplayRole: {
-        const QVariant v = QIdentityProxyModel::data(index, role);
-        if (v.isNull()) return v;
-        switch (k.vrsta) {
-        case Vrsta::Kvacica: return {};
-        case Vrsta::Novac: return QLocale().toString(v.toDouble(), 'f', 2);
-        case Vrsta::Datum: {
-            const QDate d = datum(v);
-            return d.isValid() ? QVariant(d.toString(u"dd.MM.yyyy"_qs)) : v;
-        }
-        case Vrsta::Tekst: return v;
-        }
-        return v;
-    }
-    case Qt::CheckStateRole: {
-        if (k.vrsta != Vrsta::Kvacica || !m || !m->ucitano(index.row())) return {};
-        return QIdentityProxyModel::data(index, Qt::DisplayRole).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
-    }
-    case Qt::ForegroundRole:
-    case Qt::BackgroundRole: {
-        if (!m || !m->ucitano(index.row())) return {};
-        const int r = index.row();
-        QVariant tekst, pozadina;
-        const int skladiste = vrijednost(r, u"Skladiste"_qs).toInt();
-        if (skladiste < vrijednost(r, u"MinKolicina"_qs).toInt() || skladiste < upozoriSkladiste) tekst = kCrveno;
-        if (vrijednost(r, u"KateId"_qs).isNull() || vrijednost(r, u"PodKateId"_qs).isNull()) {
-            pozadina = kBezKategorije;
-            tekst = QColor(Qt::white);
-        }
-        if (vrijednost(r, u"Varijanta"_qs).toInt() == 1) tekst = kVarijanta;
-        return role == Qt::ForegroundRole ? tekst : pozadina;
-    }
-    default:
-        return QIdentityProxyModel::data(index, role);
-    }
-}
-
 // ---------------------------------------------------------------- the form
 
 ui::ServerModel* modelArtikala(data::TFData4& d4, QObject* parent)
 {
-    auto* m = new ui::ServerModel(d4.ADOConn, d4.ADOArtikliOdabir(), d4.ADOArtikliIzvor(), u"id"_qs, stupci(),
+    auto* m = new ui::ServerModel(d4.ADOConn, d4.ADOArtikliOdabir(), d4.ADOArtikliIzvor(), u"id"_qs, stupciModela(),
                                   data::TFData4::ADOArtikliUvjet(), parent);
     m->postaviIzvorBroja(d4.ADOArtikliGlavna(), u"a."_qs);
     return m;
@@ -200,8 +90,8 @@ TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
     m_model->pocniIzmjene();
     grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     grid->setSortingEnabled(true);
-    for (int i = 0; i < kolone().size(); ++i)
-        if (kolone().at(i).skrivena) grid->setColumnHidden(i, true);
+    for (int i = 0; i < stupciArtikala().size(); ++i)
+        if (stupciArtikala().at(i).skriven) grid->setColumnHidden(i, true);
     QPalette pal = grid->palette();
     pal.setColor(QPalette::Highlight, PrikazArtikala::kOznaceno);
     pal.setColor(QPalette::HighlightedText, Qt::white);
@@ -255,8 +145,16 @@ TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
     IzmjenaBtn->setEnabled(m_izmjena);
     ObrisiBtn->setEnabled(prava.Obrisi == 1);
 
+    m_izbornik = new IzbornikOnline(*this);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (!m_radi) m_izbornik->PopupMenu1->popup(grid->viewport()->mapToGlobal(p));
+    });
+    m_izbornik->primijeniPrava();
+
     napuniKategorije();
     napuniProizvodace();
+    ucitajIzgled();
     m_model->osvjezi();
     m_model->zavrsiIzmjene();
 }
@@ -400,6 +298,7 @@ void TFOnline::kategorijaOdabrana(QTreeWidgetItem* item)
     const bool podkategorija = item->data(0, kUlogaPodkateId).toLongLong() != 0;
     m_model->postaviFilter(ui::ServerModel::Filter().jednako(podkategorija ? u"PodKateId"_qs : u"KateId"_qs, kateId));
     m_filtrirano = true;
+    m_izbornik->tehnickeSpecifikacije(podkategorija);
 }
 
 void TFOnline::proizvodacKliknut(QTreeWidgetItem* item)
@@ -624,6 +523,18 @@ void TFOnline::Obrisi()
     OsvjeziListuArtikala();
 }
 
+void TFOnline::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_prikazana) return;
+    // The first show: the option captions, the engine's table, no filter, the cursor in the search box.
+    m_prikazana = true;
+    KojaTabela.clear();
+    ucitajNaslove();
+    m_izbornik->prikazano(m_g.QelIni.get());
+    cxTrazi->setFocus();
+}
+
 bool TFOnline::eventFilter(QObject* o, QEvent* e)
 {
     if (o == grid && e->type() == QEvent::KeyPress) {
@@ -634,6 +545,60 @@ bool TFOnline::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+}  // namespace catalog
+
+namespace catalog {
+
+// ---------------------------------------------------------------- the bulk engine
+
+bool TFOnline::imaOdabir() const
+{
+    return grid->selectionModel()->hasSelection() && m_g.FData->imaArtikala();
+}
+
+void TFOnline::MyBatchExec(std::function<void(int)> gotovo)
+{
+    int n = -1;
+    if (m_izmjena && imaOdabir()) {
+        try {
+            n = data::postaviStupac(m_g.FData->Baza, data::tekstOdabira(odabraniKljucevi()), KojaTabela, KojePolje, KeyField,
+                                    KojaVrijednost);
+        } catch (const db::DbError& e) {
+            m_g.upozorenje(e.message());
+        }
+        OsvjeziListuArtikala();
+    }
+    KojaTabela.clear();
+    KojePolje.clear();
+    KeyField.clear();
+    KojaVrijednost.clear();
+    if (gotovo) gotovo(n);
+}
+
+void TFOnline::MyBatchDelete(std::function<void(int)> gotovo)
+{
+    int n = -1;
+    try {
+        n = data::obrisiRetke(m_g.FData->Baza, data::tekstOdabira(odabraniKljucevi()), KojaTabela, KeyField);
+    } catch (const db::DbError& e) {
+        m_g.upozorenje(e.message());
+    }
+    KojaTabela.clear();
+    KojePolje.clear();
+    KeyField.clear();
+    KojaVrijednost.clear();
+    if (gotovo) gotovo(n);
+}
+
+void TFOnline::ObrisiPodredene(const QString& tablica)
+{
+    if (!imaOdabir()) return;
+    if (!m_g.pitanje(u"Oprez! Želite li nastaviti sa obradom?"_qs)) return;
+    KojaTabela = tablica;
+    KeyField = u"ArtiklId"_qs;
+    MyBatchDelete();
 }
 
 }  // namespace catalog

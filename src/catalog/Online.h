@@ -1,14 +1,13 @@
 #pragma once
 #include "shell/Prijava.h"
 
-#include <QColor>
-#include <QIdentityProxyModel>
 #include <QList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 
 class QCheckBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -31,24 +30,8 @@ class ServerModel;
 
 namespace catalog {
 
-// How the list shows the server model's values: check boxes as ticks, money with two decimals,
-// the change time as a date, and the colours of a row.
-class PrikazArtikala : public QIdentityProxyModel {
-    Q_OBJECT
-public:
-    explicit PrikazArtikala(QObject* parent = nullptr) : QIdentityProxyModel(parent) {}
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Stock below this (and below the minimum quantity) is shown in red.
-    int upozoriSkladiste = 0;
-
-    static const QColor kCrveno;        // low stock
-    static const QColor kBezKategorije; // no category or subcategory
-    static const QColor kVarijanta;     // a variant
-    static const QColor kOznaceno;      // the focused row
-
-private:
-    QVariant vrijednost(int row, const QString& stupac) const;
-};
+class IzbornikOnline;
+class PrikazArtikala;
 
 // The article list's model over the second connection, as the list shows it: the default
 // columns, the source with its lookups, the variants condition and the count on the articles alone.
@@ -89,7 +72,39 @@ public:
 
     bool filtrirano() const { return m_filtrirano; }
 
+    // The bulk engine. Its inputs are emptied after every run, so each caller sets what it needs.
+    QString KojaTabela, KojePolje, KeyField, KojaVrijednost, NoviParentVarijante;
+    // Sets column KojePolje of KojaTabela (empty: "Artikli") to KojaVrijednost in every row whose
+    // KeyField (empty: "Id") is a selected key, in the background; then refreshes the list and,
+    // with fewer than 20 rows selected, selects the same rows again. Without articles, a selection
+    // or the edit right it does nothing. `gotovo` gets the number of rows changed, -1 when nothing
+    // was changed.
+    void MyBatchExec(std::function<void(int)> gotovo = {});
+    // Deletes the rows of KojaTabela (empty: "Artikli") whose KeyField (empty: "ArtiklId") is a
+    // selected key, in the background; the list is not refreshed.
+    void MyBatchDelete(std::function<void(int)> gotovo = {});
+    // A deletion of the selected articles' rows in `tablica` (by "ArtiklId"), after a question.
+    void ObrisiPodredene(const QString& tablica);
+    // There are articles and a row is selected.
+    bool imaOdabir() const;
+    // A bulk run is under way; the list takes no commands meanwhile.
+    bool radi() const { return m_radi; }
+    // The edit right at creation.
+    bool izmjenaDopustena() const { return m_izmjena; }
+    const shell::Prava& prava() const { return m_prava; }
+    shell::TFGlavna& glavna() const { return m_g; }
+
+    // The layout: "Izgled.ini" beside the user's application folder.
+    QString datotekaIzgleda() const;
+    void UrediIzbor();
+    void SpremiIzbor();
+    void VratiIzvorniIzgled();
+
+    // The popup menu of the grid.
+    IzbornikOnline* izbornik() const { return m_izbornik; }
+
 protected:
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -105,6 +120,10 @@ private:
     // Runs fn once, after the next count and first page have come.
     void kadStigne(std::function<void()> fn);
     void postaviRed(int row);
+    // Restores the stored layout at creation.
+    void ucitajIzgled();
+    // The captions of the option columns from the program's INI file.
+    void ucitajNaslove();
 
     shell::TFGlavna& m_g;
     shell::Prava m_prava;
@@ -117,6 +136,9 @@ private:
     QToolButton* ObrisiBtn = nullptr;
     QLabel* cxBroj = nullptr;
     QLabel* cxOdabrano = nullptr;
+    IzbornikOnline* m_izbornik = nullptr;
+    bool m_radi = false;
+    bool m_prikazana = false;
 };
 
 }  // namespace catalog

@@ -11,6 +11,7 @@
 #include "shell/Glavna.h"
 #include "shell/Prijava.h"
 #include "support/GlavnaTest.h"
+#include "support/ListaArtikala.h"
 #include "ui/ServerModel.h"
 
 #include <QApplication>
@@ -32,96 +33,9 @@
 #include <memory>
 
 using catalog::TFOnline;
+using namespace lista;
 
 namespace {
-
-const QString kAdmin = u"admin"_qs;
-const QString kLozinka = u"Lista-lozinka-1"_qs;
-
-// The demo shop in a temporary file, the main window logged in to it with the catalogue plugged in.
-struct Trgovina {
-    QTemporaryDir dir;
-    QString file = dir.filePath(u"trgovina.db"_qs);
-    std::unique_ptr<Glavna> g;
-    // What the second connection ran, in order.
-    QMutex mutex;
-    QStringList naredbe;
-
-    Trgovina()
-    {
-        embedded::registerProcedures();
-        embedded::createDemoShop(file, kAdmin, common::hashLozinke(kLozinka));
-        g = std::make_unique<Glavna>();
-        g->kreirajDataModule();
-        catalog::prikljuci(*g);
-        db::ConnectionParams p;
-        p.file = file;
-        if (!g->prijava()->SpojiSeNaBazu(p, kAdmin, kLozinka)) qFatal("login: %s", qPrintable(g->upozorenja.join(u' ')));
-        g->FData4->ADOConn.setTrace([this](db::TraceKind k, const QString& t) {
-            if (k != db::TraceKind::Execute) return;
-            QMutexLocker l(&mutex);
-            naredbe << t;
-        });
-    }
-    ~Trgovina() { g->closeAllTabs(); }
-    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return g->FData->Baza.scalar(sql, v); }
-    void execute(const QString& sql, const QVariantList& v = {}) { g->FData->Baza.execute(sql, v); }
-    QList<qint64> ids(const QString& sql, const QVariantList& v = {})
-    {
-        QList<qint64> out;
-        const db::ResultSet rs = g->FData->Baza.query(sql, v);
-        for (int r = 0; r < rs.size(); ++r) out << rs.value(r, 0).toLongLong();
-        return out;
-    }
-    QStringList uzmiNaredbe()
-    {
-        QMutexLocker l(&mutex);
-        return std::exchange(naredbe, {});
-    }
-
-    // "Pregled artikla" from the ribbon; the list with its first rows.
-    TFOnline* otvori()
-    {
-        g->show();
-        g->izvrsiNaredbu(u"GArtikli"_qs);
-        auto* f = g->GPage->findChild<TFOnline*>(u"FOnline"_qs);
-        if (!f) {
-            qWarning() << "not opened:" << g->obavijesti << g->upozorenja << g->GPage->count();
-            return nullptr;
-        }
-        for (int i = 0; i < 10 && f->model()->naCekanju(); ++i) f->model()->cekaj();
-        if (f->model()->naCekanju()) qFatal("the list did not load");
-        return f;
-    }
-    QString izvor() const { return g->FData4->ADOArtikliIzvor(); }
-    // The list counts the articles alone: its conditions name no joined column.
-    QString upitBroja(const QString& uvjeti) const { return u"SELECT COUNT(*) FROM \"Artikli\" a WHERE "_qs + uvjeti; }
-};
-
-// Until nothing is pending: what the list does once rows arrive may ask for more.
-void cekaj(TFOnline* f)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(f->model()->cekaj() && !f->model()->naCekanju(), 30000);
-}
-
-QToolButton* gumb(TFOnline* f, const char* ime)
-{
-    auto* b = f->findChild<QToolButton*>(QLatin1String(ime));
-    if (!b) qFatal("no %s", ime);
-    return b;
-}
-
-QTreeWidgetItem* nadjiCvor(QTreeWidget* t, const QString& tekst)
-{
-    const auto l = t->findItems(tekst, Qt::MatchExactly | Qt::MatchRecursive);
-    return l.isEmpty() ? nullptr : l.first();
-}
-
-void klikni(QTreeWidget* t, QTreeWidgetItem* item)
-{
-    t->scrollToItem(item);
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(item).center());
-}
 
 // The card is modal: while this lives, a card that opens is looked at and closed unsaved.
 class Kartica {
