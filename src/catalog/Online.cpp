@@ -314,38 +314,48 @@ void TFOnline::proizvodacKliknut(QTreeWidgetItem* item)
 
 namespace {
 
-// The selected rows, each once, in the order the ranges were selected.
+// The selected rows as ranges in the order they were selected, each row once.
+QList<QPair<int, int>> odabraniRasponi(const QItemSelection& s)
+{
+    QList<QPair<int, int>> out;
+    QList<QPair<int, int>> pokriveno;   // sorted, disjoint
+    for (const QItemSelectionRange& r : s) {
+        int od = r.top();
+        const int doo = r.bottom();
+        for (const auto& [a, b] : pokriveno) {
+            if (b < od) continue;
+            if (a > doo) break;
+            if (a > od) out.append({od, a - 1});
+            od = std::max(od, b + 1);
+            if (od > doo) break;
+        }
+        if (od <= doo) out.append({od, doo});
+        pokriveno.append({r.top(), r.bottom()});
+        std::sort(pokriveno.begin(), pokriveno.end());
+        QList<QPair<int, int>> spojeno;
+        for (const auto& p : pokriveno) {
+            if (!spojeno.isEmpty() && p.first <= spojeno.last().second + 1) spojeno.last().second = std::max(spojeno.last().second, p.second);
+            else spojeno << p;
+        }
+        pokriveno = spojeno;
+    }
+    return out;
+}
+
+// The selected rows, each once, in the order they were selected.
 QList<int> odabraniRedovi(const QItemSelection& s)
 {
     QList<int> out;
-    QList<QPair<int, int>> vec;   // ranges already taken
-    for (const QItemSelectionRange& r : s) {
-        for (int row = r.top(); row <= r.bottom(); ++row) {
-            bool bio = false;
-            for (const auto& [a, b] : vec)
-                if (row >= a && row <= b) {
-                    bio = true;
-                    break;
-                }
-            if (!bio) out << row;
-        }
-        vec.append({r.top(), r.bottom()});
-    }
+    for (const auto& [a, b] : odabraniRasponi(s))
+        for (int row = a; row <= b; ++row) out << row;
     return out;
 }
 
 // The number of selected rows without listing them.
 int brojOdabranih(const QItemSelection& s)
 {
-    QList<QPair<int, int>> r;
-    for (const QItemSelectionRange& x : s) r.append({x.top(), x.bottom()});
-    std::sort(r.begin(), r.end());
-    int n = 0, kraj = -1;
-    for (const auto& [a, b] : r) {
-        if (b <= kraj) continue;
-        n += b - std::max(a, kraj + 1) + 1;
-        kraj = b;
-    }
+    int n = 0;
+    for (const auto& [a, b] : odabraniRasponi(s)) n += b - a + 1;
     return n;
 }
 
@@ -493,34 +503,25 @@ void TFOnline::Izmjena()
 
 void TFOnline::Obrisi()
 {
-    if (m_prava.Obrisi != 1 || !grid->selectionModel()->hasSelection()) return;
-    bool svi = true;
-    const QList<qint64> kljucevi = odabraniKljucevi(&svi);
-    if (!svi) {
-        m_g.upozorenje(u"Nisu učitani svi odabrani artikli. Pričekajte da se prikažu pa pokušajte ponovno."_qs);
-        return;
-    }
-    if (kljucevi.isEmpty()) return;
+    if (m_radi || m_prava.Obrisi != 1 || !imaOdabir()) return;
+    grid->setFocus();
     const int red = grid->currentIndex().isValid() ? grid->currentIndex().row() : odabraniRedovi(grid->selectionModel()->selection()).value(0);
     const QVariant zapamceni = m_model->kljuc(red);
-    grid->setFocus();
-    if (m_g.pitanje(u"Oprez! Želite li obrisati odabrane stavke?"_qs)) {
-        try {
-            m_g.cekanje(true);
-            const int n = data::obrisiRetke(m_g.FData->Baza, data::tekstOdabira(kljucevi), u"Artikli"_qs, u"Id"_qs);
-            m_g.cekanje(false);
-            m_g.setStatusText(u"Obrisano artikala: %1"_qs.arg(n));
-        } catch (const db::DbError& e) {
-            m_g.cekanje(false);
-            m_g.upozorenje(e.message());
-        }
+    // Whatever the answer: the list read again, back to the remembered article, else to the same row.
+    const auto osvjezi = [this, red, zapamceni](int) {
+        kadStigne([this, red, zapamceni] {
+            const int r = m_model->red(zapamceni);
+            postaviRed(r >= 0 ? r : std::min(red, m_model->rowCount() - 1));
+        });
+        OsvjeziListuArtikala();
+    };
+    if (!m_g.pitanje(u"Oprez! Želite li obrisati odabrane stavke?"_qs)) {
+        osvjezi(0);
+        return;
     }
-    // Whatever the answer: back to the remembered article, else to the same row.
-    kadStigne([this, red, zapamceni] {
-        const int r = m_model->red(zapamceni);
-        postaviRed(r >= 0 ? r : std::min(red, m_model->rowCount() - 1));
-    });
-    OsvjeziListuArtikala();
+    KojaTabela = u"Artikli"_qs;
+    KeyField = u"Id"_qs;
+    MyBatchDelete(osvjezi);
 }
 
 void TFOnline::showEvent(QShowEvent* e)
@@ -553,48 +554,114 @@ namespace catalog {
 
 // ---------------------------------------------------------------- the bulk engine
 
+namespace {
+
+QList<qint64> brojevi(const QVariantList& kljucevi)
+{
+    QList<qint64> out;
+    out.reserve(kljucevi.size());
+    for (const QVariant& k : kljucevi) out << k.toLongLong();
+    return out;
+}
+
+}  // namespace
+
 bool TFOnline::imaOdabir() const
 {
     return grid->selectionModel()->hasSelection() && m_g.FData->imaArtikala();
 }
 
-void TFOnline::MyBatchExec(std::function<void(int)> gotovo)
+void TFOnline::isprazniUlaze()
 {
-    int n = -1;
-    if (m_izmjena && imaOdabir()) {
-        try {
-            n = data::postaviStupac(m_g.FData->Baza, data::tekstOdabira(odabraniKljucevi()), KojaTabela, KojePolje, KeyField,
-                                    KojaVrijednost);
-        } catch (const db::DbError& e) {
-            m_g.upozorenje(e.message());
-        }
-        OsvjeziListuArtikala();
-    }
     KojaTabela.clear();
     KojePolje.clear();
     KeyField.clear();
     KojaVrijednost.clear();
-    if (gotovo) gotovo(n);
+}
+
+void TFOnline::masovno(ui::ServerModel::Posao posao, std::function<void(int, const QVariantList&)> gotovo)
+{
+    m_radi = true;
+    setEnabled(false);
+    m_g.cekanje(true);
+    m_model->izvrsiNadRedovima(odabraniRasponi(grid->selectionModel()->selection()), std::move(posao), this,
+                               [this, gotovo = std::move(gotovo)](const QVariant& n, const QVariantList& kljucevi, const QString& greska) {
+                                   m_g.cekanje(false);
+                                   setEnabled(true);
+                                   m_radi = false;
+                                   if (!greska.isEmpty()) m_g.upozorenje(greska);
+                                   gotovo(greska.isEmpty() ? n.toInt() : -1, kljucevi);
+                               });
+}
+
+void TFOnline::MyBatchExec(std::function<void(int)> gotovo)
+{
+    const QString tablica = KojaTabela, stupac = KojePolje, kljuc = KeyField, vrijednost = KojaVrijednost;
+    isprazniUlaze();
+    if (m_radi || !m_izmjena || !imaOdabir()) {
+        if (gotovo) gotovo(-1);
+        return;
+    }
+    const bool ponovo = OdabranoArtikla < kPonovniOdabir;
+    const QList<int> stariRedovi = ponovo ? odabraniRedovi(grid->selectionModel()->selection()) : QList<int>();
+    masovno(
+        [=](db::Connection& veza, const QVariantList& kljucevi) {
+            return data::postaviStupac(veza, data::tekstOdabira(brojevi(kljucevi)), tablica, stupac, kljuc, vrijednost);
+        },
+        [this, ponovo, stariRedovi, gotovo](int n, const QVariantList& kljucevi) {
+            if (n >= 0) m_g.setStatusText(u"Izmijenjeno redaka: %1"_qs.arg(brojKao(n)));
+            if (ponovo) {
+                m_ponovniOdabir = kljucevi;
+                kadStigne([this, stariRedovi] { ponovoOdaberi(stariRedovi); });
+            }
+            OsvjeziListuArtikala();
+            common::OslobodiMemoriju();
+            if (gotovo) gotovo(n);
+        });
+}
+
+void TFOnline::ponovoOdaberi(const QList<int>& stariRedovi)
+{
+    // The rows are looked for where they were; those not there (no longer listed) are skipped.
+    m_model->ucitajRedove(stariRedovi);
+    const auto odaberi = [this] {
+        grid->setFocus();
+        QItemSelection s;
+        int prvi = -1;
+        for (const QVariant& k : std::as_const(m_ponovniOdabir)) {
+            const int r = m_model->red(k);
+            if (r < 0) continue;
+            if (prvi < 0) prvi = r;
+            s.select(m_prikaz->index(r, 0), m_prikaz->index(r, m_prikaz->columnCount() - 1));
+        }
+        grid->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (prvi >= 0) grid->selectionModel()->setCurrentIndex(m_prikaz->index(prvi, 0), QItemSelectionModel::NoUpdate);
+    };
+    if (m_model->naCekanju()) kadStigne(odaberi);
+    else odaberi();
 }
 
 void TFOnline::MyBatchDelete(std::function<void(int)> gotovo)
 {
-    int n = -1;
-    try {
-        n = data::obrisiRetke(m_g.FData->Baza, data::tekstOdabira(odabraniKljucevi()), KojaTabela, KeyField);
-    } catch (const db::DbError& e) {
-        m_g.upozorenje(e.message());
+    const QString tablica = KojaTabela, kljuc = KeyField;
+    isprazniUlaze();
+    if (m_radi || !grid->selectionModel()->hasSelection()) {
+        if (gotovo) gotovo(-1);
+        return;
     }
-    KojaTabela.clear();
-    KojePolje.clear();
-    KeyField.clear();
-    KojaVrijednost.clear();
-    if (gotovo) gotovo(n);
+    masovno(
+        [=](db::Connection& veza, const QVariantList& kljucevi) {
+            return data::obrisiRetke(veza, data::tekstOdabira(brojevi(kljucevi)), tablica, kljuc);
+        },
+        [this, gotovo, artikli = tablica.isEmpty() || tablica.compare(u"Artikli"_qs, Qt::CaseInsensitive) == 0](int n, const QVariantList&) {
+            if (n >= 0) m_g.setStatusText((artikli ? u"Obrisano artikala: %1"_qs : u"Obrisano redaka: %1"_qs).arg(brojKao(n)));
+            if (gotovo) gotovo(n);
+        });
 }
 
 void TFOnline::ObrisiPodredene(const QString& tablica)
 {
-    if (!imaOdabir()) return;
+    if (m_radi || !imaOdabir()) return;
     if (!m_g.pitanje(u"Oprez! Želite li nastaviti sa obradom?"_qs)) return;
     KojaTabela = tablica;
     KeyField = u"ArtiklId"_qs;

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/Prijava.h"
+#include "ui/ServerModel.h"
 
 #include <QList>
 #include <QVariant>
@@ -22,10 +23,6 @@ class TFData4;
 
 namespace shell {
 class TFGlavna;
-}
-
-namespace ui {
-class ServerModel;
 }
 
 namespace catalog {
@@ -120,6 +117,12 @@ private:
     // Runs fn once, after the next count and first page have come.
     void kadStigne(std::function<void()> fn);
     void postaviRed(int row);
+    // Runs `posao` over the selected rows' keys in the background, the list disabled meanwhile.
+    void masovno(ui::ServerModel::Posao posao, std::function<void(int, const QVariantList&)> gotovo);
+    void isprazniUlaze();
+    // After a change of fewer than 20 rows: selects the remembered keys again, looking for them
+    // where the rows were.
+    void ponovoOdaberi(const QList<int>& stariRedovi);
     // Restores the stored layout at creation.
     void ucitajIzgled();
     // The captions of the option columns from the program's INI file.
@@ -138,6 +141,8 @@ private:
     QLabel* cxOdabrano = nullptr;
     IzbornikOnline* m_izbornik = nullptr;
     bool m_radi = false;
+    QVariantList m_ponovniOdabir;   // the keys a change of fewer than kPonovniOdabir rows selects again
+    static constexpr int kPonovniOdabir = 20;
     bool m_prikazana = false;
 };
 

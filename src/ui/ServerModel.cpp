@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -282,6 +283,79 @@ QString ServerModel::upitStranice(int stranica, QVariantList* params) const
     }
     if (params) *params = p;
     return sql;
+}
+
+QString ServerModel::upitKljuceva(qint64 od, qint64 broj, QVariantList* params) const
+{
+    QVariantList p;
+    const QString kljuc = izrazKljuca();
+    const QString sql =
+        m_veza.dialect().page(u"SELECT "_qs + kljuc + u" FROM "_qs + (samoGlavna(true) ? m_izvorBroja : m_izvor) + where(p), orderBy(), od, int(broj), p);
+    if (params) *params = p;
+    return sql;
+}
+
+void ServerModel::ucitajRedove(const QList<int>& redovi) const
+{
+    for (int row : redovi)
+        if (row >= 0 && row < m_broj && !redak(row)) trazi(row / kVelicinaStranice);
+}
+
+void ServerModel::izvrsiNadRedovima(const QList<QPair<int, int>>& rasponi, Posao posao, QObject* kontekst, Gotovo gotovo)
+{
+    // Each range is taken from the pages when they hold it whole, else read as one statement.
+    struct Dio {
+        QVariantList kljucevi;   // loaded
+        QString sql;             // else this reads them
+        QVariantList params;
+    };
+    QList<Dio> dijelovi;
+    for (const auto& [prvi, zadnji] : rasponi) {
+        const int a = std::max(prvi, 0), b = std::min(zadnji, m_broj - 1);
+        if (a > b) continue;
+        Dio d;
+        bool sve = m_indeksKljuca >= 0;
+        for (int row = a; sve && row <= b; ++row) {
+            const db::Row* r = redak(row);
+            if (!r) sve = false;
+            else d.kljucevi << r->value(m_indeksKljuca);
+        }
+        if (!sve) {
+            d.kljucevi.clear();
+            d.sql = upitKljuceva(a, qint64(b) - a + 1, &d.params);
+        }
+        dijelovi << d;
+    }
+    ++m_naCekanju;
+    const auto veza = m_radnikVeza;
+    QPointer<QObject> ctx(kontekst);
+    QMetaObject::invokeMethod(m_radnik, [this, veza, dijelovi, posao = std::move(posao), ctx, gotovo = std::move(gotovo)] {
+        auto kljucevi = std::make_shared<QVariantList>();
+        QVariant rezultat;
+        QString greska;
+        try {
+            db::Connection& c = veza->otvorena();
+            for (const Dio& d : dijelovi) {
+                if (d.sql.isEmpty()) {
+                    *kljucevi << d.kljucevi;
+                    continue;
+                }
+                const db::ResultSet rs = c.query(d.sql, d.params);
+                kljucevi->reserve(kljucevi->size() + rs.size());
+                for (int r = 0; r < rs.size(); ++r) kljucevi->append(rs.value(r, 0));
+            }
+            rezultat = posao(c, *kljucevi);
+        } catch (const db::DbError& e) {
+            greska = e.message();
+        } catch (const std::exception& e) {
+            greska = QString::fromLocal8Bit(e.what());
+        }
+        if (!greska.isEmpty()) rezultat = QVariant();
+        QMetaObject::invokeMethod(this, [this, ctx, gotovo, rezultat, kljucevi, greska] {
+            if (ctx && gotovo) gotovo(rezultat, *kljucevi, greska);
+            gotovZahtjev();
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
 }
 
 void ServerModel::pokreni()

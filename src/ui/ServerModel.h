@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -39,6 +40,10 @@ public:
         // The column LIKE the pattern, as given ("%dio%").
         Filter& slicno(const QString& stupac, const QString& uzorak);
         bool isEmpty() const { return m_jednako.isEmpty() && !m_imaKljuceve && m_slicno.isEmpty(); }
+        const QList<QPair<QString, QVariant>>& jednakosti() const { return m_jednako; }
+        const QList<QPair<QString, QString>>& slicnosti() const { return m_slicno; }
+        const QVariantList& kljuceviFiltra() const { return m_kljucevi; }
+        bool imaKljuceve() const { return m_imaKljuceve; }
 
     private:
         friend class ServerModel;
@@ -72,6 +77,7 @@ public:
     // Replaces the filter; throws db::DbError for a column not declared (nothing changes then).
     void postaviFilter(const Filter& filter);
     void ocistiFilter();
+    const Filter& filter() const { return m_filter; }
     void ukljuciUvjet(bool ukljucen);
     bool uvjetUkljucen() const { return m_uvjetUkljucen; }
 
@@ -101,9 +107,22 @@ public:
     // Processes events until nothing is pending (true) or `ms` have passed (false).
     bool cekaj(int ms = 30000);
 
+    // Work over chosen rows. The keys of the rows in `rasponi` (first and last row of each, in this
+    // order, no row twice) are taken from the loaded pages here and read in the worker, with the
+    // current filter and sort, for the rows not loaded; then `posao` runs in the worker on the
+    // model's connection with those keys, and `gotovo` gets its result here (or the error message;
+    // the result is then invalid). Nothing of it blocks the window. `kontekst` gone: `gotovo` is not called.
+    using Posao = std::function<QVariant(db::Connection& veza, const QVariantList& kljucevi)>;
+    using Gotovo = std::function<void(const QVariant& rezultat, const QVariantList& kljucevi, const QString& greska)>;
+    void izvrsiNadRedovima(const QList<QPair<int, int>>& rasponi, Posao posao, QObject* kontekst, Gotovo gotovo);
+    // Asks for the pages of these rows (those not loaded yet).
+    void ucitajRedove(const QList<int>& redovi) const;
+
     // The statements the model builds (for the current filter and sort), with their values.
     QString upitBroja(QVariantList* params = nullptr) const;
     QString upitStranice(int stranica, QVariantList* params = nullptr) const;
+    // The keys of `broj` rows from row `od` on.
+    QString upitKljuceva(qint64 od, qint64 broj, QVariantList* params = nullptr) const;
 
 signals:
     // The count arrived (the rows were reset).

@@ -91,6 +91,10 @@ private slots:
     void brisanje_data();
     void brisanje();
     void greskaModela();
+    void masovnaIzmjena_data();
+    void masovnaIzmjena();
+    void ulaziSePraznePoslijeSvakogRada();
+    void brisanjePodredenih();
 };
 
 void TstOnline::otvaranjeIzRibbona()
@@ -572,6 +576,165 @@ void TstOnline::greskaModela()
     cekaj(f);
     QCOMPARE(f->model()->rowCount(), broj);
     QCOMPARE(t.g->upozorenja.size(), 1);
+}
+
+
+namespace {
+
+using Rasponi = QList<QPair<int, int>>;
+
+// One column of every article, by key.
+QHash<qint64, QVariant> stupac(Trgovina& t, const QString& ime)
+{
+    QHash<qint64, QVariant> out;
+    const db::ResultSet rs = t.g->FData->Baza.query(u"SELECT id, "_qs + ime + u" FROM Artikli"_qs);
+    for (int r = 0; r < rs.size(); ++r) out.insert(rs.value(r, 0).toLongLong(), rs.value(r, 1));
+    return out;
+}
+
+QSet<qint64> odabrani(TFOnline* f)
+{
+    QSet<qint64> out;
+    for (const QModelIndex& i : f->grid->selectionModel()->selectedRows()) out << f->model()->kljuc(i.row()).toLongLong();
+    return out;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Rasponi)
+
+void TstOnline::masovnaIzmjena_data()
+{
+    QTest::addColumn<Rasponi>("rasponi");   // {-1, -1}: every row (Ctrl+A)
+    QTest::addColumn<bool>("samoAktivni");  // the list filtered on Status = 1
+    QTest::addColumn<QString>("tablica");
+    QTest::addColumn<QString>("polje");
+    QTest::addColumn<QString>("vrijednost");
+    QTest::addColumn<bool>("izmijenjeno");
+    QTest::addColumn<int>("ponovnoOdabrano");   // -1: the same rows as before
+    const QString s = u"Status"_qs;
+    QTest::newRow("19 redaka odabrano ponovno") << Rasponi{{10, 20}, {40, 47}} << false << QString() << s << u"0"_qs << true << -1;
+    QTest::newRow("20 redaka: odabir ostaje tablici") << Rasponi{{10, 29}} << false << QString() << s << u"0"_qs << true << 0;
+    QTest::newRow("redovi koji napuste filter") << Rasponi{{0, 5}} << true << QString() << s << u"0"_qs << true << 0;
+    QTest::newRow("svi redovi, i neučitani") << Rasponi{{-1, -1}} << false << u"Artikli"_qs << u"Izdvajamo"_qs << u"1"_qs << true << 0;
+    QTest::newRow("stupac izvan popisa") << Rasponi{{1, 3}} << false << QString() << u"sifra"_qs << u"X"_qs << false << -1;
+    QTest::newRow("tablica izvan popisa") << Rasponi{{1, 3}} << false << u"Korisnici"_qs << s << u"0"_qs << false << -1;
+    QTest::newRow("baza odbije vrijednost") << Rasponi{{1, 3}} << false << QString() << u"Porez"_qs << u"abc"_qs << false << -1;
+}
+
+// The set engine over the grid's selection: the rows changed, the message, the rows selected again.
+void TstOnline::masovnaIzmjena()
+{
+    QFETCH(Rasponi, rasponi);
+    QFETCH(bool, samoAktivni);
+    QFETCH(QString, tablica);
+    QFETCH(QString, polje);
+    QFETCH(QString, vrijednost);
+    QFETCH(bool, izmijenjeno);
+    QFETCH(int, ponovnoOdabrano);
+    Trgovina t;
+    t.execute(u"UPDATE Artikli SET Status = 1 - (id % 3 = 0), Izdvajamo = 0"_qs);
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    if (samoAktivni) {
+        f->model()->postaviFilter(ui::ServerModel::Filter().jednako(u"Status"_qs, 1));
+        cekaj(f);
+    }
+    const QList<qint64> redoslijed = t.ids(u"SELECT id FROM Artikli WHERE Varijanta = 0"_qs
+                                           + (samoAktivni ? u" AND Status = 1"_qs : QString()) + u" ORDER BY id"_qs);
+    QCOMPARE(f->model()->rowCount(), redoslijed.size());
+    QSet<qint64> kljucevi;
+    QItemSelection s;
+    for (auto [a, b] : rasponi) {
+        if (a < 0) a = 0, b = int(redoslijed.size()) - 1;
+        for (int r = a; r <= b; ++r) kljucevi << redoslijed.at(r);
+        s.select(f->grid->model()->index(a, 0), f->grid->model()->index(b, 0));
+    }
+    f->grid->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QCOMPARE(f->OdabranoArtikla, kljucevi.size());
+    const QString stupacBaze = polje == u"sifra"_qs ? u"sifra"_qs : polje;
+    const QHash<qint64, QVariant> prije = stupac(t, stupacBaze);
+
+    f->KojaTabela = tablica;
+    f->KojePolje = polje;
+    f->KojaVrijednost = vrijednost;
+    int broj = -2;
+    f->MyBatchExec([&broj](int n) { broj = n; });
+    QVERIFY(f->radi());
+    QVERIFY(!f->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!f->radi(), 30000);
+    cekaj(f);
+    QVERIFY(f->isEnabled());
+    QVERIFY(f->KojaTabela.isEmpty() && f->KojePolje.isEmpty() && f->KeyField.isEmpty() && f->KojaVrijednost.isEmpty());
+
+    const QHash<qint64, QVariant> poslije = stupac(t, stupacBaze);
+    for (auto it = prije.cbegin(); it != prije.cend(); ++it) {
+        const bool treba = izmijenjeno && kljucevi.contains(it.key());
+        QCOMPARE(poslije.value(it.key()).toString(), treba ? vrijednost : it.value().toString());
+    }
+    QCOMPARE(broj, izmijenjeno ? int(kljucevi.size()) : -1);
+    QCOMPARE(t.g->upozorenja.isEmpty(), izmijenjeno);
+    if (izmijenjeno) {
+        QCOMPARE(t.g->statusi.last(), u"Izmijenjeno redaka: %1"_qs.arg(QLocale().toString(int(kljucevi.size()))));
+        QCOMPARE(odabrani(f), ponovnoOdabrano < 0 ? kljucevi : QSet<qint64>());
+    }
+}
+
+// Each run empties the inputs: a second run with only the column and value set changes the
+// articles by key again.
+void TstOnline::ulaziSePraznePoslijeSvakogRada()
+{
+    Trgovina t;
+    t.execute(u"UPDATE Artikli SET Izdvajamo = 0, Rasprodaja = 0"_qs);
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const qint64 id = t.scalar(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 1 OFFSET 4"_qs).toLongLong();
+    oznaci(f, id);
+    for (const auto& [tablica, polje] : {std::pair(u"Artikli"_qs, u"Izdvajamo"_qs), std::pair(QString(), u"Rasprodaja"_qs)}) {
+        f->KojaTabela = tablica;
+        if (!tablica.isEmpty()) f->KeyField = u"Id"_qs;
+        f->KojePolje = polje;
+        f->KojaVrijednost = u"1"_qs;
+        f->MyBatchExec();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->radi(), 30000);
+        cekaj(f);
+        QVERIFY(f->KojaTabela.isEmpty() && f->KeyField.isEmpty());
+    }
+    QCOMPARE(t.scalar(u"SELECT Izdvajamo || Rasprodaja FROM Artikli WHERE id = ?"_qs, {id}).toString(), u"11"_qs);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Izdvajamo = 1 OR Rasprodaja = 1"_qs).toInt(), 1);
+    QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+// A child-row deletion asks, deletes the selected articles' rows of that table only and does not
+// read the list again.
+void TstOnline::brisanjePodredenih()
+{
+    Trgovina t;
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const QList<qint64> ids = t.ids(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 3"_qs);
+    for (qint64 id : ids) t.execute(u"INSERT INTO ArtikliReview (ArtiklId, Ocjena, Komentar) VALUES (?, 5, 'dobro')"_qs, {id});
+    const qint64 drugi = t.scalar(u"SELECT MAX(id) FROM Artikli"_qs).toLongLong();
+    t.execute(u"INSERT INTO ArtikliReview (ArtiklId, Ocjena, Komentar) VALUES (?, 5, 'dobro')"_qs, {drugi});
+    QItemSelection s(f->grid->model()->index(0, 0), f->grid->model()->index(1, 0));
+    f->grid->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    t.g->odgovori = {false};
+    f->ObrisiPodredene(u"ArtikliReview"_qs);
+    QVERIFY(!f->radi());
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM ArtikliReview"_qs).toInt(), 4);
+
+    t.g->odgovori = {true};
+    t.uzmiNaredbe();
+    f->ObrisiPodredene(u"ArtikliReview"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->radi(), 30000);
+    cekaj(f);
+    QCOMPARE(t.g->pitanja, QStringList(2, u"Oprez! Želite li nastaviti sa obradom?"_qs));
+    QCOMPARE(t.ids(u"SELECT ArtiklId FROM ArtikliReview ORDER BY ArtiklId"_qs), (QList<qint64>{ids.at(2), drugi}));
+    QCOMPARE(t.g->statusi.last(), u"Obrisano redaka: 2"_qs);
+    // No count or page was asked for.
+    for (const QString& n : t.uzmiNaredbe()) QVERIFY2(!n.contains(u"COUNT(*)"_qs), qPrintable(n));
+    QCOMPARE(f->OdabranoArtikla, 2);
 }
 
 QTEST_MAIN(TstOnline)

@@ -143,6 +143,9 @@ private slots:
     void straniceNaObjeBaze();
     void kljuceviPrvoNaObjeBaze_data() { straniceNaObjeBaze_data(); }
     void kljuceviPrvoNaObjeBaze();
+    void posaoNadRedovima_data();
+    void posaoNadRedovima();
+    void posaoKojiNeuspije();
 };
 
 void TestServerModel::stranice_data()
@@ -603,6 +606,98 @@ void TestServerModel::kljuceviPrvoNaObjeBaze()
         QCOMPARE(m.kljuc(red), oracle.value(red, 0));
         QCOMPARE(m.vrijednost(red, u"ManufactureNaziv"_qs), oracle.value(red, 1));
     }
+}
+
+void TestServerModel::posaoNadRedovima_data()
+{
+    QTest::addColumn<int>("sortStupac");
+    QTest::addColumn<QString>("oracle");
+    QTest::addColumn<bool>("ucitajDrugu");
+    QTest::newRow("po ključu, ništa osim prve stranice") << -1 << u"WHERE a.Varijanta = 0 ORDER BY a.id"_qs << false;
+    QTest::newRow("po nazivu, druga stranica učitana") << 2 << u"WHERE a.Varijanta = 0 ORDER BY a.artikl, a.id"_qs << true;
+    QTest::newRow("po spojenoj tablici") << 6 << u"WHERE a.Varijanta = 0 ORDER BY m.Naziv, a.id"_qs << false;
+}
+
+// The keys handed to the work are those of the chosen rows under the current sort, whether the
+// rows were loaded or not, in the order of the ranges; the work runs off this thread.
+void TestServerModel::posaoNadRedovima()
+{
+    QFETCH(int, sortStupac);
+    QFETCH(QString, oracle);
+    QFETCH(bool, ucitajDrugu);
+    Trgovina t;
+    auto m = t.model();
+    m->sort(sortStupac, Qt::AscendingOrder);
+    QVERIFY(m->cekaj());
+    if (ucitajDrugu) {
+        m->data(m->index(ServerModel::kVelicinaStranice, 0));
+        QVERIFY(m->cekaj());
+    }
+    const QVariantList svi = t.kljucevi(oracle);
+    QCOMPARE(m->rowCount(), svi.size());
+    const int n = m->rowCount();
+    // A later range first, one inside the first page, one across pages, one beyond the end.
+    const QList<QPair<int, int>> rasponi = {{1000, 1009}, {3, 5}, {190, 410}, {n - 2, n + 50}};
+    QVariantList ocekivano;
+    for (const auto& [a, b] : rasponi)
+        for (int r = a; r <= std::min(b, n - 1); ++r) ocekivano << svi.at(r);
+
+    Qt::HANDLE nit = nullptr;
+    QVariantList dobiveni, predani;
+    QVariant rezultat;
+    QString greska = u"-"_qs;
+    QObject kontekst;
+    m->izvrsiNadRedovima(
+        rasponi,
+        [&nit, &predani](db::Connection&, const QVariantList& k) {
+            nit = QThread::currentThreadId();
+            predani = k;
+            return QVariant(int(k.size()));
+        },
+        &kontekst,
+        [&](const QVariant& r, const QVariantList& k, const QString& g) {
+            rezultat = r;
+            dobiveni = k;
+            greska = g;
+        });
+    QVERIFY(m->naCekanju());
+    QVERIFY(m->cekaj());
+    QCOMPARE(greska, QString());
+    QVERIFY(nit && nit != QThread::currentThreadId());
+    QCOMPARE(predani, ocekivano);
+    QCOMPARE(dobiveni, ocekivano);
+    QCOMPARE(rezultat.toInt(), int(ocekivano.size()));
+}
+
+// A failing work gives its message and no result; a gone context gets nothing; the model goes on.
+void TestServerModel::posaoKojiNeuspije()
+{
+    Trgovina t;
+    auto m = t.model();
+    m->osvjezi();
+    QVERIFY(m->cekaj());
+    QVariant rezultat = 1;
+    QString greska;
+    QObject kontekst;
+    m->izvrsiNadRedovima({{0, 2}}, [](db::Connection& c, const QVariantList&) { return c.scalar(u"SELECT nema FROM NemaTablice"_qs); },
+                         &kontekst, [&](const QVariant& r, const QVariantList&, const QString& g) {
+                             rezultat = r;
+                             greska = g;
+                         });
+    QVERIFY(m->cekaj());
+    QVERIFY(!greska.isEmpty());
+    QVERIFY(!rezultat.isValid());
+
+    bool pozvan = false;
+    auto* prolazni = new QObject;
+    m->izvrsiNadRedovima({{0, 2}}, [](db::Connection&, const QVariantList&) { return QVariant(1); }, prolazni,
+                         [&](const QVariant&, const QVariantList&, const QString&) { pozvan = true; });
+    delete prolazni;
+    QVERIFY(m->cekaj());
+    QVERIFY(!pozvan);
+    m->data(m->index(ServerModel::kVelicinaStranice, 0));
+    QVERIFY(m->cekaj());
+    QVERIFY(m->ucitano(ServerModel::kVelicinaStranice));
 }
 
 QTEST_MAIN(TestServerModel)
