@@ -21,6 +21,10 @@ namespace data {
 class TFData4;
 }
 
+namespace ui {
+class IzgledTablice;
+}
+
 namespace shell {
 class TFGlavna;
 }
@@ -140,6 +144,7 @@ private:
     QLabel* cxBroj = nullptr;
     QLabel* cxOdabrano = nullptr;
     IzbornikOnline* m_izbornik = nullptr;
+    ui::IzgledTablice* m_izgled = nullptr;   // made by ucitajIzgled()
     bool m_radi = false;
     QVariantList m_ponovniOdabir;   // the keys a change of fewer than kPonovniOdabir rows selects again
     static constexpr int kPonovniOdabir = 20;

@@ -1,26 +1,101 @@
 // The article list's layout: "Izgled.ini", the column chooser and the option captions.
 #include "catalog/Online.h"
 
+#include "catalog/OnlineStupci.h"
 #include "common/System.h"
+#include "db/Errors.h"
+#include "shell/Glavna.h"
+#include "ui/IzgledTablice.h"
+#include "ui/ServerModel.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
 
 namespace catalog {
+
+namespace {
+
+// The grid's section in "Izgled.ini"; the file's other sections belong to other lists and uses.
+const QString kSekcija = u"FOnline.grid"_qs;
+
+}  // namespace
 
 QString TFOnline::datotekaIzgleda() const
 {
     return QFileInfo(common::AppDataFolder()).dir().filePath(u"Izgled.ini"_qs);
 }
 
-void TFOnline::UrediIzbor() {}
+void TFOnline::ucitajIzgled()
+{
+    m_izgled = new ui::IzgledTablice(grid, stupciIzgleda(m_g.session().UserAdmin == 1), kSekcija, this);
+    QSettings ini(datotekaIzgleda(), QSettings::IniFormat);
+    m_izgled->vrati(ini);
+    const std::optional<ui::ServerModel::Filter> filter = ui::IzgledTablice::ucitajFilter(ini, kSekcija);
+    if (!filter || filter->isEmpty()) return;
+    try {
+        m_model->postaviFilter(*filter);
+        m_filtrirano = true;
+    } catch (const db::DbError&) {
+        // A column the list no longer has: the list starts without the stored filter.
+    }
+}
 
-void TFOnline::SpremiIzbor() {}
+void TFOnline::ucitajNaslove()
+{
+    QSettings* ini = m_g.QelIni.get();
+    for (int i = 0; i < stupciArtikala().size(); ++i) {
+        const StupacArtikla& s = stupciArtikala().at(i);
+        if (jeOpcija(s)) m_prikaz->postaviNaslov(i, naslovOpcije(ini, QString::fromUtf8(s.ime)));
+    }
+}
 
-void TFOnline::VratiIzvorniIzgled() {}
+void TFOnline::UrediIzbor()
+{
+    if (!m_izgled) return;
+    ui::IzborStupaca d(*m_izgled, this);
+    d.exec();
+}
 
-void TFOnline::ucitajIzgled() {}
+void TFOnline::SpremiIzbor()
+{
+    if (!m_izgled) return;
+    const QString datoteka = datotekaIzgleda();
+    QDir().mkpath(QFileInfo(datoteka).absolutePath());
+    QSettings ini(datoteka, QSettings::IniFormat);
+    m_izgled->spremi(ini);
+    ui::IzgledTablice::spremiFilter(ini, kSekcija, m_model->filter());
+    ini.sync();
+    if (ini.status() != QSettings::NoError) {
+        m_g.upozorenje(u"Izgled nije spremljen: datoteku \""_qs + QDir::toNativeSeparators(datoteka) + u"\" nije moguće zapisati."_qs);
+        return;
+    }
+    m_g.obavijest(u"Korisnički prilagođeni izgled je uspješno spremljen!"_qs);
+}
 
-void TFOnline::ucitajNaslove() {}
+void TFOnline::VratiIzvorniIzgled()
+{
+    if (!m_g.pitanje(u"Oprez! Želite li obrisati sve izmjene izgleda koje ste napravili u programu?"_qs)) return;
+    // Only this list's section: the other lists' layouts and "Data" stay.
+    QSettings ini(datotekaIzgleda(), QSettings::IniFormat);
+    ui::IzgledTablice::obrisi(ini, kSekcija);
+    ini.sync();
+    if (m_izgled) {
+        m_model->pocniIzmjene();
+        m_izgled->zadani();
+        m_model->zavrsiIzmjene();
+    }
+    // The list's tab goes at once (the list can be opened again straight away), the list with it
+    // once this command has returned; the database stays open.
+    QWidget* stranica = parentWidget();
+    if (const int i = m_g.GPage->indexOf(stranica); stranica && i >= 0) {
+        m_g.GPage->removeTab(i);
+        stranica->deleteLater();
+    } else {
+        deleteLater();
+    }
+}
 
 }  // namespace catalog

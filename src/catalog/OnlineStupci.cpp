@@ -1,37 +1,129 @@
 #include "catalog/OnlineStupci.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QSettings>
+#include <algorithm>
 
 namespace catalog {
+
+namespace {
+
+constexpr auto Kv = VrstaStupca::Kvacica;
+constexpr auto Nv = VrstaStupca::Novac;
+constexpr auto Dt = VrstaStupca::Datum;
+constexpr auto Tx = VrstaStupca::Tekst;
+constexpr auto Dod = Ponuda::Dodatni;
+constexpr auto Adm = Ponuda::Administrator;
+
+}  // namespace
 
 const QList<StupacArtikla>& stupciArtikala()
 {
     static const QList<StupacArtikla> k = {
-        {"id", "Id"},
-        {"sifra1", "Šifra"},
-        {"ImaVarijantu", "Var", VrstaStupca::Kvacica},
-        {"KateId", "Kat"},
-        {"PodKateId", "Podkat"},
-        {"artikl", "Artikl"},
-        {"PriceMP", "MP cijena", VrstaStupca::Novac},
-        {"PriceVP", "VP cijena", VrstaStupca::Novac},
-        {"Skladiste", "Skladište"},
-        {"MinKolicina", "Min. kol."},
-        {"DModified", "Izmjena", VrstaStupca::Datum},
-        {"Status", "", VrstaStupca::Kvacica},
-        {"Akcija", "", VrstaStupca::Kvacica},
-        {"Izdvajamo", "", VrstaStupca::Kvacica},
-        {"Rasprodaja", "", VrstaStupca::Kvacica},
-        {"Slika", "", VrstaStupca::Kvacica},
-        {"Seo", "", VrstaStupca::Kvacica},
-        {"RabatNaziv", "Vrsta popusta"},
-        {"ImaTemplate", "Teh. spec.", VrstaStupca::Kvacica},
-        {"Download", "", VrstaStupca::Kvacica},
-        {"Varijanta", "", VrstaStupca::Tekst, true},
-        {"ManufactureId", "", VrstaStupca::Tekst, true},
+        // Shown from the start.
+        {.ime = "id", .naslov = "Id", .filtrira = false},
+        {.ime = "sifra1", .naslov = "Šifra", .filtrira = false, .pomicni = false},
+        {.ime = "ImaVarijantu", .naslov = "Var", .vrsta = Kv},
+        {.ime = "KateId", .naslov = "Kat"},
+        {.ime = "PodKateId", .naslov = "Podkat"},
+        {.ime = "artikl", .naslov = "Artikl", .filtrira = false},
+        {.ime = "PriceMP", .naslov = "MP cijena", .vrsta = Nv},
+        {.ime = "PriceVP", .naslov = "VP cijena", .vrsta = Nv},
+        {.ime = "Skladiste", .naslov = "Skladište"},
+        {.ime = "MinKolicina", .naslov = "Min. kol."},
+        {.ime = "DModified", .naslov = "Izmjena", .vrsta = Dt},
+        {.ime = "Status", .vrsta = Kv},
+        {.ime = "Akcija", .vrsta = Kv},
+        {.ime = "Izdvajamo", .vrsta = Kv},
+        {.ime = "Rasprodaja", .vrsta = Kv},
+        {.ime = "Slika", .vrsta = Kv},
+        {.ime = "Seo", .vrsta = Kv},
+        {.ime = "RabatNaziv", .naslov = "Vrsta popusta"},
+        {.ime = "ImaTemplate", .naslov = "Teh. spec.", .vrsta = Kv},
+        {.ime = "Download", .vrsta = Kv},
+        // Hidden until the user shows them.
+        {.ime = "RatingProsjek", .naslov = "Ocjena", .vrsta = VrstaStupca::Ocjena, .ponuda = Dod},
+        {.ime = "Varijanta", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Nabavna", .vrsta = Nv, .ponuda = Dod},
+        {.ime = "Marza", .naslov = "Marža %", .ponuda = Dod},
+        {.ime = "IznosMarze", .naslov = "Iznos marže", .vrsta = Nv, .ponuda = Dod},
+        {.ime = "Porez", .ponuda = Dod},
+        {.ime = "DInsert", .naslov = "Dodano", .vrsta = Dt, .ponuda = Dod},
+        {.ime = "StartDate", .naslov = "Početak", .vrsta = Dt, .ponuda = Dod},
+        {.ime = "StopDate", .naslov = "Kraj", .vrsta = Dt, .ponuda = Dod},
+        {.ime = "ManufactureNaziv", .naslov = "Proizvođač", .ponuda = Dod, .izraz = "m.Naziv"},
+        {.ime = "ZahtjevaRegistraciju", .naslov = "Registracija", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija1", .naslov = "Opcija 1", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija2", .naslov = "Opcija 2", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija3", .naslov = "Opcija 3", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija4", .naslov = "Opcija 4", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija5", .naslov = "Opcija 5", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija6", .naslov = "Opcija 6", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija7", .naslov = "Opcija 7", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija8", .naslov = "Opcija 8", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija9", .naslov = "Opcija 9", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Opcija10", .naslov = "Opcija 10", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "GumbKupi", .naslov = "Gumb Kupi", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "SakrijCijenu", .naslov = "Sakrij Cijenu", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "MP", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "VP", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "SKU", .ponuda = Dod},
+        {.ime = "VrstaProdajeNaziv", .naslov = "Vrsta prodaje", .ponuda = Dod, .izraz = "vp.Vrsta"},
+        {.ime = "BackOrder", .naslov = "Back Order", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "PredNarudzba", .naslov = "Prednarudžba", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "NazivModula", .naslov = "Modul", .ponuda = Dod, .izraz = "mo.Naziv"},
+        {.ime = "ImportNew", .naslov = "Import", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "SupplierNaziv", .naslov = "Dobavljač", .ponuda = Dod, .izraz = "s.Naziv"},
+        {.ime = "PakKol", .naslov = "Pakiranje kol.", .ponuda = Dod},
+        {.ime = "Komplet", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "VrstaArtiklaNaziv", .naslov = "Vrsta artikla", .ponuda = Dod, .izraz = "va.Vrsta"},
+        {.ime = "UserOffer", .naslov = "Ponude", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Garancija", .ponuda = Dod},
+        {.ime = "Filter", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "ErpCode", .naslov = "ERP Šifra", .ponuda = Dod},
+        {.ime = "Napomena", .ponuda = Dod},
+        {.ime = "Mapping", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "ImaOpciju", .naslov = "Opcije artikla", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "MjeraNaziv", .naslov = "Mjera", .ponuda = Dod, .izraz = "mj.Mjera"},
+        {.ime = "Promocija", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "VrijemeIsporukeNaziv", .naslov = "Vrijeme Isporuke", .ponuda = Dod, .izraz = "vi.Naziv"},
+        {.ime = "MarzaVP", .naslov = "Marža VP", .ponuda = Dod},
+        {.ime = "IznosMarzeVP", .naslov = "Iznos marže VP", .vrsta = Nv, .ponuda = Dod},
+        {.ime = "OpcijaFloat1", .naslov = "Opcija Br 1", .ponuda = Dod},
+        {.ime = "OpcijaFloat2", .naslov = "Opcija Br 2", .ponuda = Dod},
+        {.ime = "VrstaPakiranja", .naslov = "Vrsta pakiranja", .ponuda = Dod, .izraz = "pak.Vrsta"},
+        {.ime = "MaxBrojRata", .naslov = "Max broj rata", .ponuda = Dod},
+        {.ime = "CartListOption", .naslov = "Opcije na košarici", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "Shipping", .naslov = "Besplatna dostava", .vrsta = Kv, .ponuda = Dod, .oznaka = "BesplatnaDostava"},
+        {.ime = "CartMinKolicina", .naslov = "Košarica Min", .ponuda = Dod},
+        {.ime = "CartMaxKolicina", .naslov = "Košarica Max", .ponuda = Dod},
+        {.ime = "PratiSkladisteNaziv", .naslov = "Prati skladište", .ponuda = Dod, .izraz = "sv.Naziv"},
+        {.ime = "ZabraniPouzece", .naslov = "Zabrani pouzeće", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "PakKolIzracun", .naslov = "Izračunaj pakiranu količinu", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "DispOrd", .naslov = "Disp Ord", .ponuda = Dod},
+        {.ime = "Barcode", .ponuda = Dod},
+        {.ime = "AkcijaVP", .naslov = "Akcija VP", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "OpcijaText1", .ponuda = Dod},
+        {.ime = "OpcijaText2", .ponuda = Dod},
+        {.ime = "Rezervirano", .ponuda = Dod},
+        {.ime = "DostavaNaknada", .naslov = "Dostava naknada", .vrsta = Nv, .ponuda = Dod},
+        {.ime = "Shipping", .naslov = "Uvjeti plaćanja i preuzimanja", .vrsta = VrstaStupca::UvjetiDostave, .ponuda = Dod},
+        {.ime = "PakKolMjeraNaziv", .naslov = "Pakiranje mjera", .ponuda = Dod, .izraz = "PakKolMjera.Mjera"},
+        {.ime = "Paketomat", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "ImaOpisDodatni", .naslov = "Dodatni opis", .vrsta = Kv, .ponuda = Dod},
+        {.ime = "PakDuljina", .naslov = "Dužina", .ponuda = Dod},
+        {.ime = "PakSirina", .naslov = "Širina", .ponuda = Dod},
+        {.ime = "PakVisina", .naslov = "Visina", .ponuda = Dod},
+        {.ime = "PakTezina", .naslov = "Težina", .ponuda = Dod},
+        {.ime = "EprelCode", .naslov = "Eprel Code", .ponuda = Dod},
+        {.ime = "PretvorbaMjereNaziv", .naslov = "Pretvorba Mjere", .ponuda = Dod, .izraz = "PretvorbaMjera.Mjera"},
+        {.ime = "Dodao", .vrsta = Tx, .ponuda = Adm},
+        {.ime = "Obnovio", .vrsta = Tx, .ponuda = Adm},
+        // Never shown.
+        {.ime = "ManufactureId", .skriven = true},
     };
     return k;
 }
@@ -41,9 +133,33 @@ QList<ui::ServerModel::Stupac> stupciModela()
     QList<ui::ServerModel::Stupac> out;
     for (const StupacArtikla& k : stupciArtikala()) {
         const QString ime = QString::fromUtf8(k.ime);
-        out.append({ime, QString::fromUtf8(k.naslov), u"a."_qs + ime});
+        out.append({ime, QString::fromUtf8(k.naslov), k.izraz ? QString::fromUtf8(k.izraz) : u"a."_qs + ime});
     }
     return out;
+}
+
+QString oznakaStupca(const StupacArtikla& s)
+{
+    return QString::fromUtf8(s.oznaka ? s.oznaka : s.ime);
+}
+
+QList<ui::StupacIzgleda> stupciIzgleda(bool administrator)
+{
+    QList<ui::StupacIzgleda> out;
+    for (const StupacArtikla& k : stupciArtikala()) {
+        ui::StupacIzgleda s;
+        s.ime = oznakaStupca(k);
+        s.vidljiv = !k.skriven && k.ponuda == Ponuda::Zadani;
+        s.ponudjen = !k.skriven && (k.ponuda != Ponuda::Administrator || administrator);
+        s.pomicni = k.pomicni;
+        out << s;
+    }
+    return out;
+}
+
+bool jeOpcija(const StupacArtikla& s)
+{
+    return QByteArrayView(s.ime).startsWith("Opcija");
 }
 
 QString naslovOpcije(QSettings* ini, const QString& polje)
@@ -89,6 +205,20 @@ QVariant PrikazArtikala::vrijednost(int row, const QString& stupac) const
     return m ? m->vrijednost(row, stupac) : QVariant();
 }
 
+QVariant PrikazArtikala::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        if (const auto it = m_naslovi.constFind(section); it != m_naslovi.cend()) return *it;
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+void PrikazArtikala::postaviNaslov(int stupac, const QString& naslov)
+{
+    if (naslov.isEmpty()) m_naslovi.remove(stupac);
+    else m_naslovi.insert(stupac, naslov);
+    emit headerDataChanged(Qt::Horizontal, stupac, stupac);
+}
+
 QVariant PrikazArtikala::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= stupciArtikala().size()) return QIdentityProxyModel::data(index, role);
@@ -104,6 +234,17 @@ QVariant PrikazArtikala::data(const QModelIndex& index, int role) const
         case VrstaStupca::Datum: {
             const QDate d = datum(v);
             return d.isValid() ? QVariant(d.toString(u"dd.MM.yyyy"_qs)) : v;
+        }
+        case VrstaStupca::Ocjena: {
+            const int n = qRound(std::clamp(v.toDouble(), 0.0, 5.0));
+            return QString(n, QChar(0x2605)) + QString(5 - n, QChar(0x2606));
+        }
+        case VrstaStupca::UvjetiDostave: {
+            static const QStringList kTekstovi = {u"Plaća se dostava"_qs, u"Ne plaća se dostava"_qs,
+                                                  u"Obavezno se plaća dostava"_qs, u"Preuzimanje samo u poslovnici"_qs};
+            bool ok = false;
+            const int i = v.toInt(&ok);
+            return ok && i >= 0 && i < kTekstovi.size() ? QVariant(kTekstovi.at(i)) : v;
         }
         case VrstaStupca::Tekst: return v;
         }

@@ -1,7 +1,9 @@
 #pragma once
+#include "ui/IzgledTablice.h"
 #include "ui/ServerModel.h"
 
 #include <QColor>
+#include <QHash>
 #include <QIdentityProxyModel>
 #include <QList>
 
@@ -9,20 +11,39 @@ class QSettings;
 
 namespace catalog {
 
-enum class VrstaStupca { Tekst, Kvacica, Novac, Datum };
+// Ocjena: 0 to 5 as stars; UvjetiDostave: the text of a Shipping value.
+enum class VrstaStupca { Tekst, Kvacica, Novac, Datum, Ocjena, UvjetiDostave };
+
+// Who may show a column through "Uredi izbor".
+enum class Ponuda {
+    Zadani,          // shown from the start
+    Dodatni,         // hidden until the user shows it
+    Administrator,   // as Dodatni, for administrators only; hidden for others
+};
 
 // A column of the article list.
 struct StupacArtikla {
-    const char* ime;
-    const char* naslov;   // the name when empty
+    const char* ime;              // the field
+    const char* naslov = "";      // the name when empty
     VrstaStupca vrsta = VrstaStupca::Tekst;
-    bool skriven = false;   // read for the row colours and filters, never shown
+    Ponuda ponuda = Ponuda::Zadani;
+    bool skriven = false;         // read for the row colours and filters, never shown nor offered
+    bool filtrira = true;         // the grid's filter row may filter on it
+    bool pomicni = true;          // the user may move it
+    const char* izraz = nullptr;  // what WHERE and ORDER BY use; "a." + the field when null
+    const char* oznaka = nullptr; // its name in the layout when a field has two columns; the field when null
 };
 
 // The grid's columns in their order.
 const QList<StupacArtikla>& stupciArtikala();
-// The same as the server model declares them ("a." before each name).
+// The same as the server model declares them.
 QList<ui::ServerModel::Stupac> stupciModela();
+// The columns' name in the layout file, each once.
+QString oznakaStupca(const StupacArtikla& s);
+// The columns as the layout keeps them; `administrator` is offered Dodao and Obnovio.
+QList<ui::StupacIzgleda> stupciIzgleda(bool administrator);
+// The columns whose caption comes from the program's INI file.
+bool jeOpcija(const StupacArtikla& s);
 
 // The caption the user gave an option field of the articles ("Opcija1".."Opcija10", "OpcijaFloat1",
 // "OpcijaFloat2", "OpcijaText1", "OpcijaText2") in section "Artikli" of the program's INI file
@@ -36,6 +57,9 @@ class PrikazArtikala : public QIdentityProxyModel {
 public:
     explicit PrikazArtikala(QObject* parent = nullptr) : QIdentityProxyModel(parent) {}
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A caption in place of the declared one (an empty text gives the declared one back).
+    void postaviNaslov(int stupac, const QString& naslov);
     // Stock below this (and below the minimum quantity) is shown in red.
     int upozoriSkladiste = 0;
 
@@ -46,6 +70,7 @@ public:
 
 private:
     QVariant vrijednost(int row, const QString& stupac) const;
+    QHash<int, QString> m_naslovi;
 };
 
 }  // namespace catalog
