@@ -138,7 +138,7 @@ void obrisiIzTablice(db::Connection& c, db::ProcArgs& args, db::ResultSet& resul
     int broj = 0;
     uTransakciji(c, [&] {
         if (tablica.compare(u"Artikli"_qs, Qt::CaseInsensitive) != 0) {
-            broj = obrisiDjecu(c, tablica, json);
+            broj = obrisiDjecu(c, tablica, json, true);
             return;
         }
         // By code first: those rows are found through the article rows still there.
