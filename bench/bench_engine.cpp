@@ -1179,12 +1179,11 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
     c.pages.clear();
     list.model.reset();
 
-    // (h) The bulk engine on the data module's connection; the C side on its handle. Last, and
-    // put back where it can be: the statuses are restored, the deleted articles are read by no
-    // other figure.
+    // (h) The bulk engine as the list runs it: the selected rows' keys and the procedure in the
+    // model's worker on the second connection, the interface thread free meanwhile; the C side on
+    // its handle with the same keys. Last, and put back where it can be: the statuses are
+    // restored, the deleted articles are read by no other figure.
     auto checkpoint = [hb] { exec(hb, "PRAGMA wal_checkpoint(TRUNCATE)"); };
-    std::vector<qint64> setKeys(kBulkSetRows);
-    for (int i = 0; i < kBulkSetRows; ++i) setKeys[size_t(i)] = i + 1;
     auto keyList = [](const std::vector<qint64>& keys) {
         std::string s;
         for (qint64 k : keys) {
@@ -1193,15 +1192,43 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
         }
         return s;
     };
+    // Runs `job` over rows 0..count-1 of the list's model as the engine does; its keys in `keys`.
+    auto overRows = [&](int count, ui::ServerModel::Posao job, std::vector<qint64>* keys) {
+        int n = -1;
+        QString error;
+        QObject ctx;
+        list.model->izvrsiNadRedovima({{0, count - 1}}, std::move(job), &ctx,
+                                      [&](const QVariant& r, const QVariantList& k, const QString& e) {
+                                          n = r.toInt();
+                                          error = e;
+                                          if (keys) {
+                                              keys->clear();
+                                              for (const QVariant& v : k) keys->push_back(v.toLongLong());
+                                          }
+                                      });
+        list.wait();
+        if (!error.isEmpty()) throw std::runtime_error("bulk: " + error.toStdString());
+        return n;
+    };
+    list.open();
+    std::vector<qint64> setKeys;
     double setGap = 0, deleteGap = 0;
     exec(hb, "PRAGMA wal_autocheckpoint = 0");
     const Result bulkSet = measure(
         "(h) bulk: set Status of 100,000 selected articles", {}, runs, checkpoint,
         [&](int run) {
+            const QString value = run % 2 ? u"0"_qs : u"1"_qs;
             ticker.start();
             const auto t0 = Clock::now();
-            const int n = data::postaviStupac(office.d.Baza, data::tekstOdabira(QList<qint64>(setKeys.begin(), setKeys.end())),
-                                              u"Artikli"_qs, u"Status"_qs, u"Id"_qs, run % 2 ? u"0"_qs : u"1"_qs);
+            const int n = overRows(
+                kBulkSetRows,
+                [value](db::Connection& c, const QVariantList& k) {
+                    QList<qint64> keys;
+                    keys.reserve(k.size());
+                    for (const QVariant& v : k) keys << v.toLongLong();
+                    return QVariant(data::postaviStupac(c, data::tekstOdabira(keys), u"Artikli"_qs, u"Status"_qs, u"Id"_qs, value));
+                },
+                &setKeys);
             const double ms = msSince(t0);
             setGap = std::max(setGap, ticker.stop());
             if (n != kBulkSetRows) throw std::runtime_error("bulk set: rows changed " + std::to_string(n));
@@ -1218,7 +1245,7 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
             if (n != kBulkSetRows) throw std::runtime_error("raw bulk set: rows changed " + std::to_string(n));
             return Timing{ms, {}};
         });
-    exec(hb, ("UPDATE Artikli SET Status = CASE WHEN id % 10 = 0 THEN 0 ELSE 1 END WHERE id <= " + std::to_string(kBulkSetRows)).c_str());
+    exec(hb, ("UPDATE Artikli SET Status = CASE WHEN id % 10 = 0 THEN 0 ELSE 1 END WHERE id IN (" + keyList(setKeys) + ")").c_str());
 
     // Deletes: a block of articles of their own for every run, from the top of the catalogue.
     const int deleteRuns = std::max(1, std::min(runs, (articles / kBulkDeleteRows - 1) / 2));
@@ -1230,25 +1257,47 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
         ++block;
         return keys;
     };
-    auto deleteEngine = [&](const std::vector<qint64>& keys) {
-        const int n = data::obrisiRetke(office.d.Baza, data::tekstOdabira(QList<qint64>(keys.begin(), keys.end())), u"Artikli"_qs,
-                                        u"Id"_qs);
+    // The block found (a key list, as a search finds it; not timed), then every listed row
+    // selected and deleted as the list deletes it.
+    auto findBlock = [&](const std::vector<qint64>& keys) {
+        QVariantList k;
+        for (qint64 v : keys) k << v;
+        list.model->postaviFilter(ui::ServerModel::Filter().kljucevi(k));
+        list.wait();
+        if (list.model->rowCount() != int(keys.size())) throw std::runtime_error("bulk delete: the block is not listed whole");
+    };
+    auto deleteEngine = [&] {
+        const int n = overRows(
+            kBulkDeleteRows,
+            [](db::Connection& c, const QVariantList& k) {
+                QList<qint64> keys;
+                keys.reserve(k.size());
+                for (const QVariant& v : k) keys << v.toLongLong();
+                return QVariant(data::obrisiRetke(c, data::tekstOdabira(keys), u"Artikli"_qs, u"Id"_qs));
+            },
+            nullptr);
         if (n != kBulkDeleteRows) throw std::runtime_error("bulk delete: articles deleted " + std::to_string(n));
     };
     // The deletes the engine ran, recorded once, its key list made a parameter.
     const std::vector<qint64> recorded = nextBlock();
     std::vector<Recorded> deletes;
-    for (const Recorded& r : record([&] { deleteEngine(recorded); }, hb, false, {"'[" + keyList(recorded) + "]'"}))
+    // The procedure's statements are the same on every connection: recorded on the data module's.
+    const auto recordedDelete = [&] {
+        const int n = data::obrisiRetke(office.d.Baza, data::tekstOdabira(QList<qint64>(recorded.begin(), recorded.end())), u"Artikli"_qs,
+                                        u"Id"_qs);
+        if (n != kBulkDeleteRows) throw std::runtime_error("recorded delete: articles deleted " + std::to_string(n));
+    };
+    for (const Recorded& r : record(recordedDelete, hb, false, {"'[" + keyList(recorded) + "]'"}))
         if (r.sql.compare(0, 7, "DELETE ") == 0) deletes.push_back(r);
     for (const Recorded& r : deletes)
         if (r.sql.find("json_each(?1)") == std::string::npos) throw std::runtime_error("a recorded delete has no key list: " + r.sql);
     const Result bulkDelete = measure(
         "(h) bulk: delete 10,000 selected articles with their rows", {}, deleteRuns, checkpoint,
         [&](int) {
-            const std::vector<qint64> keys = nextBlock();
+            findBlock(nextBlock());
             ticker.start();
             const auto t0 = Clock::now();
-            deleteEngine(keys);
+            deleteEngine();
             const double ms = msSince(t0);
             deleteGap = std::max(deleteGap, ticker.stop());
             return Timing{ms, {}};

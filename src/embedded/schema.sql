@@ -799,9 +799,11 @@ CREATE UNIQUE INDEX Artikli_sifra ON Artikli (sifra);
 CREATE INDEX Artikli_sifra1 ON Artikli (sifra1);
 -- Only variants have a parent: the index holds them alone, so that it stays selective.
 CREATE INDEX Artikli_Parent ON Artikli (Parent) WHERE Parent IS NOT NULL;
-CREATE INDEX Artikli_KateId ON Artikli (KateId);
-CREATE INDEX Artikli_PodKateId ON Artikli (PodKateId);
-CREATE INDEX Artikli_ManufactureId ON Artikli (ManufactureId);
+-- The article list's tree filters, with the variants shown or not: the count and a page's keys
+-- (ordered by the key, which follows in the index) come from the index alone.
+CREATE INDEX Artikli_KateId ON Artikli (KateId, Varijanta);
+CREATE INDEX Artikli_PodKateId ON Artikli (PodKateId, Varijanta);
+CREATE INDEX Artikli_ManufactureId ON Artikli (ManufactureId, Varijanta);
 CREATE INDEX Artikli_Varijanta ON Artikli (Varijanta);
 -- The article list's sort by name, with the variants shown or not; the key follows in the index.
 CREATE INDEX Artikli_artikl ON Artikli (artikl);
