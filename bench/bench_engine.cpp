@@ -1213,7 +1213,15 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
     list.open();
     std::vector<qint64> setKeys;
     double setGap = 0, deleteGap = 0;
-    exec(hb, "PRAGMA wal_autocheckpoint = 0");
+    // Checkpoints between the runs on both sides, never inside one.
+    const auto autocheckpoint = [&](int pages) {
+        exec(hb, ("PRAGMA wal_autocheckpoint = " + std::to_string(pages)).c_str());
+        overRows(0, [pages](db::Connection& c, const QVariantList&) {
+            c.execute(u"PRAGMA wal_autocheckpoint = %1"_qs.arg(pages));
+            return QVariant(0);
+        }, nullptr);
+    };
+    autocheckpoint(0);
     const Result bulkSet = measure(
         "(h) bulk: set Status of 100,000 selected articles", {}, runs, checkpoint,
         [&](int run) {
@@ -1320,7 +1328,7 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
             if (n != kBulkDeleteRows) throw std::runtime_error("raw delete: articles deleted " + std::to_string(n));
             return Timing{ms, {}};
         });
-    exec(hb, "PRAGMA wal_autocheckpoint = 1000");
+    autocheckpoint(1000);
     // Neither side left a row of a deleted article behind.
     {
         char lo[32], hi[32];

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -139,6 +140,18 @@ TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, &TFOnline::IskljuciFilter);
+    auto* uredi = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), this);
+    uredi->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(uredi, &QShortcut::activated, this, &TFOnline::UkljuciUredjivanje);
+    // Keys of the whole program while the list exists, for administrators only.
+    if (m_g.session().UserAdmin == 1) {
+        auto* f8 = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
+        f8->setContext(Qt::ApplicationShortcut);
+        connect(f8, &QShortcut::activated, this, &TFOnline::PregledPolja);
+        auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+        f4->setContext(Qt::ApplicationShortcut);
+        connect(f4, &QShortcut::activated, this, &TFOnline::SlikaArtikla);
+    }
 
     // Rights at creation.
     Unos->setEnabled(prava.Dodaj == 1);
@@ -227,15 +240,38 @@ QWidget* TFOnline::gradiStabla()
         t->addAction(b);
     };
 
+    // The focused node shows the arrow, every other node nothing.
+    const auto oznaka = [this](QTreeWidget* t) {
+        connect(t, &QTreeWidget::currentItemChanged, t, [t](QTreeWidgetItem* novi, QTreeWidgetItem* stari) {
+            if (stari) stari->setIcon(0, {});
+            if (novi) novi->setIcon(0, t->style()->standardIcon(QStyle::SP_ArrowRight));
+        });
+    };
+    // The tree above the number of its nodes.
+    const auto stranica = [](QTreeWidget* t, QLabel*& broj) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        l->addWidget(t, 1);
+        broj = new QLabel(u"0"_qs);
+        broj->setObjectName(t->objectName() + u"Broj"_qs);
+        l->addWidget(broj);
+        return w;
+    };
+
     cxGrupe = stablo(u"cxGrupe"_qs, u"Popis kategorija"_qs);
     izbornik(cxGrupe, u"Prikaži sve"_qs, u"Samo glavne kategorije"_qs);
+    oznaka(cxGrupe);
     connect(cxGrupe, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { kategorijaOdabrana(item); });
-    tabovi->addTab(cxGrupe, u"  Kategorije i podkategorije  "_qs);
+    tabovi->addTab(stranica(cxGrupe, cxGrupeBroj), u"  Kategorije i podkategorije  "_qs);
 
     cxGManu = stablo(u"cxGManu"_qs, u"Popis proizvođača i modela"_qs);
     izbornik(cxGManu, u"Prikaži sve"_qs, u"Prikaži samo proizvođače"_qs);
+    oznaka(cxGManu);
     connect(cxGManu, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { proizvodacKliknut(item); });
-    tabovi->addTab(cxGManu, u"  Proizvođači  "_qs);
+    connect(cxGManu, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { ModelOtvoren(item); });
+    tabovi->addTab(stranica(cxGManu, cxGManuBroj), u"  Proizvođači  "_qs);
     return tabovi;
 }
 
@@ -251,7 +287,8 @@ QTreeWidgetItem* cvor(const db::Dataset& x, int r, const QString& naziv)
 }
 
 // Builds a tree from rows that name their parent; rows whose parent is missing go to the top.
-void napuni(QTreeWidget* t, db::Dataset& x, const QString& kljuc, const QString& roditelj, const QString& naziv, int ulogaKljuca,
+// Returns the number of nodes.
+int napuni(QTreeWidget* t, db::Dataset& x, const QString& kljuc, const QString& roditelj, const QString& naziv, int ulogaKljuca,
             int ulogaRoditelja)
 {
     data::otvori(x);
@@ -274,6 +311,7 @@ void napuni(QTreeWidget* t, db::Dataset& x, const QString& kljuc, const QString&
         else vrh << item;
     }
     t->addTopLevelItems(vrh);
+    return int(cvorovi.size());
 }
 
 }  // namespace
@@ -281,13 +319,14 @@ void napuni(QTreeWidget* t, db::Dataset& x, const QString& kljuc, const QString&
 void TFOnline::napuniKategorije()
 {
     const QSignalBlocker b(cxGrupe);
-    napuni(cxGrupe, *m_g.FData->Kategorije, u"KateId"_qs, u"PodkateId"_qs, u"KateNaziv"_qs, kUlogaKateId, kUlogaPodkateId);
+    cxGrupeBroj->setText(brojKao(
+        napuni(cxGrupe, *m_g.FData->Kategorije, u"KateId"_qs, u"PodkateId"_qs, u"KateNaziv"_qs, kUlogaKateId, kUlogaPodkateId)));
 }
 
 void TFOnline::napuniProizvodace()
 {
     const QSignalBlocker b(cxGManu);
-    napuni(cxGManu, *m_g.FData->Manufacture, u"id"_qs, u"GlavnaId"_qs, u"Naziv"_qs, kUlogaId, kUlogaGlavnaId);
+    cxGManuBroj->setText(brojKao(napuni(cxGManu, *m_g.FData->Manufacture, u"id"_qs, u"GlavnaId"_qs, u"Naziv"_qs, kUlogaId, kUlogaGlavnaId)));
     cxGManu->expandAll();
 }
 
@@ -308,6 +347,12 @@ void TFOnline::proizvodacKliknut(QTreeWidgetItem* item)
     if (item->data(0, kUlogaGlavnaId).toLongLong() != 0) return;
     m_model->postaviFilter(ui::ServerModel::Filter().jednako(u"ManufactureId"_qs, item->data(0, kUlogaId)));
     m_filtrirano = true;
+}
+
+void TFOnline::ModelOtvoren(QTreeWidgetItem* item)
+{
+    if (!item || m_g.FormaKategorije == 1 || item->data(0, kUlogaGlavnaId).toLongLong() <= 0) return;
+    m_g.obavijest(u"Popis artikala modela još nije dostupan u ovoj verziji programa."_qs);
 }
 
 // ---------------------------------------------------------------- selection and footer
@@ -579,12 +624,13 @@ void TFOnline::isprazniUlaze()
     KojaVrijednost.clear();
 }
 
-void TFOnline::masovno(ui::ServerModel::Posao posao, std::function<void(int, const QVariantList&)> gotovo)
+void TFOnline::masovno(const QList<QPair<int, int>>& rasponi, ui::ServerModel::Posao posao,
+                       std::function<void(int, const QVariantList&)> gotovo)
 {
     m_radi = true;
     setEnabled(false);
     m_g.cekanje(true);
-    m_model->izvrsiNadRedovima(odabraniRasponi(grid->selectionModel()->selection()), std::move(posao), this,
+    m_model->izvrsiNadRedovima(rasponi, std::move(posao), this,
                                [this, gotovo = std::move(gotovo)](const QVariant& n, const QVariantList& kljucevi, const QString& greska) {
                                    m_g.cekanje(false);
                                    setEnabled(true);
@@ -605,6 +651,7 @@ void TFOnline::MyBatchExec(std::function<void(int)> gotovo)
     const bool ponovo = OdabranoArtikla < kPonovniOdabir;
     const QList<int> stariRedovi = ponovo ? odabraniRedovi(grid->selectionModel()->selection()) : QList<int>();
     masovno(
+        odabraniRasponi(grid->selectionModel()->selection()),
         [=](db::Connection& veza, const QVariantList& kljucevi) {
             return data::postaviStupac(veza, data::tekstOdabira(brojevi(kljucevi)), tablica, stupac, kljuc, vrijednost);
         },
@@ -650,6 +697,7 @@ void TFOnline::MyBatchDelete(std::function<void(int)> gotovo)
         return;
     }
     masovno(
+        odabraniRasponi(grid->selectionModel()->selection()),
         [=](db::Connection& veza, const QVariantList& kljucevi) {
             return data::obrisiRetke(veza, data::tekstOdabira(brojevi(kljucevi)), tablica, kljuc);
         },
@@ -657,6 +705,55 @@ void TFOnline::MyBatchDelete(std::function<void(int)> gotovo)
             if (n >= 0) m_g.setStatusText((artikli ? u"Obrisano artikala: %1"_qs : u"Obrisano redaka: %1"_qs).arg(brojKao(n)));
             if (gotovo) gotovo(n);
         });
+}
+
+void TFOnline::PregledPolja()
+{
+    if (!m_izmjena || m_g.GPage->currentWidget() != parentWidget()) return;
+    const QModelIndex i = grid->currentIndex();
+    if (!i.isValid() || !m_model->kljuc(i.row()).isValid()) return;
+    m_g.obavijest(u"Pregled svih polja artikla još nije dostupan u ovoj verziji programa."_qs);
+}
+
+void TFOnline::SlikaArtikla()
+{
+    const QModelIndex i = grid->currentIndex();
+    const QVariant sifra = i.isValid() ? m_model->vrijednost(i.row(), u"sifra1"_qs) : QVariant();
+    if (!sifra.isValid()) return;
+    bool ima = false;
+    m_g.cekanje(true);
+    try {
+        db::StoredProc p(m_g.FData->Baza, u"PSlike"_qs);
+        p.in(u"kojasifra"_qs, sifra.toString());
+        ima = !p.rows().isEmpty();
+        m_g.cekanje(false);
+    } catch (const db::DbError& e) {
+        m_g.cekanje(false);
+        m_g.upozorenje(e.message());
+        return;
+    }
+    if (!ima) m_g.obavijest(u"Ovaj proizvod nema sliku ili sliku nije moguće učitat!"_qs);
+    else m_g.obavijest(u"Preglednik slika još nije dostupan u ovoj verziji programa."_qs);
+}
+
+void TFOnline::UkljuciUredjivanje()
+{
+    if (!m_izmjena || m_prikaz->uredjivanje) return;
+    m_prikaz->uredjivanje = true;
+    m_prikaz->upis = [this](int row, const QString& polje, const QString& vrijednost) {
+        if (m_radi) return;
+        masovno(
+            {{row, row}},
+            [=](db::Connection& veza, const QVariantList& kljucevi) {
+                return data::postaviStupac(veza, data::tekstOdabira(brojevi(kljucevi)), u"Artikli"_qs, polje, u"Id"_qs, vrijednost);
+            },
+            [this, row, stupac = std::max(grid->currentIndex().column(), 0)](int, const QVariantList&) {
+                kadStigne([this, row, stupac] { grid->setCurrentIndex(m_prikaz->index(row, stupac)); });
+                OsvjeziListuArtikala();
+            });
+    };
+    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_g.setStatusText(u"Uređivanje u tablici je uključeno."_qs);
 }
 
 void TFOnline::ObrisiPodredene(const QString& tablica)

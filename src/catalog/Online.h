@@ -84,6 +84,14 @@ public:
     // Deletes the rows of KojaTabela (empty: "Artikli") whose KeyField (empty: "ArtiklId") is a
     // selected key, in the background; the list is not refreshed.
     void MyBatchDelete(std::function<void(int)> gotovo = {});
+    // Ctrl+Alt+E with the edit right: the columns the set engine may change are edited in place,
+    // each edit written at once.
+    void UkljuciUredjivanje();
+    // Application keys of administrators: Ctrl+F8 all fields of the focused article, F4 its picture.
+    void PregledPolja();
+    void SlikaArtikla();
+    // A double click on a model of the manufacturer tree.
+    void ModelOtvoren(QTreeWidgetItem* item);
     // A deletion of the selected articles' rows in `tablica` (by "ArtiklId"), after a question.
     void ObrisiPodredene(const QString& tablica);
     // There are articles and a row is selected.
@@ -122,7 +130,8 @@ private:
     void kadStigne(std::function<void()> fn);
     void postaviRed(int row);
     // Runs `posao` over the selected rows' keys in the background, the list disabled meanwhile.
-    void masovno(ui::ServerModel::Posao posao, std::function<void(int, const QVariantList&)> gotovo);
+    void masovno(const QList<QPair<int, int>>& rasponi, ui::ServerModel::Posao posao,
+                 std::function<void(int, const QVariantList&)> gotovo);
     void isprazniUlaze();
     // After a change of fewer than 20 rows: selects the remembered keys again, looking for them
     // where the rows were.
@@ -143,6 +152,8 @@ private:
     QToolButton* ObrisiBtn = nullptr;
     QLabel* cxBroj = nullptr;
     QLabel* cxOdabrano = nullptr;
+    QLabel* cxGrupeBroj = nullptr;   // the number of categories under their tree
+    QLabel* cxGManuBroj = nullptr;   // the same for manufacturers and models
     IzbornikOnline* m_izbornik = nullptr;
     ui::IzgledTablice* m_izgled = nullptr;   // made by ucitajIzgled()
     bool m_radi = false;

@@ -1,5 +1,7 @@
 #include "catalog/OnlineStupci.h"
 
+#include "data/Masovno.h"
+
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
@@ -271,6 +273,45 @@ QVariant PrikazArtikala::data(const QModelIndex& index, int role) const
     default:
         return QIdentityProxyModel::data(index, role);
     }
+}
+
+}  // namespace catalog
+
+namespace catalog {
+
+bool PrikazArtikala::uredivStupac(const StupacArtikla& s)
+{
+    return !s.skriven && !s.izraz && !s.oznaka && data::smijeUrediti(QString::fromUtf8(s.ime));
+}
+
+Qt::ItemFlags PrikazArtikala::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+    if (!uredjivanje || !index.isValid() || index.column() >= stupciArtikala().size()) return f;
+    const StupacArtikla& s = stupciArtikala().at(index.column());
+    const auto* m = qobject_cast<const ui::ServerModel*>(sourceModel());
+    if (!uredivStupac(s) || !m || !m->ucitano(index.row())) return f;
+    return f | (s.vrsta == VrstaStupca::Kvacica ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool PrikazArtikala::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)) || !upis) return false;
+    const StupacArtikla& s = stupciArtikala().at(index.column());
+    QString tekst;
+    if (s.vrsta == VrstaStupca::Kvacica) {
+        if (role != Qt::CheckStateRole) return false;
+        tekst = value.value<Qt::CheckState>() == Qt::Checked ? u"1"_qs : u"0"_qs;
+    } else {
+        if (role != Qt::EditRole) return false;
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: tekst = QString::number(value.toDouble(), 'g', 15); break;
+        default: tekst = value.toString();
+        }
+    }
+    upis(index.row(), QString::fromUtf8(s.ime), tekst);
+    return true;
 }
 
 }  // namespace catalog

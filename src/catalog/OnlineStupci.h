@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QIdentityProxyModel>
 #include <QList>
+#include <functional>
 
 class QSettings;
 
@@ -62,6 +63,15 @@ public:
     void postaviNaslov(int stupac, const QString& naslov);
     // Stock below this (and below the minimum quantity) is shown in red.
     int upozoriSkladiste = 0;
+
+    // In-place editing: while on, the article columns the bulk engine may set can be edited, and
+    // an edit goes to `upis` (the row, the field, the value as text, "." as the decimal separator).
+    bool uredjivanje = false;
+    std::function<void(int row, const QString& polje, const QString& vrijednost)> upis;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The column can be edited in place.
+    static bool uredivStupac(const StupacArtikla& s);
 
     static const QColor kCrveno;        // low stock
     static const QColor kBezKategorije; // no category or subcategory

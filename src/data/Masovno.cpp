@@ -25,6 +25,11 @@ int broj(const db::ResultSet& rs, int kljuceva)
 
 }  // namespace
 
+bool smijeUrediti(const QString& stupac)
+{
+    return embedded::smijePostaviti(u"Artikli"_qs, stupac, u"Id"_qs);
+}
+
 int postaviStupac(db::Connection& baza, const QString& odabir, QString tablica, const QString& stupac, QString kljuc,
                   const QString& vrijednost)
 {

@@ -11,6 +11,9 @@ namespace data {
 // The selection text of the keys of the selected rows: "12,57,803".
 QString tekstOdabira(const QList<qint64>& kljucevi);
 
+// A column of the articles the set engine may change, one article at a time too.
+bool smijeUrediti(const QString& stupac);
+
 // The set engine: column `stupac` of `tablica` (empty: "Artikli") takes `vrijednost` (text, "."
 // as the decimal separator) in every row whose `kljuc` (empty: "Id") is in the selection text
 // `odabir`. A table, column or key the engine may not touch, or a selection text that is not

@@ -112,16 +112,15 @@ void azurirajTablicu(db::Connection& c, db::ProcArgs& args, db::ResultSet& resul
     result = c.query(u"SELECT ? AS Broj"_qs, {broj});
 }
 
-// The rows of `tablica` that belong to the articles in the JSON list: by their ArtiklId, or by
-// the article's code where the table keeps only that.
-// With `sveVeze` a table that keeps both is matched on both.
-int obrisiDjecu(db::Connection& c, const QString& tablica, const QString& json, bool sveVeze = false)
+// The rows of `tablica` that belong to the articles in the JSON list: by their ArtiklId and by
+// the article's code, whichever the table keeps (some rows of a table carry only the code).
+int obrisiDjecu(db::Connection& c, const QString& tablica, const QString& json)
 {
     int broj = 0;
     const bool poId = !stupac(c, tablica, u"ArtiklId"_qs).first.isEmpty();
     if (poId) broj += c.execute(u"DELETE FROM \"%1\" WHERE ArtiklId IN (SELECT value FROM json_each(?))"_qs.arg(tablica), {json});
     const QString sifra = stupac(c, tablica, u"sifra"_qs).first;
-    if (!sifra.isEmpty() && (!poId || sveVeze))
+    if (!sifra.isEmpty())
         broj += c.execute(
             u"DELETE FROM \"%1\" WHERE \"%2\" IN (SELECT sifra FROM Artikli WHERE id IN (SELECT value FROM json_each(?)))"_qs.arg(tablica, sifra),
             {json});
@@ -138,14 +137,14 @@ void obrisiIzTablice(db::Connection& c, db::ProcArgs& args, db::ResultSet& resul
     int broj = 0;
     uTransakciji(c, [&] {
         if (tablica.compare(u"Artikli"_qs, Qt::CaseInsensitive) != 0) {
-            broj = obrisiDjecu(c, tablica, json, true);
+            broj = obrisiDjecu(c, tablica, json);
             return;
         }
         // By code first: those rows are found through the article rows still there.
         for (const char* t : {"Opisi", "Slike", "Artikli_Combination", "Artikli_Lang", "Opisi_Lang", "SEO_Lang", "SEO", "ArtikliDownload",
                               "OpisiDodatni", "OpisiDodatni_Lang", "Mapping", "ArtikliReview", "Artikli_Pojmovi", "PopustKolicina",
-                              "ArtikliTemplate", "StickersArtikli"})
-            obrisiDjecu(c, QString::fromLatin1(t), json, true);
+                              "ArtikliTemplate", "StickersArtikli", "Modeli"})
+            obrisiDjecu(c, QString::fromLatin1(t), json);
         c.execute(u"DELETE FROM Kompleti WHERE ArtiklId IN (SELECT value FROM json_each(?)) "
                   "OR GlavniArtiklId IN (SELECT value FROM json_each(?))"_qs,
                   {json, json});
@@ -168,6 +167,13 @@ void registerCatalogProcedures()
     ProcedureRegistry::add(u"A_Update_Artikli_SeoName"_qs, seoNazivi);
     ProcedureRegistry::add(u"A_Update_Table"_qs, azurirajTablicu);
     ProcedureRegistry::add(u"A_Delete_Table"_qs, obrisiIzTablice);
+    // The articles tied to a model (`ManufactureId` names the model), one row per tie.
+    ProcedureRegistry::add(u"P_Modeli"_qs, [](db::Connection& c, db::ProcArgs& args, db::ResultSet& result) {
+        result = c.query(u"SELECT a.id, a.sifra1, a.artikl, a.PriceMP, a.PriceVP, a.Redovna, a.Nabavna, a.Status, a.Akcija, "
+                         "a.Izdvajamo, a.sifra, a.Skladiste, m.id AS ModelId FROM Modeli m JOIN Artikli a ON a.id = m.ArtiklId "
+                         "WHERE m.ManufactureId = ? ORDER BY a.artikl, m.id"_qs,
+                         {args.in(u"ManufactureId"_qs)});
+    });
     // The pictures of article `kojasifra`, in display order.
     ProcedureRegistry::add(u"PSlike"_qs, [](db::Connection& c, db::ProcArgs& args, db::ResultSet& result) {
         result = c.query(u"SELECT id, sifra, Slika, broj, Promo FROM Slike WHERE sifra = ? ORDER BY broj, id"_qs,

@@ -964,6 +964,15 @@ CREATE TABLE Mapping (
 CREATE INDEX Mapping_ArtiklId ON Mapping (ArtiklId);
 
 -- Customers' reviews of an article.
+-- An article tied to a model (a manufacturer's child row).
+CREATE TABLE Modeli (
+    id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    ManufactureId   INTEGER NOT NULL,
+    Sifra           NVARCHAR(30),
+    ArtiklId        INTEGER NOT NULL
+);
+CREATE INDEX Modeli_ManufactureId ON Modeli (ManufactureId);
+CREATE INDEX Modeli_ArtiklId ON Modeli (ArtiklId);
 CREATE TABLE ArtikliReview (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
     ArtiklId    INTEGER,

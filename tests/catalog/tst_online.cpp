@@ -1,6 +1,7 @@
 #include "catalog/Artikl.h"
 #include "catalog/Katalog.h"
 #include "catalog/Online.h"
+#include "catalog/OnlineStupci.h"
 #include "common/Lozinka.h"
 #include "common/Secrets.h"
 #include "data/Data.h"
@@ -95,6 +96,11 @@ private slots:
     void masovnaIzmjena();
     void ulaziSePraznePoslijeSvakogRada();
     void brisanjePodredenih();
+    void uredjivanjeUTablici_data();
+    void uredjivanjeUTablici();
+    void tipkeAdministratora_data();
+    void tipkeAdministratora();
+    void stablaBrojeviIModeli();
 };
 
 void TstOnline::otvaranjeIzRibbona()
@@ -735,6 +741,130 @@ void TstOnline::brisanjePodredenih()
     // No count or page was asked for.
     for (const QString& n : t.uzmiNaredbe()) QVERIFY2(!n.contains(u"COUNT(*)"_qs), qPrintable(n));
     QCOMPARE(f->OdabranoArtikla, 2);
+}
+
+int stupacGrida(TFOnline* f, const QString& ime)
+{
+    for (int i = 0; i < catalog::stupciArtikala().size(); ++i)
+        if (QString::fromUtf8(catalog::stupciArtikala().at(i).ime) == ime) return i;
+    qFatal("no column %s", qPrintable(ime));
+}
+
+void TstOnline::uredjivanjeUTablici_data()
+{
+    QTest::addColumn<int>("izmjeni");
+    QTest::addColumn<bool>("ukljuci");     // Ctrl+Alt+E pressed
+    QTest::addColumn<QString>("stupac");
+    QTest::addColumn<QVariant>("unos");    // as the editor or the check box gives it
+    QTest::addColumn<QString>("uBazi");    // what the database holds after; empty: unchanged
+    QTest::newRow("kvačica") << 1 << true << u"Izdvajamo"_qs << QVariant::fromValue(Qt::Checked) << u"1"_qs;
+    QTest::newRow("cijena") << 1 << true << u"PriceMP"_qs << QVariant(12.5) << u"12.5"_qs;
+    QTest::newRow("naziv se ne uređuje u tablici") << 1 << true << u"artikl"_qs << QVariant(u"Novi naziv"_qs) << QString();
+    QTest::newRow("bez Ctrl+Alt+E") << 1 << false << u"PriceMP"_qs << QVariant(12.5) << QString();
+    QTest::newRow("bez prava izmjene") << 0 << true << u"PriceMP"_qs << QVariant(12.5) << QString();
+}
+
+// Ctrl+Alt+E: the columns the set engine may change are edited in place and written at once;
+// nothing else is, and nothing without the edit right.
+void TstOnline::uredjivanjeUTablici()
+{
+    QFETCH(int, izmjeni);
+    QFETCH(bool, ukljuci);
+    QFETCH(QString, stupac);
+    QFETCH(QVariant, unos);
+    QFETCH(QString, uBazi);
+    Trgovina t;
+    t.execute(u"UPDATE UserMenu SET Izmjeni = ? WHERE Idg = 28"_qs, {izmjeni});
+    t.execute(u"UPDATE Artikli SET Izdvajamo = 0, PriceMP = 10"_qs);
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const qint64 id = t.scalar(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 1 OFFSET 3"_qs).toLongLong();
+    const int r = oznaci(f, id);
+    const QString prije = t.scalar(u"SELECT "_qs + stupac + u" FROM Artikli WHERE id = ?"_qs, {id}).toString();
+    f->grid->setFocus();
+    if (ukljuci) QTest::keyClick(f->grid, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    const QModelIndex i = f->grid->model()->index(r, stupacGrida(f, stupac));
+    const bool uredivo = f->grid->model()->flags(i) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+    QCOMPARE(uredivo, !uBazi.isEmpty());
+    const int uloga = unos.typeId() == qMetaTypeId<Qt::CheckState>() ? Qt::CheckStateRole : Qt::EditRole;
+    QCOMPARE(f->grid->model()->setData(i, unos, uloga), !uBazi.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!f->radi(), 30000);
+    cekaj(f);
+    QCOMPARE(t.scalar(u"SELECT "_qs + stupac + u" FROM Artikli WHERE id = ?"_qs, {id}).toString(), uBazi.isEmpty() ? prije : uBazi);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Izdvajamo = 1 OR PriceMP <> 10"_qs).toInt(), uBazi.isEmpty() ? 0 : 1);
+    if (!uBazi.isEmpty()) QCOMPARE(f->grid->currentIndex().row(), r);
+    QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+void TstOnline::tipkeAdministratora_data()
+{
+    QTest::addColumn<bool>("administrator");
+    QTest::addColumn<bool>("slika");
+    QTest::newRow("administrator, bez slike") << true << false;
+    QTest::newRow("administrator, sa slikom") << true << true;
+    QTest::newRow("službenik") << false << true;
+}
+
+// F4 and Ctrl+F8 answer administrators only, from anywhere in the program while the list exists.
+void TstOnline::tipkeAdministratora()
+{
+    QFETCH(bool, administrator);
+    QFETCH(bool, slika);
+    Trgovina t;
+    if (!administrator) t.execute(u"UPDATE Users SET Admin = 0"_qs);
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const qint64 id = t.scalar(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 1"_qs).toLongLong();
+    const QString sifra = t.scalar(u"SELECT sifra1 FROM Artikli WHERE id = ?"_qs, {id}).toString();
+    t.execute(u"DELETE FROM Slike WHERE sifra = ?"_qs, {sifra});
+    if (slika) t.execute(u"INSERT INTO Slike (sifra, Slika, broj) VALUES (?, 'a.jpg', 1)"_qs, {sifra});
+    oznaci(f, id);
+    t.g->activateWindow();
+    QTest::keyClick(t.g.get(), Qt::Key_F4);
+    QTest::keyClick(t.g.get(), Qt::Key_F8, Qt::ControlModifier);
+    QStringList ocekivano;
+    if (administrator) {
+        ocekivano << (slika ? u"Preglednik slika još nije dostupan u ovoj verziji programa."_qs
+                            : u"Ovaj proizvod nema sliku ili sliku nije moguće učitat!"_qs)
+                  << u"Pregled svih polja artikla još nije dostupan u ovoj verziji programa."_qs;
+    }
+    QCOMPARE(t.g->obavijesti, ocekivano);
+}
+
+// The trees count their nodes; a double click on a model, not on a manufacturer, answers, and
+// the models' procedure lists the articles tied to a model.
+void TstOnline::stablaBrojeviIModeli()
+{
+    Trgovina t;
+    const qint64 proizvodac = t.scalar(u"SELECT MIN(id) FROM Manufacture WHERE GlavnaId = 0"_qs).toLongLong();
+    t.execute(u"INSERT INTO Manufacture (Naziv, GlavnaId, Active) VALUES ('Model X', ?, 1)"_qs, {proizvodac});
+    const qint64 model = t.scalar(u"SELECT MAX(id) FROM Manufacture"_qs).toLongLong();
+    const QList<qint64> ids = t.ids(u"SELECT id FROM Artikli ORDER BY id DESC LIMIT 2"_qs);
+    for (qint64 id : ids) t.execute(u"INSERT INTO Modeli (ManufactureId, Sifra, ArtiklId) SELECT ?, sifra, id FROM Artikli WHERE id = ?"_qs, {model, id});
+    t.g->FData->Manufacture->refresh();
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const auto broj = [&](const char* ime) { return f->findChild<QLabel*>(QLatin1String(ime))->text(); };
+    QCOMPARE(broj("cxGrupeBroj"), QLocale().toString(t.scalar(u"SELECT COUNT(*) FROM Kategorije"_qs).toInt()));
+    QCOMPARE(broj("cxGManuBroj"), QLocale().toString(t.scalar(u"SELECT COUNT(*) FROM Manufacture"_qs).toInt()));
+
+    const QString nazivProizvodaca = t.scalar(u"SELECT Naziv FROM Manufacture WHERE id = ?"_qs, {proizvodac}).toString();
+    f->cxGManu->itemDoubleClicked(nadjiCvor(f->cxGManu, nazivProizvodaca), 0);
+    QCOMPARE(t.g->obavijesti, QStringList());
+    f->cxGManu->itemDoubleClicked(nadjiCvor(f->cxGManu, u"Model X"_qs), 0);
+    QCOMPARE(t.g->obavijesti, QStringList{u"Popis artikala modela još nije dostupan u ovoj verziji programa."_qs});
+
+    db::StoredProc p(t.g->FData->Baza, u"P_Modeli"_qs);
+    p.in(u"ManufactureId"_qs, model);
+    const db::ResultSet rs = p.rows();
+    QCOMPARE(rs.columns.names(), (QStringList{u"id"_qs, u"sifra1"_qs, u"artikl"_qs, u"PriceMP"_qs, u"PriceVP"_qs, u"Redovna"_qs, u"Nabavna"_qs,
+                                      u"Status"_qs, u"Akcija"_qs, u"Izdvajamo"_qs, u"sifra"_qs, u"Skladiste"_qs, u"ModelId"_qs}));
+    QList<qint64> dobiveni;
+    for (int r = 0; r < rs.size(); ++r) dobiveni << rs.value(r, 0).toLongLong();
+    std::sort(dobiveni.begin(), dobiveni.end());
+    QList<qint64> ocekivani = ids;
+    std::sort(ocekivani.begin(), ocekivani.end());
+    QCOMPARE(dobiveni, ocekivani);
 }
 
 QTEST_MAIN(TstOnline)

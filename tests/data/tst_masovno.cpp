@@ -194,6 +194,7 @@ void TstMasovno::brisanjeArtikalaSOvisnima()
         s.uBazu(u"INSERT INTO Slike (sifra, Slika, broj) VALUES (?, 'a.jpg', 1)"_qs, {sifra});
         s.uBazu(u"INSERT INTO Mapping (Sifra, KateId, PodkateId, ArtiklId) VALUES (?, 1, 9, ?)"_qs, {sifra, id});
         s.uBazu(u"INSERT INTO ArtikliReview (ArtiklId, Ocjena) VALUES (?, 5)"_qs, {id});
+        s.uBazu(u"INSERT INTO Modeli (ManufactureId, Sifra, ArtiklId) VALUES (7, ?, ?)"_qs, {sifra, id});
     }
     s.uBazu(u"INSERT INTO Kompleti (GlavnaSifra, Sifra, GlavniArtiklId, ArtiklId) VALUES ('A00001', 'A00002', ?, ?)"_qs, {svi[0], svi[1]});
     const auto broj = [&](const char* tablica, const QString& uvjet) {
@@ -209,12 +210,12 @@ void TstMasovno::brisanjeArtikalaSOvisnima()
         const QString stupac = QLatin1String(tablica) == u"Artikli_Lang"_qs ? u"Sifra"_qs : u"sifra"_qs;
         QCOMPARE(broj(tablica, stupac + u" IN ('A00002', 'A00003')"_qs), 0);
     }
-    for (const char* tablica : {"SEO", "Mapping", "ArtikliReview"})
+    for (const char* tablica : {"SEO", "Mapping", "ArtikliReview", "Modeli"})
         QCOMPARE(broj(tablica, u"ArtiklId IN (%1, %2)"_qs.arg(svi[1]).arg(svi[2])), 0);
     QCOMPARE(broj("Kompleti", u"1 = 1"_qs), 0);   // a kit line of a deleted component goes too
     // The others keep theirs.
     QCOMPARE(broj("Opisi", u"sifra IN "_qs + ostali), ostaliOpisi);
-    for (const char* tablica : {"Mapping", "ArtikliReview"})
+    for (const char* tablica : {"Mapping", "ArtikliReview", "Modeli"})
         QCOMPARE(broj(tablica, u"ArtiklId IN (%1, %2)"_qs.arg(svi[0]).arg(svi[3])), 2);
 }
 
