@@ -1,5 +1,7 @@
 #include "catalog/Katalog.h"
 #include "catalog_detail/Rjecnici.h"
+#include "izvjestaji/Izvjestaji.h"
+#include "razmjena/Razmjena.h"
 #include "shell/Glavna.h"
 #include "shell/Settings.h"
 #include "shell/Start.h"
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     shell::TFGlavna glavna;
     catalog_detail::prikljuci(glavna);
     catalog::prikljuci(glavna);
+    razmjena::prikljuci(glavna);
+    izvjestaji::prikljuci(glavna);
     QObject::connect(&instanca, &shell::JednaInstanca::podizanje, &glavna, [&glavna] { shell::podigniProzor(&glavna); });
     glavna.show();
     return app.exec();

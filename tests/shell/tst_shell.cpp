@@ -886,8 +886,11 @@ void TstShell::ribbonTabsGroupsAndQuickAccess()
              (QStringList{QStringLiteral("Export artikla"), QStringLiteral("Import podataka"), QStringLiteral("Ispis"),
                           QStringLiteral("Alati"), QStringLiteral("Pomoć")}));
     const QList<QStringList> menus = {
-        {},
-        {QStringLiteral("Dodavanje slika putem URL-a")},
+        {u"Export artikla u Excel"_qs, u"Export korisnika u Excel"_qs, u"Export kategorija u Excel"_qs, u"Export artikla u XML"_qs,
+         u"Export korisnika u XML"_qs, u"Korisnički prilagođen export"_qs, u"Export ostalih tabela"_qs},
+        {u"Import artikla iz Excela"_qs, u"Import kategorija iz Excela"_qs, u"Import naziva slika iz Excela"_qs,
+         u"Import opisa artikla iz Excela"_qs, u"Import SEO artikla iz Excela"_qs, u"Import Newsletter korisnika"_qs,
+         QStringLiteral("Dodavanje slika putem URL-a")},
         {QStringLiteral("Ispis neaktivnih artikala"), QStringLiteral("Ispis artikala kojih nema na skladištu")},
         {QStringLiteral("Obriši cache komponenti"), QStringLiteral("Obrada podataka"),
          QStringLiteral("Kreiraj index pretrage")},

@@ -1,0 +1,7 @@
+#include "izvjestaji/Izvjestaji.h"
+
+namespace izvjestaji {
+
+void prikljuci(shell::TFGlavna&) {}
+
+}  // namespace izvjestaji

@@ -1,0 +1,56 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace db {
+class Connection;
+}
+
+namespace tablice {
+
+// A spreadsheet that cannot be read or written; the message is for the user.
+class Greska : public std::runtime_error {
+public:
+    explicit Greska(const QString& poruka) : std::runtime_error(poruka.toStdString()), m_poruka(poruka) {}
+    const QString& poruka() const { return m_poruka; }
+
+private:
+    QString m_poruka;
+};
+
+// "A" -> 0, "Z" -> 25, "AA" -> 26; -1 for anything that is not a column's letters.
+int stupacIzSlova(const QString& slova);
+// 0 -> "A", 26 -> "AA".
+QString slovaStupca(int stupac);
+
+// A spreadsheet read row by row, never whole: .xlsx, .xls or .csv.
+class Citac {
+public:
+    virtual ~Citac() = default;
+    // The sheets' names (a .csv file has one).
+    virtual QStringList listovi() const = 0;
+    // Reading starts again at the top of sheet `list` (0 is the first).
+    virtual void odaberiList(int list) = 0;
+    // The next row that has a cell: its number (1 is the sheet's first row) and its cells by
+    // column (0 is "A"): numbers as double, dates as QDate or QDateTime, booleans as bool, text as
+    // QString, an empty cell as an invalid QVariant. False after the last row.
+    virtual bool sljedeciRed(int& broj, QVariantList& celije) = 0;
+};
+
+// Opens a spreadsheet by its extension (.xlsx, .xls, .csv); throws Greska.
+std::unique_ptr<Citac> otvori(const QString& datoteka);
+
+// The rows of a read into an .xlsx file in constant memory: a title row with the column names,
+// then every row (numbers as numbers, dates as dates shown dd.mm.yyyy, text as text). `napredak`
+// gets the number of rows written every so often and stops the export by returning false (the
+// file is then removed). Returns the number of rows written; throws Greska (also for a database
+// error, with its message).
+qint64 izvezi(db::Connection& veza, const QString& sql, const QVariantMap& params, const QString& datoteka,
+              const std::function<bool(qint64)>& napredak = {});
+
+}  // namespace tablice
