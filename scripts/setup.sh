@@ -7,6 +7,7 @@ PACKAGES=(
   libsqlite3-dev unixodbc-dev tdsodbc
   qtkeychain-qt6-dev libsodium-dev qt6-translations-l10n
   libcurl4-openssl-dev ca-certificates qt6-webengine-dev python3-pyftpdlib python3-openssl
+  libxlsxwriter-dev libzip-dev libfreexl-dev python3-openpyxl poppler-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

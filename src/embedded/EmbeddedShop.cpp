@@ -335,6 +335,8 @@ void registerProcedures()
         registerShopProcedures();
         registerCatalogProcedures();
         registerListProcedures();
+        registerExportProcedures();
+        registerImportProcedures();
     });
 }
 

@@ -55,6 +55,9 @@ void registerShopProcedures();
 void registerCatalogProcedures();
 // The article list's search (PSearch); called by registerProcedures().
 void registerListProcedures();
+// The exports' and the imports' procedures.
+void registerExportProcedures();
+void registerImportProcedures();
 
 // Adds the back-office administrator `naziv` with the password hash `lozinkaHash`
 // (common::hashLozinke) and every right of every ribbon command of `Menu`, in one transaction.
