@@ -408,8 +408,8 @@ int brojOdabranih(const QItemSelection& s)
 
 void TFOnline::odabirPromijenjen()
 {
-    OdabranoArtikla = brojOdabranih(grid->selectionModel()->selection());
-    cxOdabrano->setText(brojKao(OdabranoArtikla));
+    m_g.OdabranoArtikla = brojOdabranih(grid->selectionModel()->selection());
+    cxOdabrano->setText(brojKao(m_g.OdabranoArtikla));
 }
 
 void TFOnline::brojIzmijenjen()
@@ -648,7 +648,7 @@ void TFOnline::MyBatchExec(std::function<void(int)> gotovo)
         if (gotovo) gotovo(-1);
         return;
     }
-    const bool ponovo = OdabranoArtikla < kPonovniOdabir;
+    const bool ponovo = m_g.OdabranoArtikla < kPonovniOdabir;
     const QList<int> stariRedovi = ponovo ? odabraniRedovi(grid->selectionModel()->selection()) : QList<int>();
     masovno(
         odabraniRasponi(grid->selectionModel()->selection()),

@@ -53,9 +53,6 @@ public:
     QCheckBox* ucitajVarijante = nullptr;
     ui::ServerModel* model() const { return m_model; }
 
-    // Rows selected in the grid, as the footer shows them.
-    int OdabranoArtikla = 0;
-
     // The keys of the selected rows in selection order; empty when some selected row is not read.
     QList<qint64> odabraniKljucevi(bool* sviUcitani = nullptr) const;
     // Reads the rows again, keeping filter and sort.

@@ -125,6 +125,7 @@ public:
     // Dialog-mode fields: the caller sets them before it opens a shared dialog.
     int FormaKategorije = 0;
     int FormaOnline = 0;
+    int OdabranoArtikla = 0;   // rows selected in the article list
     int FormaRabata = 0;
     int IndexSekcije = 0;
     QString IndexSekcijeNaziv;
@@ -146,6 +147,10 @@ public:
     int PrikaziGPT = 0;
     int WebClipboard = 0;
     int BannerForma = 0;
+    int ImportArtikli = 0;       // 1: the article import is open
+    int ImportKategorije = 0;    // 1: the category import is open
+    int ImportPopisMjesta = 0;   // country whose places are imported; 0: none
+    int ImportXlsAfter = 0;      // 1: A_Update_After_Import_XLS runs after the import
     // PromjeneNaKategorijama lives in session().
     // Every dialog-mode field back to 0 (and empty): the forms that set them are gone once the
     // database closes.

@@ -177,7 +177,7 @@ void TstOnline::otvaranjeIzRibbona()
     f->grid->selectionModel()->select(QItemSelection(f->grid->model()->index(0, 0), f->grid->model()->index(2, 0)),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     f->grid->selectionModel()->select(f->grid->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QCOMPARE(f->OdabranoArtikla, 3);
+    QCOMPARE(t.g->OdabranoArtikla, 3);
     QCOMPARE(f->findChild<QLabel*>(u"cxOdabrano"_qs)->text(), u"3"_qs);
 
     t.g->closeAllTabs();
@@ -561,7 +561,7 @@ void TstOnline::brisanje()
     QCOMPARE(t.g->statusi.contains(u"Obrisano artikala: 2"_qs), da);
     // The focused row is selected again: the same article after No, the same row index after Yes.
     QCOMPARE(f->grid->currentIndex().row(), r);
-    QCOMPARE(f->OdabranoArtikla, 1);
+    QCOMPARE(t.g->OdabranoArtikla, 1);
     QCOMPARE(f->model()->kljuc(r).toLongLong(),
              da ? t.scalar(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 1 OFFSET ?"_qs, {r}).toLongLong() : ids.at(1));
 }
@@ -657,7 +657,7 @@ void TstOnline::masovnaIzmjena()
         s.select(f->grid->model()->index(a, 0), f->grid->model()->index(b, 0));
     }
     f->grid->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QCOMPARE(f->OdabranoArtikla, kljucevi.size());
+    QCOMPARE(t.g->OdabranoArtikla, kljucevi.size());
     const QString stupacBaze = polje == u"sifra"_qs ? u"sifra"_qs : polje;
     const QHash<qint64, QVariant> prije = stupac(t, stupacBaze);
 
@@ -740,7 +740,7 @@ void TstOnline::brisanjePodredenih()
     QCOMPARE(t.g->statusi.last(), u"Obrisano redaka: 2"_qs);
     // No count or page was asked for.
     for (const QString& n : t.uzmiNaredbe()) QVERIFY2(!n.contains(u"COUNT(*)"_qs), qPrintable(n));
-    QCOMPARE(f->OdabranoArtikla, 2);
+    QCOMPARE(t.g->OdabranoArtikla, 2);
 }
 
 int stupacGrida(TFOnline* f, const QString& ime)

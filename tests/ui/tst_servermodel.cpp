@@ -606,6 +606,20 @@ void TestServerModel::kljuceviPrvoNaObjeBaze()
         QCOMPARE(m.kljuc(red), oracle.value(red, 0));
         QCOMPARE(m.vrijednost(red, u"ManufactureNaziv"_qs), oracle.value(red, 1));
     }
+    // Work over rows partly not loaded reads their keys in the dialect's paging form.
+    const int zadnji = std::min(oracle.size(), 3 * ServerModel::kVelicinaStranice) - 1;
+    QVariantList kljucevi;
+    QString greska = u"-"_qs;
+    QObject kontekst;
+    m.izvrsiNadRedovima({{10, zadnji}}, [](db::Connection&, const QVariantList& k) { return QVariant(int(k.size())); }, &kontekst,
+                        [&](const QVariant&, const QVariantList& k, const QString& g) {
+                            kljucevi = k;
+                            greska = g;
+                        });
+    QVERIFY(m.cekaj());
+    QCOMPARE(greska, QString());
+    QCOMPARE(kljucevi.size(), zadnji - 10 + 1);
+    for (int i = 0; i < kljucevi.size(); ++i) QCOMPARE(kljucevi.at(i).toLongLong(), oracle.value(10 + i, 0).toLongLong());
 }
 
 void TestServerModel::posaoNadRedovima_data()
