@@ -57,6 +57,17 @@ bool u1250(char32_t c)
     return false;
 }
 
+}  // namespace
+
+QChar Znak1250(uchar b)
+{
+    if (b < 0x80) return QChar(b);
+    const char16_t u = kCp1250High[b - 0x80];
+    return QChar(u ? u : char16_t(0xFFFD));
+}
+
+namespace {
+
 // Letters that have no accent to lose and no place in the code page.
 QString bezNaglaska(char32_t c)
 {

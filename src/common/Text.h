@@ -23,6 +23,8 @@ QString UkloniNaglaske(const QString& text);
 // that is not in it loses its accents ("à" -> "a", "ø" -> "o"), and what still has no place
 // in it (Cyrillic, Greek, CJK, emoji, ...) is left out. Never writes "?" for a character.
 QString Jednobajtni1250(const QString& text);
+// The character of one Windows-1250 byte; U+FFFD for the bytes the code page leaves unused.
+QChar Znak1250(uchar b);
 
 // Percent-encodes everything except A-Z a-z 0-9 - . _ ; non-ASCII characters as
 // their UTF-8 bytes. A space becomes "+" when spaceAsPlus is set, else "%20".

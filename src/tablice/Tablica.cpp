@@ -1,5 +1,10 @@
 #include "tablice/Tablica.h"
 
+#include "tablice/Citaci.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace tablice {
 
 int stupacIzSlova(const QString& slova)
@@ -21,14 +26,23 @@ QString slovaStupca(int stupac)
     return s;
 }
 
-std::unique_ptr<Citac> otvori(const QString&)
+QString detail::ime(const QString& datoteka)
 {
-    throw Greska(u"Čitanje tablica još nije dostupno."_qs);
+    return QDir::toNativeSeparators(datoteka);
 }
 
-qint64 izvezi(db::Connection&, const QString&, const QVariantMap&, const QString&, const std::function<bool(qint64)>&)
+std::unique_ptr<Citac> otvori(const QString& datoteka)
 {
-    throw Greska(u"Izvoz u tablice još nije dostupan."_qs);
+    const QFileInfo fi(datoteka);
+    const QString nastavak = fi.suffix().toLower();
+    if (nastavak != u"xlsx" && nastavak != u"xls" && nastavak != u"csv")
+        throw Greska(QStringLiteral("Datoteka \"%1\" nije tablica (.xlsx, .xls ili .csv).").arg(detail::ime(datoteka)));
+    if (!fi.exists()) throw Greska(QStringLiteral("Datoteka \"%1\" ne postoji.").arg(detail::ime(datoteka)));
+    if (fi.isDir() || !fi.isReadable())
+        throw Greska(QStringLiteral("Datoteka \"%1\" se ne može čitati.").arg(detail::ime(datoteka)));
+    if (nastavak == u"xlsx") return detail::otvoriXlsx(datoteka);
+    if (nastavak == u"xls") return detail::otvoriXls(datoteka);
+    return detail::otvoriCsv(datoteka);
 }
 
 }  // namespace tablice

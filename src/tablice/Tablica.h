@@ -42,13 +42,38 @@ public:
     virtual bool sljedeciRed(int& broj, QVariantList& celije) = 0;
 };
 
+// An .xlsx file written row by row in constant memory (one sheet). Numbers as numbers (a double
+// with "#,##0.00", an integer plain), QDate as "dd.mm.yyyy", QDateTime as "dd.mm.yyyy hh:mm", bool
+// as TRUE/FALSE, text as text (at most 32,767 characters, the rest is cut), an invalid or null
+// value as an empty cell. Throws Greska.
+class Pisac {
+public:
+    // The file is checked for writing at once; `list` names the sheet.
+    explicit Pisac(const QString& datoteka, const QString& list = QStringLiteral("List1"));
+    // Without zatvori() the file is not kept.
+    ~Pisac();
+    Pisac(const Pisac&) = delete;
+    Pisac& operator=(const Pisac&) = delete;
+
+    void red(const QVariantList& celije);
+    qint64 redova() const;
+    // Writes the file out; throws Greska when it cannot be written (the file is then removed).
+    void zatvori();
+    // Stops without keeping the file.
+    void odustani();
+
+private:
+    struct Stanje;
+    std::unique_ptr<Stanje> d;
+};
+
 // Opens a spreadsheet by its extension (.xlsx, .xls, .csv); throws Greska.
 std::unique_ptr<Citac> otvori(const QString& datoteka);
 
 // The rows of a read into an .xlsx file in constant memory: a title row with the column names,
 // then every row (numbers as numbers, dates as dates shown dd.mm.yyyy, text as text). `napredak`
 // gets the number of rows written every so often and stops the export by returning false (the
-// file is then removed). Returns the number of rows written; throws Greska (also for a database
+// file is then removed). Returns the number of rows written, -1 when stopped; throws Greska (also for a database
 // error, with its message).
 qint64 izvezi(db::Connection& veza, const QString& sql, const QVariantMap& params, const QString& datoteka,
               const std::function<bool(qint64)>& napredak = {});
