@@ -1,7 +1,147 @@
 #include "izvjestaji/Izvjestaji.h"
 
+#include "data/Data.h"
+#include "izvjestaji/Ispis.h"
+#include "izvjestaji/Pregled.h"
+#include "izvjestaji/Urednik.h"
+#include "shell/Glavna.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
 namespace izvjestaji {
 
-void prikljuci(shell::TFGlavna&) {}
+namespace {
+
+// The last report shown in a main window, for "Uredi ispis".
+class ZadnjiIspis : public QObject {
+public:
+    using QObject::QObject;
+    QString predlozak;
+    Izvor izvor;
+    QVariantMap varijable;
+};
+
+ZadnjiIspis* zadnji(shell::TFGlavna& g, bool stvori)
+{
+    auto* z = dynamic_cast<ZadnjiIspis*>(g.findChild<QObject*>(u"ZadnjiIspis"_qs, Qt::FindDirectChildrenOnly));
+    if (!z && stvori) {
+        z = new ZadnjiIspis(&g);
+        z->setObjectName(u"ZadnjiIspis"_qs);
+    }
+    return z;
+}
+
+// The busy cursor while a report is filled; back also after an error.
+struct Cekanje {
+    shell::TFGlavna& g;
+    explicit Cekanje(shell::TFGlavna& glavna) : g(glavna) { g.cekanje(true); }
+    ~Cekanje() { g.cekanje(false); }
+};
+
+void ispisArtikala(shell::TFGlavna& g, data::IspisArtikala vrsta)
+{
+    const QString naslov = vrsta == data::IspisArtikala::Neaktivni ? u"Neaktivni artikli"_qs
+                                                                   : u"Artikli kojih nema na skladištu"_qs;
+    prikaziIzvjestaj(g, QString::fromLatin1(kPredlozakArtikala), izvorIspisaArtikala(g.FData->Baza, vrsta),
+                     {{u"Naslov"_qs, naslov}, {u"Datum"_qs, QDate::currentDate()}});
+}
+
+}  // namespace
+
+bool zadnjiIzvjestaj(shell::TFGlavna& g, const QString& predlozak, Izvor& izvor, QVariantMap& varijable)
+{
+    const ZadnjiIspis* z = zadnji(g, false);
+    if (!z || z->predlozak != predlozak) return false;
+    izvor = z->izvor;
+    varijable = z->varijable;
+    return true;
+}
+
+QString popuniIzvjestaj(shell::TFGlavna& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable)
+{
+    const QString put = g.aplikacija + predlozak;
+    QFile f(put);
+    if (!QFileInfo(put).isFile() || !f.open(QIODevice::ReadOnly))
+        throw Greska(u"Predložak ispisa \"%1\" nije pronađen.\nTraži se u mapi programa: %2"_qs.arg(predlozak, g.aplikacija));
+    const Predlozak p(QString::fromUtf8(f.readAll()));
+    QVariantMap v = varijable;
+    v.insert(u"Logo"_qs, g.RepLogo);
+    Cekanje c(g);
+    return p.popuni(v, izvor);
+}
+
+void prikaziIzvjestaj(shell::TFGlavna& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable)
+{
+    QString html;
+    try {
+        html = popuniIzvjestaj(g, predlozak, izvor, varijable);
+    } catch (const Greska& e) {
+        g.upozorenje(e.poruka());
+        return;
+    }
+    ZadnjiIspis* z = zadnji(g, true);
+    z->predlozak = predlozak;
+    z->izvor = izvor;
+    z->varijable = varijable;
+    const QString naslov = varijable.value(u"Naslov"_qs).toString();
+    TFPregled pregled(html, naslov.isEmpty() ? QFileInfo(predlozak).completeBaseName() : naslov, &g);
+    pregled.exec();
+}
+
+Izvor izvorIspisaArtikala(db::Connection& baza, data::IspisArtikala vrsta)
+{
+    struct Podaci {
+        bool procitano = false;
+        QList<QVariantMap> stablo;
+        QHash<qint64, QList<QVariantMap>> artikli;
+    };
+    auto p = std::make_shared<Podaci>();
+    db::Connection* veza = &baza;
+    // Read on the first band asked for: a template that is missing costs no query.
+    auto procitaj = [p, veza, vrsta] {
+        if (p->procitano) return;
+        const QList<data::RedakKategorije> stablo = data::stabloKategorija(*veza);
+        QHash<qint64, bool> ima;
+        for (const auto& k : stablo) {
+            const qint64 id = k.value(u"KateId"_qs).toLongLong();
+            QList<QVariantMap> rows = data::artikliZaIspis(*veza, vrsta, id);
+            ima[id] = !rows.isEmpty();
+            if (!rows.isEmpty()) p->artikli.insert(id, std::move(rows));
+        }
+        // Each category comes before its subcategories: walked backwards, a category hears
+        // from all of its subcategories before it tells its parent.
+        for (auto it = stablo.crbegin(); it != stablo.crend(); ++it) {
+            const qint64 id = it->value(u"KateId"_qs).toLongLong();
+            if (ima.value(id)) ima[it->value(u"PodkateId"_qs).toLongLong()] = true;
+        }
+        for (const auto& k : stablo)
+            if (ima.value(k.value(u"KateId"_qs).toLongLong())) p->stablo << k;
+        p->procitano = true;
+    };
+    return [p, procitaj](const QString& traka, const QVariantMap& nadredjeni) -> QList<QVariantMap> {
+        procitaj();
+        if (traka == u"frxIspisi"_qs) return p->stablo;
+        if (traka == u"frxIspisArtikli"_qs) return p->artikli.value(nadredjeni.value(u"KateId"_qs).toLongLong());
+        return {};
+    };
+}
+
+void prikljuci(shell::TFGlavna& g)
+{
+    g.postaviAkciju(u"IspisNeaktivnih"_qs, [](shell::TFGlavna& gl) { ispisArtikala(gl, data::IspisArtikala::Neaktivni); });
+    g.postaviAkciju(u"IspisNemaSkladista"_qs,
+                    [](shell::TFGlavna& gl) { ispisArtikala(gl, data::IspisArtikala::NemaNaSkladistu); });
+    g.postaviFormu(u"GReport"_qs, [](shell::TFGlavna& gl) -> QWidget* {
+        if (TFUrediIspis::predlosci(gl.aplikacija).isEmpty()) {
+            gl.obavijest(u"U mapi programa nema predložaka ispisa.\n%1"_qs.arg(gl.aplikacija));
+            return nullptr;
+        }
+        return new TFUrediIspis(gl);
+    });
+}
 
 }  // namespace izvjestaji
