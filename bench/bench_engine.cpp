@@ -22,6 +22,8 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Dialogs.h"
 #include "shell/Prijava.h"
+#include "bench_tablice.h"
+#include "bench_uvoz.h"
 #include "catalog/Online.h"
 #include "ui/ServerModel.h"
 
@@ -1737,6 +1739,11 @@ int main(int argc, char** argv)
         listFigures(office, hb, articles, runs, hasArg(argc, argv, "--plans"), argValue(argc, argv, "--scroll-pages", 150));
         office.prijava.ZatvaranjeBaze();
         conn.close();
+
+        // ---- (i) spreadsheets: the whole catalogue exported, a large sheet read
+        tabliceFigures(file, articles, std::min(runs, 2));
+        // ---- (j) the spreadsheet import in update mode
+        uvozFigures(file, articles, runs);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Database error: %s\n", qPrintable(e.message()));
         return 2;

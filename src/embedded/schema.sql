@@ -2300,3 +2300,9 @@ CREATE TABLE Synonym (
     Synonyms  NVARCHAR(800),
     Active    INTEGER
 );
+
+-- Newsletter subscribers; Email is the key the subscriber import finds them by.
+CREATE TABLE Newsletter (
+    Email   NVARCHAR(150) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Active  INTEGER
+);

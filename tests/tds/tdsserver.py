@@ -1049,7 +1049,7 @@ class Session:
                 if var not in GLOBALS:
                     raise SqlError(137, 2, 15, "Must declare the scalar variable \"%s\"." % parts[0])
                 names.append(parts[-1] if len(parts) > 1 else "")
-                values.append(GLOBALS[var])
+                values.append(self.trancount if var == "@@trancount" else GLOBALS[var])
             return self.result(names, [tuple(values)], more)
         cur = self.db.cursor()
         lite = to_sqlite(stmt)

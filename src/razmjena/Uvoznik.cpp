@@ -1,0 +1,386 @@
+#include "razmjena/Uvoznik.h"
+
+#include "data/Uvozi.h"
+#include "db/Connection.h"
+#include "db/Driver.h"
+#include "db/Errors.h"
+#include "tablice/Tablica.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <cmath>
+
+namespace razmjena {
+
+namespace {
+
+const QString kPrekinuto = u"Uvoz je prekinut; ništa nije zapisano."_qs;
+
+QString opisCelije(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(u"d.M.yyyy"_qs);
+    case QMetaType::QDateTime: return v.toDateTime().toString(u"d.M.yyyy H:mm:ss"_qs);
+    case QMetaType::Bool: return v.toBool() ? u"True"_qs : u"False"_qs;
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
+    default: return v.toString();
+    }
+}
+
+// "d.M.yyyy", with a time "H:mm" or "H:mm:ss" after it; invalid for anything else.
+QVariant datumIzTeksta(const QString& t)
+{
+    const QString s = t.trimmed();
+    const QDate d = QDate::fromString(s, u"d.M.yyyy"_qs);
+    if (d.isValid()) return d;
+    for (const QString& f : {u"d.M.yyyy H:mm:ss"_qs, u"d.M.yyyy H:mm"_qs}) {
+        const QDateTime dt = QDateTime::fromString(s, f);
+        if (dt.isValid()) return dt;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool Uvoznik::pretvori(const QVariant& celija, const db::ColumnType& tip, QVariant& out, QString& zasto)
+{
+    out = QVariant();
+    if (!celija.isValid() || celija.isNull()) return true;
+    const int t = celija.typeId();
+    if (tip.isNumber()) {
+        double broj = 0;
+        if (t == QMetaType::Bool) {
+            broj = celija.toBool() ? 1 : 0;
+        } else if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong) {
+            broj = celija.toDouble();
+        } else if (t == QMetaType::QString) {
+            QString s = celija.toString().trimmed();
+            if (s.isEmpty()) return true;
+            if (s.compare(u"True"_qs, Qt::CaseInsensitive) == 0) {
+                broj = 1;
+            } else if (s.compare(u"False"_qs, Qt::CaseInsensitive) == 0) {
+                broj = 0;
+            } else {
+                if (s.endsWith(u"kn"_qs, Qt::CaseInsensitive)) s = s.chopped(2).trimmed();
+                if (!db::parseNumber(s, broj)) {
+                    zasto = u"nije broj"_qs;
+                    return false;
+                }
+            }
+        } else {
+            zasto = u"nije broj"_qs;
+            return false;
+        }
+        if (!std::isfinite(broj)) {
+            zasto = u"nije broj"_qs;
+            return false;
+        }
+        if (tip.kind == db::ColumnType::Integer) {
+            if (broj != std::floor(broj) || std::fabs(broj) > 9.0e15) {
+                zasto = u"nije cijeli broj"_qs;
+                return false;
+            }
+            out = qint64(broj);
+        } else {
+            out = broj;
+        }
+        return true;
+    }
+    if (tip.kind == db::ColumnType::Text) {
+        QString s;
+        if (t == QMetaType::QString) s = celija.toString();
+        else if (t == QMetaType::Double) {
+            const double d = celija.toDouble();
+            s = d == std::floor(d) && std::fabs(d) < 9.0e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+        } else if (t == QMetaType::Bool) s = celija.toBool() ? u"True"_qs : u"False"_qs;
+        else if (t == QMetaType::QDate) s = celija.toDate().toString(u"yyyy-MM-dd"_qs);
+        else if (t == QMetaType::QDateTime) s = celija.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
+        else s = celija.toString();
+        if (tip.length > 0 && s.size() > tip.length) {
+            zasto = QStringLiteral("je dulja od %1 znakova").arg(tip.length);
+            return false;
+        }
+        out = s;
+        return true;
+    }
+    // Dates and other kinds: a date written as text becomes a date, anything else goes as it is.
+    if (t == QMetaType::QString) {
+        const QVariant d = datumIzTeksta(celija.toString());
+        out = d.isValid() ? d : celija;
+        return true;
+    }
+    out = celija;
+    return true;
+}
+
+QString Uvoznik::literal(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return u"NULL"_qs;
+    QString s;
+    switch (v.typeId()) {
+    case QMetaType::QDate: s = v.toDate().toString(u"yyyy-MM-dd"_qs); break;
+    case QMetaType::QDateTime: s = v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs); break;
+    case QMetaType::Double: s = QString::number(v.toDouble(), 'g', 15); break;
+    default: s = v.toString();
+    }
+    return u'\'' + s.replace(u"'"_qs, u"''"_qs) + u'\'';
+}
+
+void Uvoznik::pripremiPolja()
+{
+    m_polja.clear();
+    m_kljucPolje = -1;
+    const db::Columns stupci = data::stupciTablice(m_veza, tablica);
+    if (stupci.count() == 0) throw GreskaUvoza(QStringLiteral("Tablica %1 ne postoji.").arg(tablica));
+
+    QSet<QString> vidjena;
+    auto dodaj = [&](const QString& ime, const QString& redak, int stupac, const QVariant& stalna) {
+        const int i = stupci.indexOf(ime);
+        if (i < 0)
+            throw GreskaUvoza(QStringLiteral("Polje \"%1\" (red specifikacije \"%2\") ne postoji u tablici %3. Ništa nije uvezeno.")
+                                  .arg(ime, redak, tablica));
+        const QString pravo = stupci.name(i);
+        if (vidjena.contains(pravo.toLower()))
+            throw GreskaUvoza(QStringLiteral("Polje \"%1\" je u specifikaciji polja više puta. Ništa nije uvezeno.").arg(pravo));
+        vidjena.insert(pravo.toLower());
+        m_polja.append({pravo, stupac, stalna, stupci.type(i)});
+    };
+    for (const QString& linija : mapiranje) {
+        const QString redak = linija.trimmed();
+        if (redak.isEmpty()) continue;
+        const qsizetype jednako = redak.indexOf(u'=');
+        const QString ime = jednako > 0 ? redak.left(jednako).trimmed() : QString();
+        const int stupac = jednako > 0 ? tablice::stupacIzSlova(redak.mid(jednako + 1).trimmed()) : -1;
+        if (ime.isEmpty() || stupac < 0)
+            throw GreskaUvoza(QStringLiteral("Red specifikacije \"%1\" nije oblika Polje=Stupac (npr. Sifra1=B). Ništa nije uvezeno.")
+                                  .arg(redak));
+        dodaj(ime, redak, stupac, {});
+    }
+    if (m_polja.isEmpty()) throw GreskaUvoza(u"Specifikacija polja je prazna. Ništa nije uvezeno."_qs);
+    for (const auto& [ime, vrijednost] : stalne) dodaj(ime, ime + u'=' + vrijednost.toString(), -1, vrijednost);
+
+    const int k = stupci.indexOf(kljuc.trimmed());
+    if (k < 0)
+        throw GreskaUvoza(QStringLiteral("Ključno polje \"%1\" ne postoji u tablici %2. Ništa nije uvezeno.").arg(kljuc.trimmed(), tablica));
+    m_kljucIme = stupci.name(k);
+    m_kljucTip = stupci.type(k);
+    for (int i = 0; i < m_polja.size(); ++i)
+        if (m_polja.at(i).stupac >= 0 && m_polja.at(i).ime == m_kljucIme) m_kljucPolje = i;
+
+    m_dodajStupci.clear();
+    m_obnoviStupci.clear();
+    for (int i = 0; i < m_polja.size(); ++i) {
+        m_dodajStupci << m_polja.at(i).ime;
+        if (i != m_kljucPolje) m_obnoviStupci << m_polja.at(i).ime;
+    }
+    if (nacin == Nacin::Obnavljanje) {
+        // Without the key's column no row can be found to change.
+        if (m_kljucPolje < 0)
+            throw GreskaUvoza(QStringLiteral("Za obnavljanje ključno polje \"%1\" mora biti u specifikaciji polja. Ništa nije uvezeno.")
+                                  .arg(m_kljucIme));
+        if (m_obnoviStupci.isEmpty())
+            throw GreskaUvoza(u"Za obnavljanje specifikacija polja mora imati i polja osim ključnog. Ništa nije uvezeno."_qs);
+    }
+    const db::Dialect& d = m_veza.dialect();
+    m_sqlDodaj = data::sqlUvozDodaj(d, tablica, m_dodajStupci);
+    m_sqlObnovi = m_obnoviStupci.isEmpty() ? QString() : data::sqlUvozObnovi(d, tablica, m_obnoviStupci, m_kljucIme);
+}
+
+bool Uvoznik::pripremi()
+{
+    m_plan.clear();
+    m_rez = {};
+    pripremiPolja();
+
+    std::unique_ptr<tablice::Citac> citac;
+    try {
+        citac = tablice::otvori(datoteka);
+    } catch (const tablice::Greska& e) {
+        throw GreskaUvoza(e.poruka());
+    }
+    // One prepared lookup for every row: the per-row cost of an import is mostly this.
+    std::unique_ptr<db::Stmt> trazi;
+    if (m_kljucPolje >= 0) {
+        const QString sqlPostoji = data::sqlKljucPostoji(m_veza.dialect(), tablica, m_kljucIme);
+        m_veza.trace(db::TraceKind::Prepare, sqlPostoji);
+        try {
+            trazi = m_veza.driver()->prepare(sqlPostoji);
+        } catch (const db::DbError& e) {
+            m_veza.fail(e);
+        }
+    }
+    auto postoji = [&](const QVariant& kljucVrijednost) {
+        bool ima = false;
+        try {
+            trazi->bind(0, kljucVrijednost);
+            trazi->exec();
+            ima = trazi->next() && trazi->value(0).toInt() == 1;
+            trazi->finish();
+        } catch (const db::DbError& e) {
+            m_veza.fail(e);
+        }
+        return ima;
+    };
+    // The lookups run in one read transaction: the embedded database then locks its file once,
+    // not once per row. Nothing is written in it.
+    struct Citanje {
+        db::Connection& veza;
+        ~Citanje() { veza.rollback(); }
+    };
+    m_veza.begin();
+    Citanje citanje{m_veza};
+    int broj = 0;
+    QVariantList celije;
+    try {
+        while (citac->sljedeciRed(broj, celije)) {
+            if (broj < prviRed) continue;
+            ++m_rez.procitano;
+            if (napredak && m_rez.procitano % korakNapretka == 0 && !napredak(m_rez.procitano, 0)) {
+                m_plan.clear();
+                m_rez.prekinuto = true;
+                if (naGresku) naGresku(kPrekinuto);
+                return false;
+            }
+            Stavka s;
+            s.red = broj;
+            QString zasto;
+            bool dobro = true;
+            for (const Polje& p : m_polja) {
+                QVariant v = p.stalna;
+                if (p.stupac >= 0) {
+                    const QVariant celija = celije.value(p.stupac);
+                    QString razlog;
+                    if (!pretvori(celija, p.tip, v, razlog)) {
+                        zasto = QStringLiteral("vrijednost \"%1\" u stupcu %2 (%3) %4.")
+                                    .arg(opisCelije(celija), tablice::slovaStupca(p.stupac), p.ime, razlog);
+                        dobro = false;
+                        break;
+                    }
+                }
+                s.vrijednosti << v;
+            }
+            QVariant kljucVrijednost;
+            if (dobro && m_kljucPolje >= 0) {
+                kljucVrijednost = s.vrijednosti.at(m_kljucPolje);
+                if (kljucVrijednost.isNull() || kljucVrijednost.toString().trimmed().isEmpty()) {
+                    zasto = QStringLiteral("ključno polje %1 (stupac %2) je prazno.")
+                                .arg(m_kljucIme, tablice::slovaStupca(m_polja.at(m_kljucPolje).stupac));
+                    dobro = false;
+                }
+            }
+            if (!dobro) {
+                ++m_rez.preskoceno;
+                if (naGresku) naGresku(QStringLiteral("Red %1: %2 Red je preskočen.").arg(broj).arg(zasto));
+                continue;
+            }
+            const bool ima = m_kljucPolje >= 0 && postoji(kljucVrijednost);
+            if (ima == (nacin == Nacin::Dodavanje)) continue;
+            s.dodaj = !ima;
+            if (s.dodaj) ++m_rez.dodano;
+            else ++m_rez.obnovljeno;
+            if (naRedak) naRedak(citljivo(s));
+            m_plan.append(std::move(s));
+        }
+    } catch (const tablice::Greska& e) {
+        m_plan.clear();
+        throw GreskaUvoza(e.poruka());
+    }
+    return true;
+}
+
+QString Uvoznik::citljivo(const Stavka& s) const
+{
+    if (s.dodaj) {
+        QStringList vrijednosti;
+        for (const QVariant& v : s.vrijednosti) vrijednosti << literal(v);
+        return u"INSERT INTO "_qs + tablica + u" ("_qs + m_dodajStupci.join(u", "_qs) + u") VALUES ("_qs
+               + vrijednosti.join(u", "_qs) + u");"_qs;
+    }
+    QStringList set;
+    for (int i = 0; i < m_polja.size(); ++i)
+        if (i != m_kljucPolje) set << m_polja.at(i).ime + u" = "_qs + literal(s.vrijednosti.at(i));
+    return u"UPDATE "_qs + tablica + u" SET "_qs + set.join(u", "_qs) + u" WHERE "_qs + m_kljucIme + u" = "_qs
+           + literal(s.vrijednosti.at(m_kljucPolje)) + u';';
+}
+
+const Uvoznik::Rezultat& Uvoznik::izvrsi(const QVector<db::Statement>& prije)
+{
+    m_rez.dodano = m_rez.obnovljeno = m_rez.odbijeno = 0;
+    const int ukupno = int(m_plan.size());
+    auto prekini = [&](const QString& poruka) -> const Rezultat& {
+        m_veza.rollback();
+        m_rez.dodano = m_rez.obnovljeno = 0;
+        m_rez.prekinuto = true;
+        if (naGresku) naGresku(poruka);
+        return m_rez;
+    };
+    m_veza.begin();
+    // The two statements prepared once and run straight on the driver, inside the transaction.
+    std::unique_ptr<db::Stmt> dodaj, obnovi;
+    auto pripremljena = [&](std::unique_ptr<db::Stmt>& st, const QString& sql) -> db::Stmt& {
+        if (!st) {
+            m_veza.trace(db::TraceKind::Prepare, sql);
+            st = m_veza.driver()->prepare(sql);
+        }
+        return *st;
+    };
+    auto pokreni = [&](db::Stmt& st, const QString& sql, const QVariantList& v) {
+        if (m_veza.tracing()) m_veza.trace(db::TraceKind::Execute, sql);
+        try {
+            for (int p = 0; p < v.size(); ++p) st.bind(p, v.at(p));
+            st.exec();
+        } catch (const db::DbError&) {
+            st.finish();
+            throw;
+        }
+        st.finish();
+    };
+    for (const db::Statement& st : prije) {
+        try {
+            m_veza.execute(st.sql, st.params);
+        } catch (const db::DbError& e) {
+            return prekini(e.message() + u' ' + kPrekinuto);
+        }
+    }
+    for (int i = 0; i < ukupno; ++i) {
+        if (napredak && i > 0 && i % korakNapretka == 0 && !napredak(i, ukupno)) return prekini(kPrekinuto);
+        const Stavka& s = m_plan.at(i);
+        try {
+            if (s.dodaj) {
+                pokreni(pripremljena(dodaj, m_sqlDodaj), m_sqlDodaj, s.vrijednosti);
+                ++m_rez.dodano;
+            } else {
+                QVariantList v;
+                v.reserve(s.vrijednosti.size());
+                for (int p = 0; p < s.vrijednosti.size(); ++p)
+                    if (p != m_kljucPolje) v << s.vrijednosti.at(p);
+                v << s.vrijednosti.at(m_kljucPolje);
+                pokreni(pripremljena(obnovi, m_sqlObnovi), m_sqlObnovi, v);
+                ++m_rez.obnovljeno;
+            }
+        } catch (const db::DbError& e) {
+            m_veza.trace(db::TraceKind::Error, e.message());
+            ++m_rez.odbijeno;
+            if (naGresku) naGresku(QStringLiteral("Red %1 nije zapisan: %2").arg(s.red).arg(e.message()));
+            // A lost link or a transaction the server ended takes the rows written so far with it.
+            bool otvorena = false;
+            if (e.kind() != db::DbError::Kind::ConnectionLost) {
+                try {
+                    otvorena = data::transakcijaOtvorena(m_veza);
+                } catch (const db::DbError&) {
+                }
+            }
+            if (!otvorena) return prekini(QStringLiteral("Baza je prekinula uvoz kod reda %1. %2").arg(s.red).arg(kPrekinuto));
+        }
+    }
+    try {
+        m_veza.commit();
+    } catch (const db::DbError& e) {
+        return prekini(e.message() + u' ' + kPrekinuto);
+    }
+    if (napredak) napredak(ukupno, ukupno);
+    return m_rez;
+}
+
+}  // namespace razmjena

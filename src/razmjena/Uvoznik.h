@@ -1,0 +1,108 @@
+#pragma once
+#include "db/Batch.h"
+#include "db/ResultSet.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <stdexcept>
+
+namespace db {
+class Connection;
+}
+
+namespace razmjena {
+
+// An import that cannot start (mapping, key field, file); the message is for the user.
+class GreskaUvoza : public std::runtime_error {
+public:
+    explicit GreskaUvoza(const QString& poruka) : std::runtime_error(poruka.toStdString()), m_poruka(poruka) {}
+    const QString& poruka() const { return m_poruka; }
+
+private:
+    QString m_poruka;
+};
+
+// "Dodavanje": only rows whose key is not in the table are added; "Obnavljanje": only rows whose
+// key is there are changed.
+enum class Nacin { Dodavanje, Obnavljanje };
+
+// Spreadsheet rows into one table. `pripremi` reads the file and turns each row into a statement
+// (shown readably, with the values written in, through `naRedak`); `izvrsi` runs them with bound
+// values in one transaction, a refused row logged and the others written.
+class Uvoznik {
+public:
+    explicit Uvoznik(db::Connection& veza) : m_veza(veza) {}
+
+    QString tablica;
+    QString datoteka;
+    int prviRed = 1;          // first spreadsheet row read (1 is the sheet's first)
+    QStringList mapiranje;    // "Polje=Stupac" lines; empty lines are ignored
+    QString kljuc;            // the key field
+    Nacin nacin = Nacin::Dodavanje;
+    // Fields set to the same value in every statement ("ImportNew" = 1).
+    QList<QPair<QString, QVariant>> stalne;
+
+    std::function<void(const QString&)> naRedak;    // each statement, readably, ending in ";"
+    std::function<void(const QString&)> naGresku;   // a row skipped, refused, or a stopped run
+    // Rows read (while reading) or written (while writing); false stops the run.
+    std::function<bool(int procitano, int ukupno)> napredak;
+    int korakNapretka = 100;
+
+    struct Rezultat {
+        int procitano = 0;     // spreadsheet rows read
+        int dodano = 0;        // rows added (planned, before izvrsi)
+        int obnovljeno = 0;    // statements that changed rows (planned, before izvrsi)
+        int preskoceno = 0;    // rows that did not convert
+        int odbijeno = 0;      // statements the database refused
+        bool prekinuto = false;   // stopped: nothing written
+    };
+
+    // Checks the mapping and the key against the table's columns (GreskaUvoza naming the line,
+    // before anything is read), reads the spreadsheet and plans a statement per row. False when
+    // stopped through `napredak`.
+    bool pripremi();
+    int brojNaredbi() const { return int(m_plan.size()); }
+    const Rezultat& rezultat() const { return m_rez; }
+
+    // Runs `prije` and then the planned statements in one transaction. A stopped run, or a
+    // transaction the server ended, is rolled back and said so through `naGresku`.
+    const Rezultat& izvrsi(const QVector<db::Statement>& prije = {});
+
+    // A value converted for a column by the import's rules; false (with the reason) when it
+    // does not convert.
+    static bool pretvori(const QVariant& celija, const db::ColumnType& tip, QVariant& out, QString& zasto);
+    // A value written as a literal for reading ('text' with quotes doubled, NULL).
+    static QString literal(const QVariant& v);
+
+private:
+    struct Polje {
+        QString ime;       // the table's own name of the column
+        int stupac = -1;   // spreadsheet column; -1 for a fixed value
+        QVariant stalna;
+        db::ColumnType tip;
+    };
+    struct Stavka {
+        int red = 0;
+        bool dodaj = false;
+        QVariantList vrijednosti;
+    };
+    void pripremiPolja();
+    QString citljivo(const Stavka& s) const;
+
+    db::Connection& m_veza;
+    QVector<Polje> m_polja;     // in mapping order, fixed values last
+    int m_kljucPolje = -1;      // index into m_polja; -1: key not mapped
+    db::ColumnType m_kljucTip;
+    QString m_kljucIme;
+    QString m_sqlDodaj, m_sqlObnovi;
+    QStringList m_dodajStupci, m_obnoviStupci;
+    QVector<Stavka> m_plan;
+    Rezultat m_rez;
+};
+
+}  // namespace razmjena
