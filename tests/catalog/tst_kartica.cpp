@@ -11,6 +11,7 @@
 #include "shell/Glavna.h"
 #include "shell/Prijava.h"
 #include "support/GlavnaTest.h"
+#include "support/Prijava.h"
 #include "ui/Vezani.h"
 
 #include <QApplication>
@@ -40,23 +41,8 @@ const QString kObavezna = u"Niste popunili sve parametre!\n\r\n\rObavezna polja 
                           "MP Cijena, Kategorija i Podkategorija"_qs;
 
 // The demo shop in a temporary file with the main window logged in to it.
-struct Trgovina {
-    QTemporaryDir dir;
-    QString file = dir.filePath(u"trgovina.db"_qs);
-    std::unique_ptr<Glavna> g;
-
-    Trgovina()
-    {
-        embedded::registerProcedures();
-        embedded::createDemoShop(file, kAdmin, common::hashLozinke(kLozinka));
-        g = std::make_unique<Glavna>();
-        g->kreirajDataModule();
-        db::ConnectionParams p;
-        p.file = file;
-        if (!g->prijava()->SpojiSeNaBazu(p, kAdmin, kLozinka)) qFatal("login: %s", qPrintable(g->upozorenja.join(u' ')));
-    }
-    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return g->FData->Baza.scalar(sql, v); }
-    void execute(const QString& sql, const QVariantList& v = {}) { g->FData->Baza.execute(sql, v); }
+struct Trgovina : PrijavljenaTrgovina {
+    Trgovina() : PrijavljenaTrgovina(kLozinka, {}, kAdmin) {}
     // The first demo article and its code.
     qint64 id() { return scalar(u"SELECT MIN(id) FROM Artikli"_qs).toLongLong(); }
     QString sifra() { return scalar(u"SELECT sifra FROM Artikli WHERE id = ?"_qs, {id()}).toString(); }

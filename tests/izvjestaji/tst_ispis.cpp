@@ -10,6 +10,7 @@
 #include "shell/Prijava.h"
 #include "support/DataShop.h"
 #include "support/GlavnaTest.h"
+#include "support/Prijava.h"
 #include "tablice/Tablica.h"
 
 #include <QApplication>
@@ -41,33 +42,21 @@ const QString kNaZalihi = u"Uvijek na zalihi i aktivan"_qs;
 
 // The demo shop in a temporary file, the main window logged in to it with the Print menu
 // plugged in, and a program folder that holds the shipped templates.
-struct Trgovina {
-    QTemporaryDir dir;
-    QString file = dir.filePath(u"trgovina.db"_qs);
-    std::unique_ptr<Glavna> g;
-
+struct Trgovina : PrijavljenaTrgovina {
     Trgovina()
+        : PrijavljenaTrgovina(kLozinka, [this](Glavna& glavna) {
+              izvjestaji::prikljuci(glavna);
+              glavna.aplikacija = dir.filePath(u"program"_qs) + u'/';
+              QDir().mkpath(glavna.aplikacija);
+              for (const QString& ime : QDir(QStringLiteral(PREDLOSCI_DIR)).entryList({u"*.html"_qs}, QDir::Files))
+                  QFile::copy(QStringLiteral(PREDLOSCI_DIR) + u'/' + ime, glavna.aplikacija + ime);
+          }, kAdmin)
     {
-        embedded::registerProcedures();
-        embedded::createDemoShop(file, kAdmin, common::hashLozinke(kLozinka));
-        g = std::make_unique<Glavna>();
-        g->kreirajDataModule();
-        izvjestaji::prikljuci(*g);
-        g->aplikacija = dir.filePath(u"program"_qs) + u'/';
-        QDir().mkpath(g->aplikacija);
-        for (const QString& ime : QDir(QStringLiteral(PREDLOSCI_DIR)).entryList({u"*.html"_qs}, QDir::Files))
-            QFile::copy(QStringLiteral(PREDLOSCI_DIR) + u'/' + ime, g->aplikacija + ime);
-        db::ConnectionParams p;
-        p.file = file;
-        if (!g->prijava()->SpojiSeNaBazu(p, kAdmin, kLozinka)) qFatal("login: %s", qPrintable(g->upozorenja.join(u' ')));
     }
-    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return g->FData->Baza.scalar(sql, v); }
-    void execute(const QString& sql, const QVariantList& v = {}) { g->FData->Baza.execute(sql, v); }
-    QStringList stupac(const QString& sql)
+    QStringList tekstovi(const QString& sql)
     {
         QStringList out;
-        const db::ResultSet rs = g->FData->Baza.query(sql);
-        for (int r = 0; r < rs.size(); ++r) out << rs.value(r, 0).toString();
+        for (const QVariant& v : stupac(sql)) out << v.toString();
         return out;
     }
 };
@@ -239,12 +228,12 @@ void TstIspis::ispisArtikala()
               "UNION SELECT k.KateId FROM Kategorije k JOIN dolje ON k.PodkateId = dolje.id) SELECT id FROM dolje)"_qs,
               {prvi});
 
-    const QStringList artikli = t.stupac(u"SELECT artikl FROM Artikli WHERE "_qs + uvjet);
-    const QStringList kategorije = t.stupac(
+    const QStringList artikli = t.tekstovi(u"SELECT artikl FROM Artikli WHERE "_qs + uvjet);
+    const QStringList kategorije = t.tekstovi(
         u"WITH RECURSIVE gore(id) AS (SELECT PodKateId FROM Artikli WHERE "_qs + uvjet
         + u" UNION SELECT k.PodkateId FROM Kategorije k JOIN gore ON k.KateId = gore.id) "
           "SELECT KateNaziv FROM Kategorije WHERE KateId IN (SELECT id FROM gore)"_qs);
-    const QStringList ostale = t.stupac(
+    const QStringList ostale = t.tekstovi(
         u"WITH RECURSIVE gore(id) AS (SELECT PodKateId FROM Artikli WHERE "_qs + uvjet
         + u" UNION SELECT k.PodkateId FROM Kategorije k JOIN gore ON k.KateId = gore.id) "
           "SELECT KateNaziv FROM Kategorije WHERE KateId NOT IN (SELECT id FROM gore)"_qs);

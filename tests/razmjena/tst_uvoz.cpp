@@ -11,6 +11,7 @@
 #include "shell/Prijava.h"
 #include "support/DataShop.h"
 #include "support/GlavnaTest.h"
+#include "support/Prijava.h"
 #include "tablice/Tablica.h"
 
 #include <QCheckBox>
@@ -82,25 +83,8 @@ void zapisi(const QString& datoteka, const QString& tekst)
 }
 
 // The main window logged in to a demo shop with the Import menu plugged in.
-struct Trgovina {
-    QTemporaryDir dir;
-    QString file = dir.filePath(u"trgovina.db"_qs);
-    std::unique_ptr<Glavna> g;
-
-    Trgovina()
-    {
-        embedded::registerProcedures();
-        embedded::createDemoShop(file, kAdmin, common::hashLozinke(kLozinka));
-        g = std::make_unique<Glavna>();
-        g->kreirajDataModule();
-        razmjena::prikljuci(*g);
-        db::ConnectionParams p;
-        p.file = file;
-        if (!g->prijava()->SpojiSeNaBazu(p, kAdmin, kLozinka)) qFatal("login: %s", qPrintable(g->upozorenja.join(u' ')));
-    }
-    db::Connection& baza() { return g->FData->Baza; }
-    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return baza().scalar(sql, v); }
-    void execute(const QString& sql, const QVariantList& v = {}) { baza().execute(sql, v); }
+struct Trgovina : PrijavljenaTrgovina {
+    Trgovina() : PrijavljenaTrgovina(kLozinka, [](Glavna& g) { razmjena::prikljuci(g); }, kAdmin) {}
     void artikl(const QString& sifra, const QString& naziv, double cijena, int importNew = 0)
     {
         execute(u"INSERT INTO Artikli (sifra, sifra1, artikl, PriceMP, ImportNew) VALUES (?, ?, ?, ?, ?)"_qs,

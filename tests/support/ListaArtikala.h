@@ -9,6 +9,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Prijava.h"
 #include "support/GlavnaTest.h"
+#include "support/Prijava.h"
 #include "ui/ServerModel.h"
 
 #include <QMutex>
@@ -27,24 +28,13 @@ const QString kAdmin = u"admin"_qs;
 const QString kLozinka = u"Lista-lozinka-1"_qs;
 
 // The main window logged in to the demo shop with the catalogue plugged in.
-struct Trgovina {
-    QTemporaryDir dir;
-    QString file = dir.filePath(u"trgovina.db"_qs);
-    std::unique_ptr<Glavna> g;
+struct Trgovina : PrijavljenaTrgovina {
     // What the second connection ran, in order.
     QMutex mutex;
     QStringList naredbe;
 
-    Trgovina()
+    Trgovina() : PrijavljenaTrgovina(kLozinka, [](Glavna& g) { catalog::prikljuci(g); }, kAdmin)
     {
-        embedded::registerProcedures();
-        embedded::createDemoShop(file, kAdmin, common::hashLozinke(kLozinka));
-        g = std::make_unique<Glavna>();
-        g->kreirajDataModule();
-        catalog::prikljuci(*g);
-        db::ConnectionParams p;
-        p.file = file;
-        if (!g->prijava()->SpojiSeNaBazu(p, kAdmin, kLozinka)) qFatal("login: %s", qPrintable(g->upozorenja.join(u' ')));
         g->FData4->ADOConn.setTrace([this](db::TraceKind k, const QString& t) {
             if (k != db::TraceKind::Execute) return;
             QMutexLocker l(&mutex);
@@ -52,13 +42,10 @@ struct Trgovina {
         });
     }
     ~Trgovina() { g->closeAllTabs(); }
-    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return g->FData->Baza.scalar(sql, v); }
-    void execute(const QString& sql, const QVariantList& v = {}) { g->FData->Baza.execute(sql, v); }
     QList<qint64> ids(const QString& sql, const QVariantList& v = {})
     {
         QList<qint64> out;
-        const db::ResultSet rs = g->FData->Baza.query(sql, v);
-        for (int r = 0; r < rs.size(); ++r) out << rs.value(r, 0).toLongLong();
+        for (const QVariant& k : stupac(sql, v)) out << k.toLongLong();
         return out;
     }
     QStringList uzmiNaredbe()
