@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Greska.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,14 +27,7 @@ namespace izvjestaji {
 
 // A template that cannot be read or filled, or a report that cannot be written; the message is
 // for the user.
-class Greska : public std::runtime_error {
-public:
-    explicit Greska(const QString& poruka) : std::runtime_error(poruka.toStdString()), m_poruka(poruka) {}
-    const QString& poruka() const { return m_poruka; }
-
-private:
-    QString m_poruka;
-};
+using Greska = common::Greska;
 
 // The rows of band `traka` for the current row of the band around it (empty at the top).
 using Izvor = std::function<QList<QVariantMap>(const QString& traka, const QVariantMap& nadredjeni)>;

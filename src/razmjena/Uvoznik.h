@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Greska.h"
 #include "db/Batch.h"
 #include "db/ResultSet.h"
 
@@ -18,14 +19,7 @@ class Connection;
 namespace razmjena {
 
 // An import that cannot start (mapping, key field, file); the message is for the user.
-class GreskaUvoza : public std::runtime_error {
-public:
-    explicit GreskaUvoza(const QString& poruka) : std::runtime_error(poruka.toStdString()), m_poruka(poruka) {}
-    const QString& poruka() const { return m_poruka; }
-
-private:
-    QString m_poruka;
-};
+using GreskaUvoza = common::Greska;
 
 // "Dodavanje": only rows whose key is not in the table are added; "Obnavljanje": only rows whose
 // key is there are changed.

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Greska.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -14,14 +16,7 @@ class Connection;
 namespace tablice {
 
 // A spreadsheet that cannot be read or written; the message is for the user.
-class Greska : public std::runtime_error {
-public:
-    explicit Greska(const QString& poruka) : std::runtime_error(poruka.toStdString()), m_poruka(poruka) {}
-    const QString& poruka() const { return m_poruka; }
-
-private:
-    QString m_poruka;
-};
+using Greska = common::Greska;
 
 // "A" -> 0, "Z" -> 25, "AA" -> 26; -1 for anything that is not a column's letters.
 int stupacIzSlova(const QString& slova);
