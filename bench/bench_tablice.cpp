@@ -125,6 +125,8 @@ void tabliceFigures(const QString& dbFile, int articles, int runs)
     std::vector<double> motor, capi;
     double porast = 0, porastC = 0;
     qint64 redova = 0;
+    // Earlier figures may have deleted articles: every article still there is the goal.
+    const qint64 ukupno = veza.scalar(QStringLiteral("SELECT COUNT(*) FROM Artikli")).toLongLong();
     for (int i = 0; i < runs; ++i) {
         const QString cilj = dir.filePath(QStringLiteral("Artikli.xlsx"));
         const double prije = rssMb();
@@ -145,7 +147,7 @@ void tabliceFigures(const QString& dbFile, int articles, int runs)
     std::snprintf(cilj, sizeof cilj, "memory +%.0f MB (C API +%.0f MB) <= %.0f MB", porast, porastC, kMemorijaMb);
     char posao[96];
     std::snprintf(posao, sizeof posao, "(i) export of %lld articles to .xlsx", static_cast<long long>(redova));
-    redak(posao, medijan(motor), medijan(capi), cilj, redova == articles && porast <= kMemorijaMb);
+    redak(posao, medijan(motor), medijan(capi), cilj, redova == ukupno && porast <= kMemorijaMb);
 
     // (ii) a 100,000-row sheet read back as the import reads it.
     const QString ulaz = dir.filePath(QStringLiteral("Uvoz.xlsx"));
