@@ -9,6 +9,7 @@
 #include "razmjena/IzvozXml.h"
 #include "razmjena/Razmjena.h"
 #include "support/GlavnaTest.h"
+#include "support/Prijava.h"
 #include "support/TdsServer.h"
 #include "tablice/Tablica.h"
 
@@ -86,34 +87,24 @@ struct Spremanje {
 
 // A demo shop in a temporary file, the main window logged in to it as the administrator with the
 // Export menu's commands plugged in. `priprema` runs on the file before the login.
-struct Trgovina {
+struct Trgovina : PrijavljenaTrgovina {
     explicit Trgovina(const QStringList& priprema = {})
+        : PrijavljenaTrgovina(kLozinka, [this, priprema](Glavna& glavna) {
+              db::ConnectionParams p;
+              p.file = file;
+              db::Connection c(u"priprema"_qs);
+              c.open(p);
+              for (const QString& sql : priprema) c.execute(sql);
+              c.close();
+              razmjena::prikljuciIzvoz(glavna);
+          }, u"Admin"_qs)
     {
-        embedded::registerProcedures();
-        file = dir.path() + u"/shop.db"_qs;
-        embedded::createDemoShop(file, u"Admin"_qs, common::hashLozinke(kLozinka));
-        db::ConnectionParams p;
-        p.file = file;
-        {
-            db::Connection c(u"priprema"_qs);
-            c.open(p);
-            for (const QString& sql : priprema) c.execute(sql);
-            c.close();
-        }
-        razmjena::prikljuciIzvoz(g);
-        g.kreirajDataModule();
-        if (!g.prijava()->SpojiSeNaBazu(p, u"Admin"_qs, kLozinka)) qFatal("login: %s", qPrintable(g.upozorenja.join(u'\n')));
-        g.upozorenja.clear();
-        g.obavijesti.clear();
-        g.statusi.clear();
+        g->upozorenja.clear();
+        g->obavijesti.clear();
+        g->statusi.clear();
     }
-    db::Connection& baza() { return g.FData->Baza; }
-    QVariant izBaze(const QString& sql, const QVariantList& v = {}) { return baza().scalar(sql, v); }
+    QVariant izBaze(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v); }
     QString put(const QString& ime) const { return dir.path() + u'/' + ime; }
-
-    QTemporaryDir dir;
-    QString file;
-    Glavna g;
 };
 
 // Runs `radnja` when a modal dialog of class T opens, then closes the dialog.
@@ -359,20 +350,20 @@ void TstIzvoz::xmlCommandsWriteEveryRowAndOfferToOpen()
     spremanje.odgovor = t.put(u"izvoz"_qs);   // no extension typed: the format's is added
     const QString datoteka = t.put(u"izvoz.xml"_qs);
     Desktop desktop;
-    t.g.odgovori = {otvori};
+    t.g->odgovori = {otvori};
     // The link check and the keep-alive run no statement while the export reads.
-    QVERIFY(t.g.Internet->isActive() && t.g.Memorija->isActive());
+    QVERIFY(t.g->Internet->isActive() && t.g->Memorija->isActive());
     QList<bool> tajmeriZaIzvoza;
-    QTimer::singleShot(0, &t.g, [&] { tajmeriZaIzvoza << t.g.Internet->isActive() << t.g.Memorija->isActive(); });
-    t.g.izvrsiNaredbu(naredba);
+    QTimer::singleShot(0, t.g.get(), [&] { tajmeriZaIzvoza << t.g->Internet->isActive() << t.g->Memorija->isActive(); });
+    t.g->izvrsiNaredbu(naredba);
     QCOMPARE(tajmeriZaIzvoza, (QList<bool>{false, false}));
-    QVERIFY(t.g.Internet->isActive() && t.g.Memorija->isActive());
+    QVERIFY(t.g->Internet->isActive() && t.g->Memorija->isActive());
 
-    QCOMPARE(t.g.upozorenja, QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList());
     QCOMPARE(spremanje.predlozeno, QStringList{predlozeno});
     QCOMPARE(spremanje.filteri, QStringList{u"XML (*.xml)"_qs});
-    QCOMPARE(t.g.statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
-    QCOMPARE(t.g.pitanja, QStringList{u"Kreirana je datoteka\n"_qs + datoteka + u"\n\nŽelite li otvoriti datoteku?"_qs});
+    QCOMPARE(t.g->statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
+    QCOMPARE(t.g->pitanja, QStringList{u"Kreirana je datoteka\n"_qs + datoteka + u"\n\nŽelite li otvoriti datoteku?"_qs});
     QCOMPARE(desktop.otvoreno, otvori ? QList<QUrl>{QUrl::fromLocalFile(datoteka)} : QList<QUrl>());
 
     const QByteArray xml = procitaj(datoteka);
@@ -420,13 +411,13 @@ void TstIzvoz::excelCommandsWriteWholeTables()
     Spremanje spremanje;
     spremanje.odgovor = t.put(tablica + u".xlsx"_qs);
     Desktop desktop;
-    t.g.odgovori = {true};
-    t.g.izvrsiNaredbu(naredba);
-    QCOMPARE(t.g.upozorenja, QStringList());
+    t.g->odgovori = {true};
+    t.g->izvrsiNaredbu(naredba);
+    QCOMPARE(t.g->upozorenja, QStringList());
     QCOMPARE(spremanje.predlozeno, QStringList{tablica + u".xlsx"_qs});
     QCOMPARE(spremanje.filteri, QStringList{u"Excel (*.xlsx)"_qs});
-    QCOMPARE(t.g.statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
-    QCOMPARE(t.g.pitanja, QStringList{u"Kreirana je datoteka\n"_qs + spremanje.odgovor + u"\n\nŽelite li otvoriti datoteku?"_qs});
+    QCOMPARE(t.g->statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
+    QCOMPARE(t.g->pitanja, QStringList{u"Kreirana je datoteka\n"_qs + spremanje.odgovor + u"\n\nŽelite li otvoriti datoteku?"_qs});
     QCOMPARE(desktop.otvoreno, QList<QUrl>{QUrl::fromLocalFile(spremanje.odgovor)});
 
     const QJsonArray redovi = xlsxRedovi(spremanje.odgovor);
@@ -445,14 +436,14 @@ void TstIzvoz::cancelledSaveDialogWritesNothing()
     Desktop desktop;
     for (const QString& n : {u"GExportArtikliXml"_qs, u"GExportKorisniciXml"_qs, u"GExportArtikliXls"_qs,
                              u"GExportKorisniciXls"_qs, u"GExportKategorijeXls"_qs})
-        t.g.izvrsiNaredbu(n);
+        t.g->izvrsiNaredbu(n);
     QCOMPARE(spremanje.predlozeno, (QStringList{u"Export_Product.xml"_qs, u"Export_Customer.xml"_qs, u"Artikli.xlsx"_qs,
                                                 u"Korisnici.xlsx"_qs, u"Kategorije.xlsx"_qs}));
     QCOMPARE(spremanje.filteri, (QStringList{u"XML (*.xml)"_qs, u"XML (*.xml)"_qs, u"Excel (*.xlsx)"_qs,
                                              u"Excel (*.xlsx)"_qs, u"Excel (*.xlsx)"_qs}));
-    QCOMPARE(t.g.statusi, QStringList());
-    QCOMPARE(t.g.pitanja, QStringList());
-    QCOMPARE(t.g.upozorenja, QStringList());
+    QCOMPARE(t.g->statusi, QStringList());
+    QCOMPARE(t.g->pitanja, QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList());
     QCOMPARE(QDir(t.dir.path()).entryList({u"*.xml"_qs, u"*.xlsx"_qs}), QStringList());
 }
 
@@ -464,17 +455,17 @@ void TstIzvoz::cancelInTheProgressWindowStopsTheExport()
     spremanje.odgovor = t.put(u"kupci.xml"_qs);
     int prozora = 0;
     // "Odustani" as soon as the export lets the window breathe.
-    QTimer::singleShot(0, &t.g, [&] {
-        for (QProgressDialog* d : t.g.findChildren<QProgressDialog*>()) {
+    QTimer::singleShot(0, t.g.get(), [&] {
+        for (QProgressDialog* d : t.g->findChildren<QProgressDialog*>()) {
             ++prozora;
             d->cancel();
         }
     });
-    t.g.izvrsiNaredbu(u"GExportKorisniciXml"_qs);
+    t.g->izvrsiNaredbu(u"GExportKorisniciXml"_qs);
     QCOMPARE(prozora, 1);
-    QCOMPARE(t.g.obavijesti, QStringList{u"Izvoz je prekinut. Datoteka nije kreirana."_qs});
-    QCOMPARE(t.g.pitanja, QStringList());
-    QCOMPARE(t.g.statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
+    QCOMPARE(t.g->obavijesti, QStringList{u"Izvoz je prekinut. Datoteka nije kreirana."_qs});
+    QCOMPARE(t.g->pitanja, QStringList());
+    QCOMPARE(t.g->statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
     QVERIFY(!QFile::exists(spremanje.odgovor));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
@@ -491,17 +482,17 @@ void TstIzvoz::dialogCommandsOpenTheirDialogs()
             QCOMPARE(d->windowTitle(), u"Export podataka"_qs);
         },
         vidjen);
-    t.g.izvrsiNaredbu(u"GExportTable"_qs);
+    t.g->izvrsiNaredbu(u"GExportTable"_qs);
     QVERIFY(vidjen);
     QCOMPARE(tablice, data::korisnickeTablice(t.baza()));
 
     vidjen = false;
     int redova = -1;
     kadSeOtvori<razmjena::TFExportCustom>([&](razmjena::TFExportCustom* d) { redova = d->Grid->model()->rowCount(); }, vidjen);
-    t.g.izvrsiNaredbu(u"GExportCustom"_qs);
+    t.g->izvrsiNaredbu(u"GExportCustom"_qs);
     QVERIFY(vidjen);
     QCOMPARE(redova, t.izBaze(u"SELECT COUNT(*) FROM Artikli"_qs).toInt());
-    QCOMPARE(t.g.upozorenja, QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList());
 }
 
 // ------------------------------------------------------------------ TFExportTable
@@ -534,11 +525,11 @@ void TstIzvoz::tableNotInTheListIsRefused()
     Trgovina t;
     Spremanje spremanje;
     spremanje.odgovor = t.put(u"t.xml"_qs);
-    razmjena::TFExportTable d(t.g, data::korisnickeTablice(t.baza()));
+    razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
     d.cxIzbor->setEditText(upisano);
     d.rbXml->setChecked(true);
     d.bExport->click();
-    QCOMPARE(t.g.upozorenja, QStringList{u"Izaberite tabelu s popisa!"_qs});
+    QCOMPARE(t.g->upozorenja, QStringList{u"Izaberite tabelu s popisa!"_qs});
     QCOMPARE(spremanje.predlozeno, QStringList());
     QVERIFY(!QFile::exists(spremanje.odgovor));
     QVERIFY(t.izBaze(u"SELECT COUNT(*) FROM Artikli"_qs).toInt() > 0);
@@ -563,14 +554,14 @@ void TstIzvoz::tableExportProposesItsName()
     QFETCH(QString, filter);
     Trgovina t;
     Spremanje spremanje;   // cancelled: nothing is read or written
-    razmjena::TFExportTable d(t.g, data::korisnickeTablice(t.baza()));
+    razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
     d.cxIzbor->setEditText(upisano);
     (xls ? d.rbXls : d.rbXml)->setChecked(true);
     d.bExport->click();
     QCOMPARE(spremanje.predlozeno, QStringList{predlozeno});
     QCOMPARE(spremanje.filteri, QStringList{filter});
-    QCOMPARE(t.g.upozorenja, QStringList());
-    QCOMPARE(t.g.pitanja, QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.g->pitanja, QStringList());
 }
 
 void TstIzvoz::tableNeedingDelimitingIsExported_data()
@@ -593,13 +584,13 @@ void TstIzvoz::tableNeedingDelimitingIsExported()
 
     Spremanje spremanje;
     spremanje.odgovor = t.put(u"tablica.xml"_qs);
-    razmjena::TFExportTable d(t.g, data::korisnickeTablice(t.baza()));
+    razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
     d.cxIzbor->setEditText(tablica);
     d.rbXml->setChecked(true);
     d.bExport->click();
-    QCOMPARE(t.g.upozorenja, QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList());
     QCOMPARE(spremanje.predlozeno, QStringList{tablica + u".xml"_qs});
-    QCOMPARE(t.g.pitanja.size(), 1);
+    QCOMPARE(t.g->pitanja.size(), 1);
     QCOMPARE(procitaj(spremanje.odgovor), QByteArray("\xEF\xBB\xBF<Items>\r\n"
                                                      " <Item>\r\n"
                                                      "   <id><![CDATA[1]]></id>\r\n"
@@ -632,7 +623,7 @@ void TstIzvoz::secretColumnsAreNeverExported()
                             Slucaj{u"ParamMail"_qs, u"posta-tajna"_qs, u"<mailhost><![CDATA[smtp.example]]></mailhost>"_qs}}) {
         Spremanje spremanje;
         spremanje.odgovor = t.put(s.tablica + u".xml"_qs);
-        razmjena::TFExportTable d(t.g, data::korisnickeTablice(t.baza()));
+        razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
         d.cxIzbor->setEditText(s.tablica);
         d.rbXml->setChecked(true);
         d.bExport->click();
@@ -645,7 +636,7 @@ void TstIzvoz::secretColumnsAreNeverExported()
     const QString eprel = QString::fromUtf8(procitaj(t.put(u"Eprel.xml"_qs)));
     QVERIFY(!eprel.contains(u"eprel-korisnik"_qs) && !eprel.contains(u"<password>"_qs));
     QVERIFY(!QString::fromUtf8(procitaj(t.put(u"Parametri.xml"_qs))).contains(u"<googletranslateapi>"_qs));
-    QCOMPARE(t.g.upozorenja, QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList());
 }
 
 void TstIzvoz::tableExportToSpreadsheet()
@@ -656,12 +647,12 @@ void TstIzvoz::tableExportToSpreadsheet()
     Desktop desktop;
     for (const QString& tablica : {u"Order"_qs, u"Users"_qs}) {
         spremanje.odgovor = t.put(tablica + u".xlsx"_qs);
-        razmjena::TFExportTable d(t.g, data::korisnickeTablice(t.baza()));
+        razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
         d.cxIzbor->setEditText(tablica);
         d.bExport->click();
     }
-    QCOMPARE(t.g.upozorenja, QStringList());
-    QCOMPARE(t.g.pitanja.size(), 2);
+    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.g->pitanja.size(), 2);
     QCOMPARE(xlsxRedovi(t.put(u"Order.xlsx"_qs)),
              QJsonArray({QJsonArray{u"Id"_qs, u"Naziv"_qs}, QJsonArray{1, u"Prvi <&>"_qs}, QJsonArray{2, u"Drugi"_qs}}));
     const QJsonArray users = xlsxRedovi(t.put(u"Users.xlsx"_qs));
@@ -694,7 +685,7 @@ void TstIzvoz::customExportWritesTheRowsShown()
     Trgovina t({u"INSERT INTO Artikli (sifra, sifra1, artikl, PriceMP) VALUES "
                 "('F-2', 'F-2', 'Filtar Zeleni', 2), ('F-1', 'F-1', 'Filtar Plavi', 1), ('F-3', 'F-3', 'filtar crveni', 3), "
                 "('G-1', 'G-1', 'Drugo', 4)"_qs});
-    razmjena::TFExportCustom d(t.g, data::izvozPoMjeri(t.baza()));
+    razmjena::TFExportCustom d(*t.g, data::izvozPoMjeri(t.baza()));
     d.cxFilter->setText(u"filtar"_qs);
     QCOMPARE(d.Grid->model()->rowCount(), 3);
     QHeaderView* h = d.Grid->horizontalHeader();
@@ -713,9 +704,9 @@ void TstIzvoz::customExportWritesTheRowsShown()
     spremanje.odgovor = t.put(u"export.xlsx"_qs);
     Desktop desktop;
     d.bExport->click();
-    QCOMPARE(t.g.upozorenja, QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList());
     QCOMPARE(spremanje.predlozeno, QStringList{u"Export.xlsx"_qs});
-    QCOMPARE(t.g.pitanja, QStringList{u"Kreirana je datoteka\n"_qs + spremanje.odgovor + u"\n\nŽelite li otvoriti datoteku?"_qs});
+    QCOMPARE(t.g->pitanja, QStringList{u"Kreirana je datoteka\n"_qs + spremanje.odgovor + u"\n\nŽelite li otvoriti datoteku?"_qs});
     QVERIFY(d.isEnabled());
     QCOMPARE(xlsxRedovi(spremanje.odgovor), QJsonArray({QJsonArray{u"Artikl"_qs, u"Sifra"_qs, u"PriceMP"_qs},
                                                          QJsonArray{u"filtar crveni"_qs, u"F-3"_qs, 3},
