@@ -22,6 +22,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Dialogs.h"
 #include "shell/Prijava.h"
+#include "bench_slike.h"
 #include "bench_tablice.h"
 #include "bench_uvoz.h"
 #include "catalog/Online.h"
@@ -1405,6 +1406,7 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
 
 int main(int argc, char** argv)
 {
+    if (hasArg(argc, argv, "--slike")) return slikeMain(argc, argv);   // the picture figures' own process
     QCoreApplication app(argc, argv);
     const int articles = std::max(kWorkRows, argValue(argc, argv, "--articles", 1000000));
     const int runs = std::max(1, argValue(argc, argv, "--runs", 7));
@@ -1744,6 +1746,8 @@ int main(int argc, char** argv)
         tabliceFigures(file, articles, std::min(runs, 2));
         // ---- (j) the spreadsheet import in update mode
         uvozFigures(file, articles, runs);
+        // ---- (k) the article card's gallery, (l) uploading pictures
+        slikeFigures(runs);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Database error: %s\n", qPrintable(e.message()));
         return 2;

@@ -15,7 +15,9 @@ function(qel_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} PRIVATE <QtTest>)
   # The TDS test server (tests/support/TdsServer.h).
-  target_compile_definitions(${name} PRIVATE TDS_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/tests/tds/tdsserver.py")
+  target_compile_definitions(${name} PRIVATE TDS_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/tests/tds/tdsserver.py"
+    FTP_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/tests/net/ftpserver.py"
+    WEBAPP_SCRIPT="${PROJECT_SOURCE_DIR}/tests/support/webapp.py")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

@@ -6,7 +6,7 @@ PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-odbc
   libsqlite3-dev unixodbc-dev tdsodbc
   qtkeychain-qt6-dev libsodium-dev qt6-translations-l10n
-  libcurl4-openssl-dev ca-certificates qt6-webengine-dev python3-pyftpdlib python3-openssl
+  libcurl4-openssl-dev ca-certificates qt6-webengine-dev python3-pyftpdlib python3-openssl python3-pil
   libxlsxwriter-dev libzip-dev libfreexl-dev python3-openpyxl poppler-utils
 )
 missing=()

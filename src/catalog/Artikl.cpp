@@ -338,6 +338,7 @@ void TFArtikl::zavrsi()
 {
     if (m_gotovo) return;
     m_gotovo = true;
+    zatvoriDatoteke();
     m_kartica.zatvori();
     m_g.TehSpecSingleArtikl = 0;
     m_g.DodajNovi = 0;

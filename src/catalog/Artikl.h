@@ -4,13 +4,17 @@
 
 #include <QDialog>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QModelIndex;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QToolButton;
 
 namespace shell {
@@ -30,6 +34,8 @@ class Veze;
 namespace catalog {
 
 class NapomeneCombo;
+class GalerijaSlika;
+class Slicica;
 
 // The article card: one article of `Artikli` with its descriptions, SEO data and translations.
 // It keeps no data: its controls are bound to the shared datasets, and KarticaArtikla opens,
@@ -60,6 +66,22 @@ public:
 
     static QString porukaObaveznih();
 
+    // --- pictures, attached files and the downloadable product (ArtiklSlike.cpp)
+    // "Pregled slika": the gallery of the article's pictures, read again.
+    void GUcitajWebClick();
+    // Uploads a file the user chooses as an attachment of the article into the FTP folder
+    // `mapa` under PathRoot and adds its row to `ArtikliDown`.
+    void PostaviDatotekuArtikla(const QString& mapa, const QVariant& artiklId, int tehSpecId, int tehSpecItemId, int oznaka);
+    // Downloads `adresa` into the file `datoteka` while the main window's progress bar shows
+    // how far it got; false (after a message) when it failed.
+    bool PreuzmiDatoteku(const QString& adresa, const QString& datoteka);
+    GalerijaSlika* galerija() const { return ScrollBox1; }
+    // How the card's open dialogs choose a file (empty: cancelled); tests put their own here.
+    using IzborDatoteke = std::function<QString(QWidget* roditelj, const QString& filter)>;
+    static IzborDatoteke& izborDatoteke();
+    // The size text of a file: megabytes with two decimals, then " MB".
+    static QString velicinaTekst(qint64 bajtova);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;   // "Zatvori" and Esc: the edits are dropped without asking
@@ -89,6 +111,22 @@ private:
     void sifraOsvjezena();
     void seoStranica(int index);
     void greska(const std::function<void()>& fn);
+
+    QWidget* gradiSlike();
+    QWidget* gradiDatoteke();
+    QWidget* gradiDownloadProduct();
+    void donjaStranica(int index);   // the pictures' buttons follow the page; a page opens its rows
+    void dodajSliku();
+    void PrikaziSliku(Slicica* s);
+    void sortirajSliku(const QVariant& izvor, const QVariant& cilj, const QString& ciljIme);
+    void obrisiSliku();
+    void obrisiSveSlike();
+    void obrisiDatoteke();
+    void preuzmiDatotekuReda(const QModelIndex& index);
+    void preuzmiOznaku();
+    void dodajDownloadProduct();
+    void obrisiDownloadProduct();
+    void zatvoriDatoteke();   // part of the close sequence
 
     shell::TFGlavna& m_g;
     shell::Prava m_prava;
@@ -132,6 +170,19 @@ private:
     QTabWidget* m_donje = nullptr;
     QWidget* m_seoStranica = nullptr;
     int m_zadnjaDonja = 0;
+
+    GalerijaSlika* ScrollBox1 = nullptr;
+    QWidget* m_slikeStranica = nullptr;
+    QWidget* m_datotekeStranica = nullptr;
+    QWidget* m_downloadStranica = nullptr;
+    QPushButton* DodajSlikuBtn = nullptr;
+    QPushButton* PremjestiSlikuBtn = nullptr;
+    QPushButton* PregledSlikaBtn = nullptr;
+    QMenu* PopupSlike = nullptr;
+    QTableView* gridDatoteke = nullptr;
+    QTableView* gridDownload = nullptr;
+    QVariant m_desniId;    // the right-clicked thumbnail
+    QString m_desnoIme;
 };
 
 }  // namespace catalog

@@ -1,5 +1,6 @@
 // The pages and the bottom bar of the article card, and what their controls are bound to.
 #include "catalog/Artikl.h"
+#include "catalog/ArtiklSlike.h"
 #include "catalog/Kontrole.h"
 #include "data/Data.h"
 #include "data/Data2.h"
@@ -287,7 +288,13 @@ void TFArtikl::gradiDonjeStranice(QTabWidget* t)
     t->addTab(ostalo, u"  Dodatni opis  "_qs);
     m_seoStranica = gradiSeo();
     t->addTab(m_seoStranica, u"  SEO  "_qs);
-    for (const QString& naziv : {u"  Slike i datoteke  "_qs, u"  Varijante i opcije  "_qs, u"  Kompleti i relacije  "_qs,
+    m_slikeStranica = gradiSlike();
+    t->addTab(m_slikeStranica, u"  Pregled slika  "_qs);
+    m_datotekeStranica = gradiDatoteke();
+    t->addTab(m_datotekeStranica, u"  Datoteke  "_qs);
+    m_downloadStranica = gradiDownloadProduct();
+    t->addTab(m_downloadStranica, u"  Download product  "_qs);
+    for (const QString& naziv : {u"  Varijante i opcije  "_qs, u"  Kompleti i relacije  "_qs,
                                  u"  Tehničke specifikacije  "_qs, u"  Naljepnice  "_qs, u"  Stavke opisa  "_qs,
                                  u"  AI tekstovi  "_qs}) {
         const int i = t->addTab(nedostupno(), naziv);
@@ -326,9 +333,15 @@ QWidget* TFArtikl::gradiTraku()
     connect(web, &QToolButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl(m_kartica.adresaProizvoda())); });
     gumb(u"Tehničke specifikacije"_qs, u"TehSpecBtn"_qs, false);
     gumb(u"GPT"_qs, u"GPTBtn"_qs, false);
-    gumb(u"Dodaj sliku"_qs, u"DodajSlikuBtn"_qs, false);
-    gumb(u"Premjesti sliku"_qs, u"PremjestiSlikuBtn"_qs, false);
-    gumb(u"Pregled slika"_qs, u"PregledSlikaBtn"_qs, false);
+    // Shown while the pictures page is.
+    DodajSlikuBtn = gumb(u"Dodaj sliku"_qs, u"DodajSlikuBtn"_qs);
+    PremjestiSlikuBtn = gumb(u"Premjesti sliku"_qs, u"PremjestiSlikuBtn"_qs);
+    PremjestiSlikuBtn->setCheckable(true);
+    PregledSlikaBtn = gumb(u"Pregled slika"_qs, u"PregledSlikaBtn"_qs);
+    for (QPushButton* b : {DodajSlikuBtn, PremjestiSlikuBtn, PregledSlikaBtn}) b->hide();
+    connect(DodajSlikuBtn, &QPushButton::clicked, this, &TFArtikl::dodajSliku);
+    connect(PregledSlikaBtn, &QPushButton::clicked, this, &TFArtikl::GUcitajWebClick);
+    connect(PremjestiSlikuBtn, &QPushButton::toggled, ScrollBox1, &GalerijaSlika::setPremjesti);
     l->addStretch(1);
     l->addWidget(new QLabel(u"Jezik:"_qs));
     cxJezik = ime(new ui::VLookupCombo(*m_g.FData2->Jezik, u"TwoLetterISOCode"_qs, u"Name"_qs), u"cxJezik"_qs);
@@ -378,6 +391,7 @@ void TFArtikl::povezi()
     connect(d.Artikli, &Dataset::stateChanged, this, &TFArtikl::sifraOsvjezena);
     connect(cxJezik, &QComboBox::activated, this, &TFArtikl::odaberiJezik);
     connect(m_donje, &QTabWidget::currentChanged, this, &TFArtikl::seoStranica);
+    connect(m_donje, &QTabWidget::currentChanged, this, &TFArtikl::donjaStranica);
     for (QLineEdit* e : {static_cast<QLineEdit*>(SeoTitle), static_cast<QLineEdit*>(cxSeoName), static_cast<QLineEdit*>(SeoKey),
                          static_cast<QLineEdit*>(SeoTag), static_cast<QLineEdit*>(SeoOpis), static_cast<QLineEdit*>(EPojmovi)})
         connect(e, &QLineEdit::textEdited, this, [this, e] { brojiZnakove(e); });

@@ -3,6 +3,7 @@
 #include "catalog/Artikl.h"
 #include "catalog/OnlineIzbornik.h"
 #include "catalog/OnlineStupci.h"
+#include "catalog_detail/Slika.h"
 #include "common/System.h"
 #include "data/Data.h"
 #include "data/Data4.h"
@@ -12,6 +13,7 @@
 #include "db/Errors.h"
 #include "db/StoredProc.h"
 #include "shell/Glavna.h"
+#include "ui/Odabir.h"
 #include "ui/ServerModel.h"
 
 #include <QAction>
@@ -359,39 +361,11 @@ void TFOnline::ModelOtvoren(QTreeWidgetItem* item)
 
 namespace {
 
-// The selected rows as ranges in the order they were selected, each row once.
-QList<QPair<int, int>> odabraniRasponi(const QItemSelection& s)
-{
-    QList<QPair<int, int>> out;
-    QList<QPair<int, int>> pokriveno;   // sorted, disjoint
-    for (const QItemSelectionRange& r : s) {
-        int od = r.top();
-        const int doo = r.bottom();
-        for (const auto& [a, b] : pokriveno) {
-            if (b < od) continue;
-            if (a > doo) break;
-            if (a > od) out.append({od, a - 1});
-            od = std::max(od, b + 1);
-            if (od > doo) break;
-        }
-        if (od <= doo) out.append({od, doo});
-        pokriveno.append({r.top(), r.bottom()});
-        std::sort(pokriveno.begin(), pokriveno.end());
-        QList<QPair<int, int>> spojeno;
-        for (const auto& p : pokriveno) {
-            if (!spojeno.isEmpty() && p.first <= spojeno.last().second + 1) spojeno.last().second = std::max(spojeno.last().second, p.second);
-            else spojeno << p;
-        }
-        pokriveno = spojeno;
-    }
-    return out;
-}
-
 // The selected rows, each once, in the order they were selected.
 QList<int> odabraniRedovi(const QItemSelection& s)
 {
     QList<int> out;
-    for (const auto& [a, b] : odabraniRasponi(s))
+    for (const auto& [a, b] : ui::odabraniRasponi(s))
         for (int row = a; row <= b; ++row) out << row;
     return out;
 }
@@ -400,7 +374,7 @@ QList<int> odabraniRedovi(const QItemSelection& s)
 int brojOdabranih(const QItemSelection& s)
 {
     int n = 0;
-    for (const auto& [a, b] : odabraniRasponi(s)) n += b - a + 1;
+    for (const auto& [a, b] : ui::odabraniRasponi(s)) n += b - a + 1;
     return n;
 }
 
@@ -651,7 +625,7 @@ void TFOnline::MyBatchExec(std::function<void(int)> gotovo)
     const bool ponovo = m_g.OdabranoArtikla < kPonovniOdabir;
     const QList<int> stariRedovi = ponovo ? odabraniRedovi(grid->selectionModel()->selection()) : QList<int>();
     masovno(
-        odabraniRasponi(grid->selectionModel()->selection()),
+        ui::odabraniRasponi(grid->selectionModel()->selection()),
         [=](db::Connection& veza, const QVariantList& kljucevi) {
             return data::postaviStupac(veza, data::tekstOdabira(brojevi(kljucevi)), tablica, stupac, kljuc, vrijednost);
         },
@@ -697,7 +671,7 @@ void TFOnline::MyBatchDelete(std::function<void(int)> gotovo)
         return;
     }
     masovno(
-        odabraniRasponi(grid->selectionModel()->selection()),
+        ui::odabraniRasponi(grid->selectionModel()->selection()),
         [=](db::Connection& veza, const QVariantList& kljucevi) {
             return data::obrisiRetke(veza, data::tekstOdabira(brojevi(kljucevi)), tablica, kljuc);
         },
@@ -717,23 +691,32 @@ void TFOnline::PregledPolja()
 
 void TFOnline::SlikaArtikla()
 {
+    if (catalog_detail::TFSlika::otvoren()) return;
     const QModelIndex i = grid->currentIndex();
     const QVariant sifra = i.isValid() ? m_model->vrijednost(i.row(), u"sifra1"_qs) : QVariant();
     if (!sifra.isValid()) return;
-    bool ima = false;
+    QString slika;
     m_g.cekanje(true);
     try {
         db::StoredProc p(m_g.FData->Baza, u"PSlike"_qs);
         p.in(u"kojasifra"_qs, sifra.toString());
-        ima = !p.rows().isEmpty();
-        m_g.cekanje(false);
+        const db::ResultSet rs = p.rows();
+        if (!rs.isEmpty()) slika = rs.value(0, u"Slika"_qs).toString();
     } catch (const db::DbError& e) {
         m_g.cekanje(false);
         m_g.upozorenje(e.message());
         return;
     }
-    if (!ima) m_g.obavijest(u"Ovaj proizvod nema sliku ili sliku nije moguće učitat!"_qs);
-    else m_g.obavijest(u"Preglednik slika još nije dostupan u ovoj verziji programa."_qs);
+    if (slika.isEmpty()) {
+        m_g.cekanje(false);
+        m_g.obavijest(u"Ovaj proizvod nema sliku ili sliku nije moguće učitat!"_qs);
+        return;
+    }
+    // The first picture, big; a failed download shows nothing.
+    const QString adresa = m_g.session().WebUrl + u"/slike/velike/"_qs + slika.toLower();
+    const QPixmap p = catalog_detail::TFSlika::preuzmi(adresa);
+    m_g.cekanje(false);
+    if (!p.isNull()) catalog_detail::TFSlika::prikazi(&m_g, p, slika, adresa);
 }
 
 void TFOnline::UkljuciUredjivanje()

@@ -2,6 +2,7 @@
 
 #include "catalog/Online.h"
 #include "catalog/OnlineStupci.h"
+#include "catalog/SlikuPridruzi.h"
 #include "data/Data.h"
 #include "data/Data2.h"
 #include "db/Dataset.h"
@@ -28,6 +29,7 @@ enum class Vrsta {
     Obitelj,         // items made at run time from rows: one disabled submenu for now
     Opcije,          // "Opcija 1" .. "Opcija 10", each a pair of flag items on OpcijaN
     OstaleInfo,      // the setters of OpcijaFloat1/2 and OpcijaText1/2, captions from the INI file
+    SlikuPridruzi,   // "Pridruži sliku": the pictures of one article to the selected ones
 };
 
 // One row of the menu: `put` is the submenu for Zastava, Kasnije, Opcije and OstaleInfo ("" is the
@@ -80,7 +82,7 @@ const Opis kIzbornik[] = {
     {"Podaci za artikl/Datoteka", Vrsta::Kasnije, "Pridruži datoteku odabranim artiklima"},
     {"Podaci za artikl/Datoteka/Obriši sve datoteke sa označenih artikala", Vrsta::Podredeni, "", "ArtikliDownload"},
     {"Podaci za artikl/Datoteka", Vrsta::Kasnije, "Postavi EPREL oznake na odabrane artikle"},
-    {"Podaci za artikl/Slike", Vrsta::Kasnije, "Pridruži sliku"},
+    {"Podaci za artikl/Slike/Pridruži sliku", Vrsta::SlikuPridruzi},
     {"Podaci za artikl/Slike/Obriši slike izabranih artikala", Vrsta::Podredeni, "", "Slike"},
     {kPodaci, Vrsta::Kasnije, "Pregled izmjena za odabrani artikl"},
     {"Podaci za artikl/Skladište", Vrsta::Kasnije, "Postavi vrstu praćenja skladišta|Postavi stanje skladišta|Minimalna količina"},
@@ -229,6 +231,14 @@ void IzbornikOnline::gradi()
         case Vrsta::Podredeni:
             connect(list(put), &QAction::triggered, this, [this, stupac] {
                 if (!m_lista.radi()) m_lista.ObrisiPodredene(stupac);
+            });
+            break;
+        case Vrsta::SlikuPridruzi:
+            connect(list(put), &QAction::triggered, this, [this] {
+                if (m_lista.radi() || m_lista.prava().Izmjeni != 1) return;
+                shell::TFGlavna& g = m_lista.glavna();
+                TFSlikuPridruzi f(g, m_lista, &g);
+                f.exec();
             });
             break;
         case Vrsta::ObrisiArtikle:

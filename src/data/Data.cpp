@@ -3,6 +3,7 @@
 #include "common/System.h"
 #include "data/Host.h"
 #include "data/Session.h"
+#include "db/StoredProc.h"
 
 namespace data {
 
@@ -84,14 +85,24 @@ void TFData::declare()
 
     // Tag 99: opened by the code that needs them.
     Parametri = &add(Baza, u"Parametri"_qs).sql(u"SELECT * FROM Parametri"_qs).key(u"id"_qs);
-    Slike = &add(Baza, u"Slike"_qs).sql(u"SELECT * FROM Slike"_qs).key(u"Id"_qs);
+    // One article's pictures (the table holds every article's): `kojasifra` is the article's code.
+    Slike = &add(Baza, u"Slike"_qs).procedure(u"PSlike"_qs).param(u"kojasifra"_qs, QString()).updateTable(u"Slike"_qs)
+                 .key(u"id"_qs);
     Opisi = &add(Baza, u"Opisi"_qs).sql(u"SELECT * FROM Opisi"_qs).key(u"id"_qs).master(Artikli, {{u"sifra1"_qs, u"sifra"_qs}});
     SEO = &add(Baza, u"SEO"_qs).sql(u"SELECT * FROM SEO"_qs).key(u"id"_qs).master(Artikli, {{u"sifra1"_qs, u"sifra"_qs}});
     ArtikliPojmovi = &add(Baza, u"ArtikliPojmovi"_qs).table(u"Artikli_Pojmovi"_qs).key(u"id"_qs)
                          .master(Artikli, {{u"id"_qs, u"ArtiklId"_qs}});
     Brzina = &add(Baza, u"Brzina"_qs).key(u"id"_qs).readOnly();
-    ArtikliDown = &add(Baza, u"ArtikliDown"_qs).sql(u"SELECT * FROM ArtikliDownload"_qs).key(u"id"_qs)
+    ArtikliDown = &add(Baza, u"ArtikliDown"_qs).table(u"ArtikliDownload"_qs).key(u"id"_qs).orderBy(u"id"_qs).calcField(u"Grupa"_qs)
                        .master(Artikli, {{u"sifra"_qs, u"sifra"_qs}});
+    ArtikliDown->onCalc([](Dataset& x) {
+        static const QString grupe[] = {u"Standardna datoteka"_qs, u"Tehnička specifikacija"_qs, u"Informacijski list"_qs};
+        const QVariant o = x.value(u"Oznaka"_qs);
+        const int i = o.isNull() ? -1 : o.toInt();
+        x.setRaw(u"Grupa"_qs, i >= 0 && i < 3 ? grupe[i] : QString());
+    });
+    DownloadProduct = &add(Baza, u"DownloadProduct"_qs).table(u"DownloadProduct"_qs).key(u"id"_qs).orderBy(u"id"_qs)
+                           .master(Artikli, {{u"sifra"_qs, u"Sifra"_qs}});
     ArtikliTemplate = &add(Baza, u"ArtikliTemplate"_qs).sql(u"SELECT * FROM ArtikliTemplate"_qs).updateTable(u"ArtikliTemplate"_qs).key(u"id"_qs);
     TraziMenu = &add(Baza, u"TraziMenu"_qs).procedure(u"TraziMenu"_qs).param(u"Idg"_qs, 0).param(u"UserId"_qs, 0).readOnly();
     CustomProcedura = &add(Baza, u"CustomProcedura"_qs).procedure(u"A_CustomProc"_qs).readOnly();
@@ -112,6 +123,7 @@ void TFData::declare()
                     .updateTable(u"Kompleti"_qs).key(u"id"_qs).calcField(u"Ukupno"_qs);
     Varijante = &add(Baza, u"Varijante"_qs).procedure(u"PVarijante"_qs).param(u"Sifra"_qs, QString())
                      .updateTable(u"Artikli"_qs).key(u"sifra"_qs);
+    SlikuPridruzi = &add(Baza, u"SlikuPridruzi"_qs).procedure(u"PSliku_Pridruzi"_qs).key(u"id"_qs).readOnly();
     declareShop();
 }
 
@@ -215,6 +227,11 @@ bool TFData::otvoriArtiklPoSifri(const QString& sifra)
 {
     const QVariant id = Baza.scalar(u"SELECT Id FROM Artikli WHERE sifra = ?"_qs, {sifra});
     return !id.isNull() && otvoriArtikl(id);
+}
+
+void TFData::PridruziSliku(db::Connection& veza, const QString& sifraSa, const QString& sifraNa)
+{
+    db::StoredProc(veza, u"P_PridruziSliku"_qs).in(u"SifraSa"_qs, sifraSa).in(u"SifraNa"_qs, sifraNa).exec();
 }
 
 bool TFData::imaArtikala()

@@ -50,6 +50,10 @@ public:
     // A small read through MyBatch that keeps the link to the server alive; throws DbError.
     void provjeriVezu();
 
+    // P_PridruziSliku: gives the pictures of article `sifraSa` to article `sifraNa`, on `veza`
+    // inside the caller's transaction when one is open. Throws DbError.
+    static void PridruziSliku(db::Connection& veza, const QString& sifraSa, const QString& sifraNa);
+
     // Called after the article-code list has loaded.
     std::function<void()> onSifreUcitane;
 
@@ -75,8 +79,9 @@ public:
     db::Dataset* Brzina;
     db::Dataset* Opisi;
     db::Dataset* SEO;
-    db::Dataset* Slike;
-    db::Dataset* ArtikliDown;
+    db::Dataset* Slike;               // the pictures of one article (PSlike, `kojasifra`)
+    db::Dataset* ArtikliDown;         // files attached to the article, with their group `Grupa`
+    db::Dataset* DownloadProduct;     // the file a downloadable article delivers
     db::Dataset* ArtikliTemplate;
     db::Dataset* KateLevel;
     db::Dataset* Supplier;
@@ -105,6 +110,7 @@ public:
     db::Dataset* Kompleti;
     db::Dataset* Napomena;
     db::Dataset* Varijante;           // the variants of one article (`Sifra`)
+    db::Dataset* SlikuPridruzi;       // the articles whose pictures can be given to others
 
     // Prices, discounts, vouchers and payment cards.
     db::Dataset* Rabati;              // customer discounts

@@ -337,6 +337,8 @@ void registerProcedures()
         registerListProcedures();
         registerExportProcedures();
         registerImportProcedures();
+        registerFileProcedures();
+        registerPictureProcedures();
     });
 }
 

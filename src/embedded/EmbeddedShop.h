@@ -58,6 +58,10 @@ void registerListProcedures();
 // The exports' and the imports' procedures.
 void registerExportProcedures();
 void registerImportProcedures();
+// The article card's pictures and attached files (BrisiSliku, EPREL_Label).
+void registerFileProcedures();
+// The picture-assignment procedures (PSliku_Pridruzi, P_PridruziSliku); called by registerProcedures().
+void registerPictureProcedures();
 
 // Adds the back-office administrator `naziv` with the password hash `lozinkaHash`
 // (common::hashLozinke) and every right of every ribbon command of `Menu`, in one transaction.

@@ -903,6 +903,17 @@ CREATE TABLE ArtikliDownload (
 );
 CREATE INDEX ArtikliDownload_sifra ON ArtikliDownload (sifra);
 
+-- The file a downloadable article (VrstaArtikla 3) delivers to its buyer, from the FTP folder
+-- "download" under PathRoot; at most one per article.
+CREATE TABLE DownloadProduct (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sifra     VARCHAR(30) COLLATE NOCASE,
+    FileName  NVARCHAR(255),
+    DInsert   TEXT DEFAULT (datetime('now', 'localtime')),
+    Velicina  VARCHAR(30)
+);
+CREATE INDEX DownloadProduct_Sifra ON DownloadProduct (Sifra);
+
 -- Technical-data template rows of an article.
 CREATE TABLE ArtikliTemplate (
     id        INTEGER PRIMARY KEY AUTOINCREMENT,

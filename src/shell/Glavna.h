@@ -109,6 +109,8 @@ public:
     // Where passwords of the profiles are kept; nullptr: the desktop keyring. Not owned.
     void setSecretStore(common::SecretStore* store) { m_secretStore = store; }
     common::SecretStore& secretStore();
+    // Logs in with profile `p` (its database and FTP server) as the connect dialog does.
+    bool spojiProfil(const Profil& p, const QString& korisnik, const QString& lozinka);
     // The embedded demo shop offered to a new user.
     static QString demoDatoteka();
     // The profile of the open connection; it holds no back-office password, and its other
@@ -291,7 +293,6 @@ private:
     void izvedi(const Naredba& n);
     void prikaziModalno(QWidget* form);
     bool prijavi();
-    bool spojiProfil(const Profil& p, const QString& korisnik, const QString& lozinka);
     void zaboraviLozinke();
 
     data::Session m_session;

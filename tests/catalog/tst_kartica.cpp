@@ -536,8 +536,9 @@ void TstKartica::nedostupnoJeOnemoguceno()
         if (donje->isTabEnabled(i)) dostupne << donje->tabText(i);
         else QCOMPARE(donje->tabToolTip(i), u"Još nije dostupno"_qs);
     }
-    QCOMPARE(dostupne, (QStringList{u"  Opis artikla  "_qs, u"  Dodatni opis  "_qs, u"  SEO  "_qs}));
-    for (const char* name : {"TehSpecBtn", "GPTBtn", "DodajSlikuBtn", "btnManufacture", "btnNapomena", "btnRezervirano"})
+    QCOMPARE(dostupne, (QStringList{u"  Opis artikla  "_qs, u"  Dodatni opis  "_qs, u"  SEO  "_qs, u"  Pregled slika  "_qs,
+                                    u"  Datoteke  "_qs, u"  Download product  "_qs}));
+    for (const char* name : {"TehSpecBtn", "GPTBtn", "btnManufacture", "btnNapomena", "btnRezervirano"})
         QVERIFY2(!nadji<QWidget>(f.get(), name)->isEnabled(), name);
     // Machine translation is off in the demo shop.
     QVERIFY(!nadji<QToolButton>(f.get(), "PrijevodBtn")->isEnabled());

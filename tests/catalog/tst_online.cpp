@@ -824,9 +824,9 @@ void TstOnline::tipkeAdministratora()
     QTest::keyClick(t.g.get(), Qt::Key_F8, Qt::ControlModifier);
     QStringList ocekivano;
     if (administrator) {
-        ocekivano << (slika ? u"Preglednik slika još nije dostupan u ovoj verziji programa."_qs
-                            : u"Ovaj proizvod nema sliku ili sliku nije moguće učitat!"_qs)
-                  << u"Pregled svih polja artikla još nije dostupan u ovoj verziji programa."_qs;
+        // With a picture F4 fetches it from the shop's site (none here) and says nothing.
+        if (!slika) ocekivano << u"Ovaj proizvod nema sliku ili sliku nije moguće učitat!"_qs;
+        ocekivano << u"Pregled svih polja artikla još nije dostupan u ovoj verziji programa."_qs;
     }
     QCOMPARE(t.g->obavijesti, ocekivano);
 }

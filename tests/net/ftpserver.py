@@ -25,6 +25,7 @@ def main():
     ap.add_argument("--password", required=True)
     ap.add_argument("--cert", help="server certificate (PEM); turns on required explicit TLS")
     ap.add_argument("--key", help="private key (PEM) of --cert")
+    ap.add_argument("--port", type=int, default=0, help="the port to listen on (0: any free one)")
     ap.add_argument("--send-delay", type=int, default=0, help="milliseconds before each 4 KB sent on a data connection")
     args = ap.parse_args()
 
@@ -75,7 +76,7 @@ def main():
 
     threading.Thread(target=watch_stdin, daemon=True).start()
 
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer(("127.0.0.1", args.port), Handler)
     print(server.socket.getsockname()[1], flush=True)
     server.serve_forever()
 

@@ -42,6 +42,9 @@ const char* const kProcedures = R"json([
   {"name": "P_MPRabati", "parameters": [{"name": "Vrsta"}, {"name": "Active"}],
    "body": ["SELECT * FROM MPRabati WHERE Vrsta = :Vrsta AND (Active = 1 OR :Active = 0)"]},
   {"name": "A_Ai_Chat_Documents", "body": ["SELECT * FROM AiChatDocuments"]},
+  {"name": "PSlike", "parameters": [{"name": "kojasifra"}],
+   "body": ["SELECT id, sifra, Slika, broj, Promo FROM Slike WHERE sifra = :kojasifra ORDER BY broj, id"]},
+  {"name": "PSliku_Pridruzi", "body": ["SELECT a.sifra, a.artikl, a.id FROM Artikli a ORDER BY a.sifra"]},
   {"name": "EPREL_Product_Search", "parameters": [{"name": "searchText"}], "body": ["SELECT 1 AS Id WHERE 0"]}
 ])json";
 
@@ -210,7 +213,8 @@ void TstMssqlData::everyDatasetOpens()
     static const QStringList procedures = {u"Sifre"_qs, u"TraziMenu"_qs, u"CustomProcedura"_qs, u"Varijante"_qs,
                                            u"Rabati"_qs, u"RabatiMP"_qs, u"GenerateBon"_qs, u"MessageUsersDelete"_qs,
                                            u"OrderHead"_qs, u"OrderItem"_qs, u"NewOrder"_qs, u"OpcijeSimpleValue"_qs,
-                                           u"MPRabati"_qs, u"AiChatDocuments"_qs, u"ProductSearch"_qs};
+                                           u"MPRabati"_qs, u"AiChatDocuments"_qs, u"ProductSearch"_qs,
+                                           u"Slike"_qs, u"SlikuPridruzi"_qs};
     if (procedures.contains(name)) return;
     Dataset* lite = m_lite->find(name);
     QVERIFY(lite);

@@ -1,0 +1,754 @@
+#include "catalog_detail/SlikaDodaj.h"
+#include "catalog_detail/SlikaObradi.h"
+#include "common/System.h"
+#include "data/Data.h"
+#include "db/Dataset.h"
+#include "shell/Glavna.h"
+#include "support/WebTrgovina.h"
+#include "ui/ColorPick.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using catalog_detail::TFSlikaDodaj;
+using Dijalog = TFSlikaDodaj::Dijalog;
+Q_DECLARE_METATYPE(TFSlikaDodaj::Dijalog)
+
+namespace {
+
+constexpr int kCekaj = 60000;   // a batch: 2 s of the web application per picture, and the FTP server
+const QString kSpajam = u"Spajam se na FTP. Pričekajte trenutak"_qs;
+const QString kGuid = u"%7B[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}%7D"_qs;
+
+// The demo shop with its web site; the card's article is the first one.
+struct Trgovina : WebTrgovina {
+    qint64 artiklId = 0;
+    QString sifra;
+    QString izvor = dir.filePath(u"izvor"_qs);   // the user's pictures
+
+    Trgovina()
+    {
+        artiklId = scalar(u"SELECT MIN(id) FROM Artikli"_qs).toLongLong();
+        sifra = scalar(u"SELECT sifra FROM Artikli WHERE id = ?"_qs, {artiklId}).toString();
+        if (!g->FData->otvoriArtikl(artiklId)) qFatal("no article");
+        QDir().mkpath(izvor);
+    }
+    // A picture of w × h, in the format its extension names.
+    static QString napraviSliku(const QString& putanja, int w = 120, int h = 90)
+    {
+        QDir().mkpath(QFileInfo(putanja).absolutePath());
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(QColor(200, 60, 30));
+        const QByteArray format = QFileInfo(putanja).suffix().compare(u"png"_qs, Qt::CaseInsensitive) == 0 ? "PNG" : "JPG";
+        if (!img.save(putanja, format.constData())) qFatal("cannot write %s", qPrintable(putanja));
+        return putanja;
+    }
+    // A picture in the user's folder.
+    QString slika(const QString& ime, int w = 120, int h = 90) { return napraviSliku(izvor + u'/' + ime, w, h); }
+    // A file with a picture's name that holds text.
+    static QString tekst(const QString& putanja)
+    {
+        QDir().mkpath(QFileInfo(putanja).absolutePath());
+        QFile f(putanja);
+        if (!f.open(QIODevice::WriteOnly) || f.write("ovo nije slika\n") < 0) qFatal("cannot write %s", qPrintable(putanja));
+        return putanja;
+    }
+    QStringList ciljevi() const
+    {
+        QStringList out;
+        for (const Zahtjev& z : zahtjevi()) {
+            out << z.target;
+            if (z.status != 200) qWarning("%s: %d %s", qPrintable(z.target), z.status, qPrintable(z.tekst));
+        }
+        return out;
+    }
+    // Pictures of a code in their order.
+    QStringList slikeSifre(const QString& s, qint64 odId = 0)
+    {
+        QStringList out;
+        const db::ResultSet rs = baza().query(u"SELECT Slika FROM Slike WHERE sifra = ? AND id > ? ORDER BY id"_qs, {s, odId});
+        for (int r = 0; r < rs.size(); ++r) out << rs.value(r, 0).toString();
+        return out;
+    }
+    qint64 zadnjaSlika() { return scalar(u"SELECT COALESCE(MAX(id), 0) FROM Slike"_qs).toLongLong(); }
+    QStringList uObradi() const
+    {
+        return QDir(naWebu(u"slike/obrada"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+    bool pripremljena(const QString& ime) const { return QFile::exists(QDir(g->LokalneVelike).filePath(ime)); }
+};
+
+// The dialog as the article card shows it, its picture dialogs answered by the test.
+struct Prozor {
+    std::unique_ptr<TFSlikaDodaj> f;
+    QList<QStringList> izbori;                 // the files each picture dialog returns, in turn
+    QList<QPair<Dijalog, bool>> dijalozi;      // which dialog was run, allowing several files
+    int pregledi = 0;                          // gallery reloads asked for
+
+    explicit Prozor(Trgovina& t)
+    {
+        f = std::make_unique<TFSlikaDodaj>(*t.g);
+        f->odaberiDatoteke = [this](Dijalog koji, bool vise) {
+            dijalozi.append({koji, vise});
+            return izbori.isEmpty() ? QStringList() : izbori.takeFirst();
+        };
+        f->PregledSlika = [this] { ++pregledi; };
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowExposed(f.get())) qFatal("dialog not shown");
+    }
+    template <class W>
+    W* nadji(const char* ime) const
+    {
+        W* w = f->findChild<W*>(QLatin1String(ime));
+        if (!w) qFatal("no %s", ime);
+        return w;
+    }
+    // Clicks the grid row of the set named `naziv`.
+    void odaberiSet(const QString& naziv)
+    {
+        QAbstractItemModel* m = f->cxGrid->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex i = m->index(r, 0);
+            if (m->data(i).toString() != naziv) continue;
+            QTest::mouseClick(f->cxGrid->viewport(), Qt::LeftButton, {}, f->cxGrid->visualRect(i).center());
+            return;
+        }
+        qFatal("no set %s", qPrintable(naziv));
+    }
+    // Types into an editor as a user does and confirms with Enter.
+    void upisi(QWidget* w, const QString& tekst)
+    {
+        w->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) s->selectAll();
+        // Key by key, letters outside Latin-1 too.
+        for (const QChar c : tekst) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    void izaberi(const char* ime, const QString& tekst)
+    {
+        auto* c = nadji<QComboBox>(ime);
+        const int i = c->findText(tekst);
+        if (i < 0) qFatal("%s: no %s", ime, qPrintable(tekst));
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+};
+
+// Runs `radnja` on the modal dialog of type D once it is shown.
+template <class D>
+void kadSeOtvori(std::function<void(D&)> radnja)
+{
+    auto* t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, t, [t, radnja] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d) return;
+        t->stop();
+        t->deleteLater();
+        radnja(*d);
+    });
+    t->start();
+}
+
+QSize velicina(const QString& datoteka)
+{
+    return QImageReader(datoteka).size();
+}
+
+}  // namespace
+
+class TstSlikaDodaj : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void sObradomTriSlike();
+    void prekid_data();
+    void prekid();
+    void bezObrade();
+    void promo_data();
+    void promo();
+    void ftpGreska_data();
+    void ftpGreska();
+    void odustajanje_data();
+    void odustajanje();
+    void neSlike_data();
+    void neSlike();
+    void direktnaAdresa_data();
+    void direktnaAdresa();
+    void uredivac();
+    void watermark();
+    void noviSet();
+    void rasponi_data();
+    void rasponi();
+    void odustani();
+    void obrisi_data();
+    void obrisi();
+    void trazenje();
+    void boja_data();
+    void boja();
+    void zatvaranjeOdbacujeSliku();
+};
+
+void TstSlikaDodaj::sObradomTriSlike()
+{
+    Trgovina t;
+    const qint64 prije = t.zadnjaSlika();
+    const QString a = t.slika(u"Moja Slika 1.JPG"_qs, 1200, 900);
+    const QString b = t.slika(u"!!!.png"_qs, 1200, 900);
+    const QString c = t.slika(u"Čaša za vodu.jpeg"_qs, 400, 1600);
+    Prozor p(t);
+    p.odaberiSet(u"Artikli"_qs);
+    // Changed and not saved: the road saves it first.
+    auto* webp = p.nadji<QCheckBox>("Webp");
+    QVERIFY(webp->isChecked());
+    webp->click();
+    p.izbori = {{a, b, c}};
+    p.f->cxButton6->click();
+
+    // The first picture has gone; the others follow, the window answering in between.
+    QCOMPARE(p.f->cxNapredak->text(), u"Slanje slika: 1 / 3"_qs);
+    QVERIFY(p.f->cxNapredak->isVisible());
+    QVERIFY(!p.f->cxButton6->isEnabled());
+    QVERIFY(p.f->isVisible());
+    // The connectivity watch may close the session between two pictures: the next opens it again.
+    t.g->ZatvoriFTP();
+    QTRY_VERIFY_WITH_TIMEOUT(!p.f->isVisible(), kCekaj);
+
+    QCOMPARE(p.dijalozi, (QList<QPair<Dijalog, bool>>{{Dijalog::OPD, true}}));
+    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.scalar(u"SELECT Webp FROM ParamSlike WHERE id = 1"_qs).toInt(), 0);
+    const QStringList z = t.ciljevi();
+    QCOMPARE(z.size(), 3);
+    const QString obrada = u"/api/images/obrada?artiklid=%1&slika="_qs.arg(t.artiklId);
+    QCOMPARE(z[0], obrada + u"moja-slika-1.jpg&imgparam=1&promo=0&webp=0"_qs);
+    const QRegularExpression guid(QRegularExpression::anchoredPattern(QRegularExpression::escape(obrada) + u"("_qs + kGuid
+                                                                      + u")\\.png&imgparam=1&promo=0&webp=0"_qs));
+    const QRegularExpressionMatch m = guid.match(z[1]);
+    QVERIFY2(m.hasMatch(), qPrintable(z[1]));
+    QCOMPARE(z[2], obrada + u"casa-za-vodu.jpeg&imgparam=1&promo=0&webp=0"_qs);
+
+    const QString guidIme = QUrl::fromPercentEncoding(m.captured(1).toLatin1()) + u".png"_qs;
+    QCOMPARE(t.slikeSifre(t.sifra, prije), (QStringList{u"moja-slika-1.jpg"_qs, guidIme, u"casa-za-vodu.jpeg"_qs}));
+    // The web application made both sizes of the set: 1000 × 1000 and 300 × 300 at most.
+    QCOMPARE(velicina(t.naWebu(u"slike/velike/moja-slika-1.jpg"_qs)), QSize(1000, 750));
+    QCOMPARE(velicina(t.naWebu(u"slike/male/moja-slika-1.jpg"_qs)), QSize(300, 225));
+    QCOMPARE(velicina(t.naWebu(u"slike/velike/"_qs + guidIme)), QSize(1000, 750));
+    QCOMPARE(velicina(t.naWebu(u"slike/velike/casa-za-vodu.jpeg"_qs)), QSize(250, 1000));
+    QCOMPARE(velicina(t.naWebu(u"slike/male/casa-za-vodu.jpeg"_qs)), QSize(75, 300));
+    QCOMPARE(t.uObradi(), QStringList());
+    QVERIFY(!t.pripremljena(u"moja-slika-1.jpg"_qs));
+    QVERIFY(!t.pripremljena(guidIme));
+    QVERIFY(!t.pripremljena(u"casa-za-vodu.jpeg"_qs));
+    QVERIFY(QFile::exists(a) && QFile::exists(b) && QFile::exists(c));
+
+    QCOMPARE(p.pregledi, 1);
+    QCOMPARE(t.g->DalijeSpojenFTP, 0);
+    QCOMPARE(t.g->statusi.count(kSpajam), 3);
+    QCOMPARE(t.g->statusi.last(), u"  "_qs);
+}
+
+void TstSlikaDodaj::prekid_data()
+{
+    QTest::addColumn<bool>("gumbom");   // the stop button, or closing the window
+    QTest::newRow("stop button") << true;
+    QTest::newRow("closing the window") << false;
+}
+
+void TstSlikaDodaj::prekid()
+{
+    QFETCH(bool, gumbom);
+    Trgovina t;
+    const qint64 prije = t.zadnjaSlika();
+    Prozor p(t);
+    p.izbori = {{t.slika(u"jedan.jpg"_qs), t.slika(u"dva.jpg"_qs), t.slika(u"tri.jpg"_qs)}};
+    p.f->cxButton6->click();
+    QCOMPARE(p.f->cxNapredak->text(), u"Slanje slika: 1 / 3"_qs);
+    if (gumbom) {
+        p.f->cxPrekini->click();
+    } else {
+        QTest::keyClick(p.f.get(), Qt::Key_Escape);
+        // Not closed under the road's feet: the road ends it.
+        QVERIFY(p.f->isVisible());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!p.f->isVisible(), kCekaj);
+
+    QCOMPARE(t.ciljevi(), QStringList{u"/api/images/obrada?artiklid=%1&slika=jedan.jpg&imgparam=1&promo=0&webp=1"_qs.arg(t.artiklId)});
+    QCOMPARE(t.slikeSifre(t.sifra, prije), QStringList{u"jedan.webp"_qs});
+    QCOMPARE(t.uObradi(), QStringList());
+    QVERIFY(!t.pripremljena(u"dva.jpg"_qs));
+    QCOMPARE(p.pregledi, 1);
+    QCOMPARE(t.g->DalijeSpojenFTP, 0);
+    QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+void TstSlikaDodaj::bezObrade()
+{
+    Trgovina t;
+    const qint64 prije = t.zadnjaSlika();
+    Prozor p(t);
+    p.odaberiSet(u"Promo stranice"_qs);
+    p.izbori = {{t.slika(u"Prva.JPG"_qs, 1200, 900), t.slika(u"druga.png"_qs)}};
+    p.f->cxBezObrade->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!p.f->isVisible(), kCekaj);
+
+    QCOMPARE(p.dijalozi, (QList<QPair<Dijalog, bool>>{{Dijalog::OpenPic, true}}));
+    const QString obrada = u"/api/images/obrada?artiklid=%1&slika="_qs.arg(t.artiklId);
+    QCOMPARE(t.ciljevi(), (QStringList{obrada + u"prva.jpg&imgparam=0&promo=0&resize=0&webp=1"_qs,
+                                       obrada + u"druga.png&imgparam=0&promo=0&resize=0&webp=1"_qs}));
+    QCOMPARE(t.slikeSifre(t.sifra, prije), (QStringList{u"prva.webp"_qs, u"druga.webp"_qs}));
+    QVERIFY(QFile::exists(t.naWebu(u"slike/velike/prva.webp"_qs)));
+    QCOMPARE(p.pregledi, 1);
+    QCOMPARE(t.g->DalijeSpojenFTP, 0);
+    QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+void TstSlikaDodaj::promo_data()
+{
+    QTest::addColumn<QByteArray>("gumb");
+    QTest::addColumn<Dijalog>("dijalog");
+    QTest::addColumn<QString>("upit");   // after the item's name and code
+    QTest::addColumn<QStringList>("slike");
+    QTest::newRow("with processing") << QByteArray("cxButton6") << Dijalog::OPD
+                                     << u"&slika=prva.jpg&imgparam=2&promo=1&resize=1&webp=1"_qs
+                                     << QStringList{u"prva.webp"_qs};
+    QTest::newRow("without processing") << QByteArray("cxBezObrade") << Dijalog::OpenPic
+                                        << u"&slika=prva.jpg&imgparam=0&promo=1&resize=0&webp=1"_qs
+                                        << QStringList{u"stara-1.jpg"_qs, u"stara-2.jpg"_qs, u"prva.webp"_qs};
+}
+
+void TstSlikaDodaj::promo()
+{
+    QFETCH(QByteArray, gumb);
+    QFETCH(Dijalog, dijalog);
+    QFETCH(QString, upit);
+    QFETCH(QStringList, slike);
+    Trgovina t;
+    const QString kod = u"promo-7-"_qs + t.sifra;
+    t.execute(u"INSERT INTO Slike (sifra, Slika, broj, Promo) VALUES (?, 'stara-1.jpg', 1, 1), (?, 'stara-2.jpg', 2, 1)"_qs, {kod, kod});
+    t.g->PromoSlikaDodaj = 1;
+    t.g->SifraArtikla = kod;
+    t.g->NazivArtikla = u"Čaša & tanjur"_qs;
+    Prozor p(t);
+    QVERIFY(!p.f->cxButton5->isEnabled());
+    QVERIFY(!p.f->cxWebImg->isEnabled());
+    p.odaberiSet(u"Promo stranice"_qs);
+    p.izbori = {{t.slika(u"prva.jpg"_qs), t.slika(u"druga.jpg"_qs)}};
+    p.nadji<QAbstractButton>(gumb.constData())->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!p.f->isVisible(), kCekaj);
+
+    QCOMPARE(p.dijalozi, (QList<QPair<Dijalog, bool>>{{dijalog, true}}));
+    // One picture only: the first chosen.
+    QCOMPARE(t.ciljevi(), QStringList{u"/api/images/promo?artikl=%C4%8Ca%C5%A1a%20%26%20tanjur&sifra="_qs + kod + upit});
+    QCOMPARE(t.slikeSifre(kod), slike);
+    QCOMPARE(t.g->PromoSlikaDodaj, 2);
+    QCOMPARE(p.pregledi, 0);
+    QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+void TstSlikaDodaj::ftpGreska_data()
+{
+    QTest::addColumn<bool>("promo");
+    QTest::addColumn<QString>("zauzeto");    // made a folder in slike/obrada: its upload fails
+    QTest::addColumn<bool>("bezObrade");     // slike/obrada is not there at all
+    QTest::addColumn<QString>("poruka");     // the message's first line
+    QTest::addColumn<QStringList>("poslano");
+    QTest::addColumn<QString>("ostaje");     // the staged file left behind
+    QTest::newRow("no processing folder") << false << QString() << true
+                                          << u"Mapa za obradu slika „/slike/obrada/“ na FTP serveru nije dostupna:"_qs
+                                          << QStringList() << QString();
+    QTest::newRow("second upload refused") << false << u"druga.jpg"_qs << false
+                                           << u"Slanje slike „druga.jpg“ na FTP server nije uspjelo:"_qs
+                                           << QStringList{u"prva.webp"_qs} << u"druga.jpg"_qs;
+    QTest::newRow("promo upload refused") << true << u"prva.jpg"_qs << false
+                                          << u"Slanje slike „prva.jpg“ na FTP server nije uspjelo:"_qs << QStringList()
+                                          << u"prva.jpg"_qs;
+}
+
+void TstSlikaDodaj::ftpGreska()
+{
+    QFETCH(bool, promo);
+    QFETCH(QString, zauzeto);
+    QFETCH(bool, bezObrade);
+    QFETCH(QString, poruka);
+    QFETCH(QStringList, poslano);
+    QFETCH(QString, ostaje);
+    Trgovina t;
+    const qint64 prije = t.zadnjaSlika();
+    const QString kod = u"promo-8-"_qs + t.sifra;
+    if (promo) {
+        t.execute(u"INSERT INTO Slike (sifra, Slika, broj, Promo) VALUES (?, 'stara.jpg', 1, 1)"_qs, {kod});
+        t.g->PromoSlikaDodaj = 1;
+        t.g->SifraArtikla = kod;
+        t.g->NazivArtikla = u"Akcija"_qs;
+    }
+    if (!zauzeto.isEmpty()) QVERIFY(QDir().mkpath(t.naWebu(u"slike/obrada/"_qs + zauzeto)));
+    if (bezObrade) QVERIFY(QDir().rename(t.naWebu(u"slike/obrada"_qs), t.naWebu(u"slike/obrada-nije"_qs)));
+    Prozor p(t);
+    p.izbori = {{t.slika(u"prva.jpg"_qs), t.slika(u"druga.jpg"_qs)}};
+    p.f->cxButton6->click();
+    QTRY_COMPARE_WITH_TIMEOUT(t.g->upozorenja.size(), 1, kCekaj);
+
+    QCOMPARE(t.g->upozorenja.first().section(u'\n', 0, 0), poruka);
+    QVERIFY(p.f->isVisible());
+    QVERIFY(p.f->cxButton6->isEnabled());
+    QVERIFY(!p.f->cxNapredak->isVisible());
+    QCOMPARE(t.slikeSifre(t.sifra, prije), poslano);
+    QCOMPARE(t.ciljevi().size(), poslano.size());
+    if (!ostaje.isEmpty()) QVERIFY(t.pripremljena(ostaje));
+    if (promo) {
+        QCOMPARE(t.slikeSifre(kod), QStringList{u"stara.jpg"_qs});
+        QCOMPARE(t.g->PromoSlikaDodaj, 1);
+    }
+    QCOMPARE(p.pregledi, poslano.isEmpty() ? 0 : 1);
+    QCOMPARE(t.g->DalijeSpojenFTP, 0);
+    QCOMPARE(t.g->statusi.last(), u"  "_qs);
+    common::ObrisiAkoPostoji(QDir(t.g->LokalneVelike).filePath(ostaje));
+}
+
+void TstSlikaDodaj::odustajanje_data()
+{
+    QTest::addColumn<QByteArray>("gumb");
+    QTest::addColumn<bool>("zatvoren");
+    QTest::newRow("with processing") << QByteArray("cxButton6") << true;
+    QTest::newRow("without processing") << QByteArray("cxBezObrade") << false;
+    QTest::newRow("local editor") << QByteArray("cxButton5") << false;
+    QTest::newRow("watermark picture") << QByteArray("cxWatermarkSlika") << false;
+}
+
+void TstSlikaDodaj::odustajanje()
+{
+    QFETCH(QByteArray, gumb);
+    QFETCH(bool, zatvoren);
+    Trgovina t;
+    Prozor p(t);
+    p.nadji<QAbstractButton>(gumb.constData())->click();
+    QCOMPARE(p.dijalozi.size(), 1);
+    QCOMPARE(p.f->isVisible(), !zatvoren);
+    QCOMPARE(p.pregledi, zatvoren ? 1 : 0);
+    QCOMPARE(t.ciljevi(), QStringList());
+    QVERIFY(!t.g->statusi.contains(kSpajam));
+    QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+void TstSlikaDodaj::neSlike_data()
+{
+    QTest::addColumn<QByteArray>("gumb");
+    QTest::addColumn<bool>("iSlika");   // a picture is chosen too
+    QTest::newRow("with processing") << QByteArray("cxButton6") << false;
+    QTest::newRow("without processing") << QByteArray("cxBezObrade") << false;
+    QTest::newRow("watermark picture") << QByteArray("cxWatermarkSlika") << false;
+    QTest::newRow("one of two") << QByteArray("cxBezObrade") << true;
+}
+
+void TstSlikaDodaj::neSlike()
+{
+    QFETCH(QByteArray, gumb);
+    QFETCH(bool, iSlika);
+    Trgovina t;
+    const qint64 prije = t.zadnjaSlika();
+    const QString tekst = Trgovina::tekst(t.izvor + u"/opis.jpg"_qs);
+    Prozor p(t);
+    p.izbori = {iSlika ? QStringList{tekst, t.slika(u"prava.jpg"_qs)} : QStringList{tekst}};
+    p.nadji<QAbstractButton>(gumb.constData())->click();
+    QCOMPARE(t.g->upozorenja, QStringList{u"Datoteka „%1“ nije slika i neće biti poslana."_qs.arg(tekst)});
+    if (iSlika) {
+        QTRY_VERIFY_WITH_TIMEOUT(!p.f->isVisible(), kCekaj);
+        QCOMPARE(t.ciljevi(),
+                 QStringList{u"/api/images/obrada?artiklid=%1&slika=prava.jpg&imgparam=0&promo=0&resize=0&webp=1"_qs.arg(t.artiklId)});
+        QCOMPARE(t.slikeSifre(t.sifra, prije), QStringList{u"prava.webp"_qs});
+        return;
+    }
+    QVERIFY(p.f->isVisible());
+    QCOMPARE(t.ciljevi(), QStringList());
+    QCOMPARE(t.uObradi(), QStringList());
+    QVERIFY(!t.g->statusi.contains(kSpajam));
+    QCOMPARE(t.scalar(u"SELECT WatermarkImage FROM ParamSlike WHERE id = 1"_qs).toString(), QString());
+    QCOMPARE(QDir(t.naWebu(u"img"_qs)).entryList(QDir::Files), QStringList());
+}
+
+void TstSlikaDodaj::direktnaAdresa_data()
+{
+    QTest::addColumn<QString>("put");        // after the shop's address
+    QTest::addColumn<QString>("datoteka");   // put into the web folder: a picture, or text
+    QTest::addColumn<bool>("slika");
+    QTest::addColumn<QString>("poruka");     // the whole message; "*" = the download's own
+    QTest::addColumn<QString>("upit");       // the API call after "&slika=", empty: none
+    QTest::addColumn<bool>("zatvoren");
+    QTest::newRow("picture, name with & and accents")
+        << u"/izvor/a&b čaša.jpg"_qs << u"izvor/a&b čaša.jpg"_qs << true << QString()
+        << u"a%26b%20%C4%8Da%C5%A1a.jpg&imgparam=1&promo=0&resize=1&webp=1"_qs << true;
+    QTest::newRow("not found") << u"/izvor/nema.jpg"_qs << QString() << false << u"*"_qs << QString() << true;
+    QTest::newRow("not a picture") << u"/izvor/opis.jpg"_qs << u"izvor/opis.jpg"_qs << false
+                                   << u"Na adresi „%1/izvor/opis.jpg“ nije slika."_qs << QString() << true;
+    QTest::newRow("no file name") << u"/izvor/"_qs << QString() << false << u"Adresa „%1/izvor/“ ne završava imenom slike."_qs
+                                  << QString() << false;
+}
+
+void TstSlikaDodaj::direktnaAdresa()
+{
+    QFETCH(QString, put);
+    QFETCH(QString, datoteka);
+    QFETCH(bool, slika);
+    QFETCH(QString, poruka);
+    QFETCH(QString, upit);
+    QFETCH(bool, zatvoren);
+    Trgovina t;
+    const qint64 prije = t.zadnjaSlika();
+    if (!datoteka.isEmpty() && slika) Trgovina::napraviSliku(t.naWebu(datoteka));
+    if (!datoteka.isEmpty() && !slika) Trgovina::tekst(t.naWebu(datoteka));
+    Prozor p(t);
+    p.upisi(p.f->cxUrl, u"  "_qs + t.webUrl + put + u" "_qs);
+    p.f->cxWebImg->click();
+
+    QCOMPARE(p.f->isVisible(), !zatvoren);
+    QCOMPARE(p.pregledi, zatvoren ? 1 : 0);
+    if (poruka.isEmpty()) QCOMPARE(t.g->upozorenja, QStringList());
+    else if (poruka == u"*") QCOMPARE(t.g->upozorenja.size(), 1);
+    else QCOMPARE(t.g->upozorenja, QStringList{poruka.arg(t.webUrl)});
+    const QString ime = put.section(u'/', -1);
+    if (upit.isEmpty()) {
+        QCOMPARE(t.ciljevi(), QStringList());
+        QCOMPARE(t.slikeSifre(t.sifra, prije), QStringList());
+    } else {
+        QCOMPARE(t.ciljevi(), QStringList{u"/api/images/obrada?artiklid=%1&slika="_qs.arg(t.artiklId) + upit});
+        QCOMPARE(t.slikeSifre(t.sifra, prije), QStringList{QFileInfo(ime).completeBaseName() + u".webp"_qs});
+    }
+    QCOMPARE(t.uObradi(), QStringList());
+    if (!ime.isEmpty()) QVERIFY(!t.pripremljena(ime));
+    QCOMPARE(t.g->DalijeSpojenFTP, 0);
+}
+
+void TstSlikaDodaj::uredivac()
+{
+    Trgovina t;
+    Prozor p(t);
+    const QString a = t.slika(u"uredi.jpg"_qs), b = t.slika(u"druga.jpg"_qs);
+    p.izbori = {{a, b}};
+    QString ucitana;
+    kadSeOtvori<catalog_detail::TFSlikaObradi>([&](catalog_detail::TFSlikaObradi& u) {
+        ucitana = u.UcitanaSlika;
+        u.reject();
+    });
+    p.f->cxButton5->click();
+    QCOMPARE(ucitana, a);
+    QCOMPARE(p.dijalozi, (QList<QPair<Dijalog, bool>>{{Dijalog::OPD, true}}));
+    QVERIFY(!p.f->isVisible());
+    QCOMPARE(p.pregledi, 1);
+}
+
+void TstSlikaDodaj::watermark()
+{
+    Trgovina t;
+    Prozor p(t);
+    p.f->cxDodaj->click();
+    QCOMPARE(QApplication::focusWidget(), p.f->Naziv);
+    p.upisi(p.f->Naziv, u"Vrlo Dugačak Naziv Seta Za Watermark Slike Trgovine"_qs);
+    p.f->cxSpremi->click();
+    QCOMPARE(t.scalar(u"SELECT id FROM ParamSlike WHERE Naziv LIKE 'Vrlo%'"_qs).toInt(), 3);
+
+    const QString logo = t.slika(u"Logo.PNG"_qs);
+    p.izbori = {{logo}};
+    p.f->cxWatermarkSlika->click();
+
+    const QString ime = u"vrlo-dugacak-naziv-seta-za-watermark-sli_3.PNG"_qs;
+    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(p.dijalozi, (QList<QPair<Dijalog, bool>>{{Dijalog::OpenPic, false}}));
+    QCOMPARE(t.scalar(u"SELECT WatermarkImage FROM ParamSlike WHERE id = 3"_qs).toString(), ime);
+    QCOMPARE(p.nadji<QLineEdit>("WatermarkImage")->text(), ime);
+    QFile izvor(logo), naWebu(t.naWebu(u"img/"_qs + ime)), lokalno(QDir(t.g->LokalneImages).filePath(ime));
+    QVERIFY(izvor.open(QIODevice::ReadOnly) && naWebu.open(QIODevice::ReadOnly) && lokalno.open(QIODevice::ReadOnly));
+    const QByteArray bajtovi = izvor.readAll();
+    QCOMPARE(naWebu.readAll(), bajtovi);
+    QCOMPARE(lokalno.readAll(), bajtovi);
+    // Only the picture went, and the dialog stays.
+    QCOMPARE(t.ciljevi(), QStringList());
+    QVERIFY(p.f->isVisible());
+    QVERIFY(p.f->cxWatermarkSlika->isEnabled());
+    QCOMPARE(t.g->DalijeSpojenFTP, 0);
+    QVERIFY(t.g->statusi.contains(kSpajam));
+    QCOMPARE(t.g->statusi.last(), u"  "_qs);
+    lokalno.remove();
+}
+
+void TstSlikaDodaj::noviSet()
+{
+    Trgovina t;
+    Prozor p(t);
+    p.f->cxDodaj->click();
+    QCOMPARE(QApplication::focusWidget(), p.f->Naziv);
+    p.upisi(p.f->Naziv, u"Galerija"_qs);
+    p.nadji<QCheckBox>("Webp")->click();
+    p.nadji<QCheckBox>("WatermarkEnable")->click();
+    p.izaberi("WatermarkPosition", u"Sredina"_qs);
+    p.izaberi("WatermarkTransparent", u"10%"_qs);
+    p.izaberi("WatermarkImageSize", u"2"_qs);
+    p.upisi(p.nadji<QLineEdit>("WatermarkText"), u"demo"_qs);
+    p.upisi(p.nadji<QLineEdit>("WatermarkFontSize"), u"18"_qs);
+    p.f->cxSpremi->click();
+    QCOMPARE(t.g->upozorenja, QStringList());
+
+    const db::ResultSet rs = t.baza().query(
+        u"SELECT Webp, SlikaVW, SlikaVH, SlikaMW, SlikaMH, WatermarkEnable, WatermarkPosition, WatermarkTransparent, "
+        "WatermarkImageSize, WatermarkText, WatermarkFontSize FROM ParamSlike WHERE Naziv = 'Galerija'"_qs);
+    QCOMPARE(rs.size(), 1);
+    QVariantList red;
+    for (int c = 0; c < 11; ++c) red << rs.value(0, c).toString();
+    // The sizes shown on a new set are what it keeps; the lists store their values, not their texts.
+    QCOMPARE(red, (QVariantList{u"1"_qs, u"300"_qs, u"300"_qs, u"60"_qs, u"60"_qs, u"1"_qs, u"5"_qs, u"9"_qs, u"8"_qs,
+                                u"demo"_qs, u"18"_qs}));
+    QCOMPARE(p.f->cxGrid->model()->rowCount(), 3);
+}
+
+void TstSlikaDodaj::rasponi_data()
+{
+    QTest::addColumn<QByteArray>("polje");
+    QTest::addColumn<QString>("upisano");
+    QTest::addColumn<int>("spremljeno");
+    // The first set: 1000, 1000, 300, 300.
+    QTest::newRow("big width below 300") << QByteArray("SlikaVW") << u"299"_qs << 1000;
+    QTest::newRow("big width above 1600") << QByteArray("SlikaVW") << u"1601"_qs << 1000;
+    QTest::newRow("big width 1600") << QByteArray("SlikaVW") << u"1600"_qs << 1600;
+    QTest::newRow("big height 300") << QByteArray("SlikaVH") << u"300"_qs << 300;
+    QTest::newRow("small width below 60") << QByteArray("SlikaMW") << u"59"_qs << 300;
+    QTest::newRow("small width 60") << QByteArray("SlikaMW") << u"60"_qs << 60;
+    // The key that would pass 1600 is refused: what was typed before it stays.
+    QTest::newRow("small height above 1600") << QByteArray("SlikaMH") << u"1700"_qs << 170;
+}
+
+void TstSlikaDodaj::rasponi()
+{
+    QFETCH(QByteArray, polje);
+    QFETCH(QString, upisano);
+    QFETCH(int, spremljeno);
+    Trgovina t;
+    Prozor p(t);
+    p.odaberiSet(u"Artikli"_qs);
+    auto* s = p.nadji<QSpinBox>(polje.constData());
+    p.upisi(s, upisano);
+    p.f->cxSpremi->click();
+    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.scalar(u"SELECT %1 FROM ParamSlike WHERE id = 1"_qs.arg(QString::fromLatin1(polje))).toInt(), spremljeno);
+    QCOMPARE(s->value(), spremljeno);
+}
+
+void TstSlikaDodaj::odustani()
+{
+    Trgovina t;
+    Prozor p(t);
+    p.odaberiSet(u"Promo stranice"_qs);
+    p.upisi(p.f->Naziv, u"Promijenjeno"_qs);
+    QVERIFY(t.g->FData->ParamSlike->isEditing());
+    p.f->cxOdustani->click();
+    QVERIFY(!t.g->FData->ParamSlike->isEditing());
+    QCOMPARE(p.f->Naziv->text(), u"Promo stranice"_qs);
+    QCOMPARE(t.scalar(u"SELECT Naziv FROM ParamSlike WHERE id = 2"_qs).toString(), u"Promo stranice"_qs);
+}
+
+void TstSlikaDodaj::obrisi_data()
+{
+    QTest::addColumn<bool>("odgovor");
+    QTest::addColumn<QStringList>("setovi");
+    QTest::newRow("no") << false << QStringList{u"Artikli"_qs, u"Promo stranice"_qs};
+    QTest::newRow("yes") << true << QStringList{u"Artikli"_qs};
+}
+
+void TstSlikaDodaj::obrisi()
+{
+    QFETCH(bool, odgovor);
+    QFETCH(QStringList, setovi);
+    Trgovina t;
+    Prozor p(t);
+    p.odaberiSet(u"Promo stranice"_qs);
+    t.g->odgovori = {odgovor};
+    p.f->cxObrisi->click();
+    QCOMPARE(t.g->pitanja, QStringList{u"Oprez! Želite li obrisati stavku?"_qs});
+    QStringList imena;
+    const db::ResultSet rs = t.baza().query(u"SELECT Naziv FROM ParamSlike ORDER BY id"_qs);
+    for (int r = 0; r < rs.size(); ++r) imena << rs.value(r, 0).toString();
+    QCOMPARE(imena, setovi);
+    QCOMPARE(p.f->cxGrid->model()->rowCount(), setovi.size());
+    QCOMPARE(p.f->Naziv->text(), setovi.last());
+}
+
+void TstSlikaDodaj::trazenje()
+{
+    Trgovina t;
+    Prozor p(t);
+    QCOMPARE(p.f->Naziv->text(), u"Artikli"_qs);
+    p.f->cxGrid->setFocus();
+    QTest::keyClicks(p.f->cxGrid, u"pro"_qs);
+    QCOMPARE(t.g->FData->ParamSlike->value(u"Naziv"_qs).toString(), u"Promo stranice"_qs);
+    QCOMPARE(p.f->Naziv->text(), u"Promo stranice"_qs);
+    QCOMPARE(p.nadji<QSpinBox>("SlikaVW")->value(), 1600);
+}
+
+void TstSlikaDodaj::boja_data()
+{
+    QTest::addColumn<QString>("zapisano");
+    QTest::addColumn<QColor>("prikazano");   // on show; invalid = no colour
+    QTest::newRow("colour") << u"#FF0000"_qs << QColor(255, 0, 0);
+    QTest::newRow("no number sign") << u"crvena"_qs << QColor();
+    QTest::newRow("broken colour") << u"#12"_qs << QColor(255, 255, 255);
+}
+
+void TstSlikaDodaj::boja()
+{
+    QFETCH(QString, zapisano);
+    QFETCH(QColor, prikazano);
+    Trgovina t;
+    t.execute(u"UPDATE ParamSlike SET WatermarkColor = ? WHERE id = 1"_qs, {zapisano});
+    Prozor p(t);
+    QCOMPARE(p.f->bojaFonta(), prikazano);
+
+    kadSeOtvori<ui::TFColorPickForm>([](ui::TFColorPickForm& f) {
+        f.postaviBoju(QColor(0, 128, 255));
+        f.BPostavi->click();
+    });
+    p.f->BFont->click();
+    QCOMPARE(t.scalar(u"SELECT WatermarkColor || '|' || WatermarkColorProgram FROM ParamSlike WHERE id = 1"_qs).toString(),
+             u"#0080FF|16744448"_qs);
+    QCOMPARE(p.f->bojaFonta(), QColor(0, 128, 255));
+    QCOMPARE(t.scalar(u"SELECT WatermarkColor FROM ParamSlike WHERE id = 2"_qs).toString(), u"#FFFFFF"_qs);
+}
+
+void TstSlikaDodaj::zatvaranjeOdbacujeSliku()
+{
+    Trgovina t;
+    db::Dataset& slike = *t.g->FData->Slike;
+    slike.setParam(u"kojasifra"_qs, t.sifra);
+    slike.open();
+    slike.append();
+    slike.set(u"sifra"_qs, t.sifra);
+    const int prije = t.scalar(u"SELECT COUNT(*) FROM Slike"_qs).toInt();
+    Prozor p(t);
+    QTest::keyClick(p.f.get(), Qt::Key_Escape);
+    QVERIFY(!p.f->isVisible());
+    QCOMPARE(slike.state(), db::Dataset::State::Browse);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Slike"_qs).toInt(), prije);
+    QCOMPARE(p.pregledi, 0);
+}
+
+QTEST_MAIN(TstSlikaDodaj)
+#include "tst_slikadodaj.moc"
