@@ -2,6 +2,7 @@
 // the embedded demo shop with its web site. See bench_slike.h.
 #include "bench_slike.h"
 
+#include "../tests/support/PrijavaFtp.h"
 #include "../tests/support/PythonServer.h"
 #include "catalog/Artikl.h"
 #include "catalog/ArtiklSlike.h"
@@ -151,24 +152,9 @@ struct Trgovina {
                 c.execute(u"INSERT INTO Slike (sifra, Slika, broj, Promo) VALUES (?, ?, ?, 0)"_qs, {sifraSaSlikama, ime, i + 1});
             }
         }
-        QSettings s = shell::placementSettings();
-        s.beginGroup(QLatin1String(shell::kSettingsGroup));
-        s.beginGroup(u"Zadnji"_qs);
-        s.setValue(u"FPassive"_qs, 1);
-        s.setValue(u"FTls"_qs, 0);
-        s.sync();
-
         g = std::make_unique<Glavna>();
-        g->kreirajDataModule();
-        shell::Profil pr;
-        pr.naziv = u"Bench"_qs;
-        pr.baza = db::Backend::Sqlite;
-        pr.datoteka = file;
-        pr.fhost = u"127.0.0.1"_qs;
-        pr.fuser = kFtpKorisnik;
-        pr.fpwd = kFtpLozinka;
-        pr.fport = QString::number(ftp.port());
-        if (!g->spojiProfil(pr, kKorisnik, kLozinka)) throw std::runtime_error("login: " + g->poruke.join(u' ').toStdString());
+        if (!prijavaSFtpom(*g, u"Bench"_qs, file, ftp.port(), kFtpKorisnik, kFtpLozinka, kKorisnik, kLozinka))
+            throw std::runtime_error("login: " + g->poruke.join(u' ').toStdString());
     }
 };
 

@@ -20,6 +20,7 @@
 #include "net/Ftp.h"
 #include "net/Http.h"
 #include "shell/Glavna.h"
+#include "ui/Gumb.h"
 #include "ui/Vezani.h"
 
 #include <QApplication>
@@ -356,15 +357,6 @@ void napredak(shell::TFGlavna& g, qint64 gotovo, qint64 ukupno)
     g.progress(int(gotovo), int(ukupno));
 }
 
-QPushButton* gumb(const QString& tekst, const QString& ime, QBoxLayout* l)
-{
-    auto* b = new QPushButton(tekst);
-    b->setObjectName(ime);
-    b->setAutoDefault(false);
-    l->addWidget(b);
-    return b;
-}
-
 QTableView* mreza(const QString& ime)
 {
     auto* t = new QTableView;
@@ -430,6 +422,65 @@ QList<int> odabrani(QTableView* t)
     for (const QModelIndex& i : t->selectionModel()->selectedRows()) redovi << i.row();
     std::sort(redovi.begin(), redovi.end());
     return redovi;
+}
+
+// The rows of `x` selected in `t` once the user has confirmed their deletion; none otherwise.
+QList<int> redoviZaBrisanje(shell::TFGlavna& g, QTableView* t, Dataset* x)
+{
+    if (!x->isOpen() || x->isEmpty()) return {};
+    const QList<int> redovi = odabrani(t);
+    if (redovi.isEmpty() || !g.pitanje(u"Jeste li sigurni da želite obrisati označeno?"_qs)) return {};
+    return redovi;
+}
+
+// Deletes rows of `x` by their id and the article's code with one batch (`sql` takes the two),
+// then re-reads `x`.
+void obrisiRedove(db::Batch& b, Dataset* x, const QList<int>& redovi, const QString& sql, const QVariant& sifra)
+{
+    if (x->isEditing()) x->cancel();
+    b.clear();
+    for (int r : redovi) b.add(sql, {x->valueAt(r, u"id"_qs), sifra});
+    b.execute();
+    x->refresh();
+}
+
+// Sends a chosen file as `ime` into the folder `mapa` under the FTP root, keeping a copy in the
+// program's folder of the same name (a copy there already stays). Returns the file's size.
+qint64 posaljiUMapu(shell::TFGlavna& g, const QString& odabrana, const QString& mapa, const QString& ime)
+{
+    g.setStatusText(kSpajam);
+    g.SpojiFTP();
+    g.clFtp1->cd(ftpMapa(catalog_detail::PutSlike(g).pathRoot(), mapa));
+    const QString lokalna = g.LokalnaMapa + mapa + u'/';
+    QDir().mkpath(lokalna);
+    if (!QFile::exists(lokalna + ime)) QFile::copy(odabrana, lokalna + ime);
+    const qint64 velicina = common::DohvatiVelicinuDatoteke(odabrana);
+    napredak(g, 0, velicina);
+    g.clFtp1->upload(odabrana, ime);
+    return velicina;
+}
+
+// Runs the upload of a file into a new row of `x`: on a failure the row is dropped and the user
+// is told why.
+void uNoviRed(shell::TFGlavna& g, Dataset* x, const std::function<void()>& posao)
+{
+    const auto odbaci = [x] {
+        if (x->isEditing()) x->cancel();
+    };
+    try {
+        posao();
+    } catch (const net::FtpError& e) {
+        odbaci();
+        g.upozorenje(e.message());
+    } catch (const common::FileError& e) {
+        odbaci();
+        g.upozorenje(e.message());
+    } catch (const db::DbError& e) {
+        odbaci();
+        g.upozorenje(e.message());
+    } catch (const db::Abort&) {
+        odbaci();
+    }
 }
 
 }  // namespace
@@ -658,8 +709,8 @@ QWidget* TFArtikl::gradiDatoteke()
     tehSpec->setToolTip(kNijeDostupno);
     dodaj->setMenu(izbornik);
     traka->addWidget(dodaj);
-    connect(gumb(u"Obriši"_qs, u"ObrisiDatotekuBtn"_qs, traka), &QPushButton::clicked, this, &TFArtikl::obrisiDatoteke);
-    connect(gumb(u"Spremi"_qs, u"SpremiDatotekuBtn"_qs, traka), &QPushButton::clicked, this,
+    connect(ui::gumb(u"Obriši"_qs, u"ObrisiDatotekuBtn"_qs, traka), &QPushButton::clicked, this, &TFArtikl::obrisiDatoteke);
+    connect(ui::gumb(u"Spremi"_qs, u"SpremiDatotekuBtn"_qs, traka), &QPushButton::clicked, this,
             [this] { greska([this] { Dataset::postAll({m_g.FData->ArtikliDown}); }); });
     traka->addSpacing(20);
     traka->addWidget(new QLabel(u"EPREL Code:"_qs));
@@ -667,8 +718,8 @@ QWidget* TFArtikl::gradiDatoteke()
     eprel->setObjectName(u"cxEprelCode"_qs);
     m_veze->veza(eprel, u"EprelCode"_qs);
     traka->addWidget(eprel);
-    connect(gumb(u"Preuzmi oznaku"_qs, u"PreuzmiOznakuBtn"_qs, traka), &QPushButton::clicked, this, &TFArtikl::preuzmiOznaku);
-    QPushButton* trazi = gumb(u"Pretraga EPREL baze podataka"_qs, u"EprelTraziBtn"_qs, traka);
+    connect(ui::gumb(u"Preuzmi oznaku"_qs, u"PreuzmiOznakuBtn"_qs, traka), &QPushButton::clicked, this, &TFArtikl::preuzmiOznaku);
+    QPushButton* trazi = ui::gumb(u"Pretraga EPREL baze podataka"_qs, u"EprelTraziBtn"_qs, traka);
     trazi->setEnabled(false);
     trazi->setToolTip(kNijeDostupno);
     traka->addStretch(1);
@@ -713,23 +764,13 @@ void TFArtikl::PostaviDatotekuArtikla(const QString& mapa, const QVariant& artik
     const QString adresaMape = m_g.session().WebUrl + u'/' + mapa + u'/';
     QString ime = slugImena(ESifra->text()) + u'_' + slugImena(fi.completeBaseName())
                   + (nastavak.isEmpty() ? QString() : u'.' + nastavak);
-    const QString root = catalog_detail::PutSlike(m_g).pathRoot();
-    try {
+    uNoviRed(m_g, x, [&] {
         ime = slobodnoIme(ime, [&](const QString& i) {
             return d.Baza.scalar(u"SELECT COUNT(*) FROM ArtikliDownload WHERE CompletUrl = ?"_qs, {adresaMape + i}).toInt() > 0;
         });
         Cekanje c(m_g);
         x->insert();
-        m_g.setStatusText(kSpajam);
-        m_g.SpojiFTP();
-        m_g.clFtp1->cd(ftpMapa(root, mapa));
-        // A local copy in the folder of the same name; one there already stays.
-        const QString lokalna = m_g.LokalnaMapa + mapa + u'/';
-        QDir().mkpath(lokalna);
-        if (!QFile::exists(lokalna + ime)) QFile::copy(odabrana, lokalna + ime);
-        const qint64 velicina = common::DohvatiVelicinuDatoteke(odabrana);
-        napredak(m_g, 0, velicina);
-        m_g.clFtp1->upload(odabrana, ime);
+        const qint64 velicina = posaljiUMapu(m_g, odabrana, mapa, ime);
         x->set(u"sifra"_qs, d.Artikli->value(u"sifra"_qs));
         x->set(u"datoteka"_qs, ime);
         x->set(u"Naziv"_qs, ime);
@@ -743,18 +784,7 @@ void TFArtikl::PostaviDatotekuArtikla(const QString& mapa, const QVariant& artik
         x->post();
         x->refreshRecord();
         d.Artikli->refreshRecord();
-    } catch (const net::FtpError& e) {
-        if (x->isEditing()) x->cancel();
-        m_g.upozorenje(e.message());
-    } catch (const common::FileError& e) {
-        if (x->isEditing()) x->cancel();
-        m_g.upozorenje(e.message());
-    } catch (const db::DbError& e) {
-        if (x->isEditing()) x->cancel();
-        m_g.upozorenje(e.message());
-    } catch (const db::Abort&) {
-        if (x->isEditing()) x->cancel();
-    }
+    });
     m_g.ZatvoriFTP();
     m_g.setStatusText(u"  "_qs);
     m_g.progress(0, 0);
@@ -763,20 +793,13 @@ void TFArtikl::PostaviDatotekuArtikla(const QString& mapa, const QVariant& artik
 void TFArtikl::obrisiDatoteke()
 {
     data::TFData& d = *m_g.FData;
-    Dataset* x = d.ArtikliDown;
-    if (!m_otvoren || m_gotovo || !x->isOpen() || x->isEmpty()) return;
-    const QList<int> redovi = odabrani(gridDatoteke);
+    if (!m_otvoren || m_gotovo) return;
+    const QList<int> redovi = redoviZaBrisanje(m_g, gridDatoteke, d.ArtikliDown);
     if (redovi.isEmpty()) return;
-    if (!m_g.pitanje(u"Jeste li sigurni da želite obrisati označeno?"_qs)) return;
     Cekanje c(m_g);
     greska([&] {
-        if (x->isEditing()) x->cancel();
-        const QVariant sifra = d.Artikli->value(u"sifra"_qs);
-        db::Batch& b = d.MyBatch;
-        b.clear();
-        for (int r : redovi) b.add(u"DELETE FROM ArtikliDownload WHERE id = ? AND sifra = ?"_qs, {x->valueAt(r, u"id"_qs), sifra});
-        b.execute();
-        x->refresh();
+        obrisiRedove(d.MyBatch, d.ArtikliDown, redovi, u"DELETE FROM ArtikliDownload WHERE id = ? AND sifra = ?"_qs,
+                     d.Artikli->value(u"sifra"_qs));
     });
 }
 
@@ -871,8 +894,8 @@ QWidget* TFArtikl::gradiDownloadProduct()
     auto* l = new QVBoxLayout(w);
     auto* traka = new QHBoxLayout;
     l->addLayout(traka);
-    connect(gumb(u"Dodaj"_qs, u"DodajDownloadBtn"_qs, traka), &QPushButton::clicked, this, &TFArtikl::dodajDownloadProduct);
-    connect(gumb(u"Obriši"_qs, u"ObrisiDownloadBtn"_qs, traka), &QPushButton::clicked, this, &TFArtikl::obrisiDownloadProduct);
+    connect(ui::gumb(u"Dodaj"_qs, u"DodajDownloadBtn"_qs, traka), &QPushButton::clicked, this, &TFArtikl::dodajDownloadProduct);
+    connect(ui::gumb(u"Obriši"_qs, u"ObrisiDownloadBtn"_qs, traka), &QPushButton::clicked, this, &TFArtikl::obrisiDownloadProduct);
     traka->addStretch(1);
     gridDownload = mreza(u"gridDownload"_qs);
     gridDownload->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -919,39 +942,19 @@ void TFArtikl::dodajDownloadProduct()
         ok = true;
     });
     if (!ok) return;
-    const QString root = catalog_detail::PutSlike(m_g).pathRoot();
-    try {
+    uNoviRed(m_g, x, [&] {
         // Another article's file of that name stays as it is.
         ime = slobodnoIme(ime, [&](const QString& i) {
             return d.Baza.scalar(u"SELECT COUNT(*) FROM DownloadProduct WHERE FileName = ?"_qs, {i}).toInt() > 0;
         });
         Cekanje c(m_g);
         x->insert();
-        m_g.setStatusText(kSpajam);
-        m_g.SpojiFTP();
-        m_g.clFtp1->cd(ftpMapa(root, u"download"_qs));
-        const QString lokalna = m_g.LokalnaMapa + u"download/"_qs;
-        QDir().mkpath(lokalna);
-        if (!QFile::exists(lokalna + ime)) QFile::copy(odabrana, lokalna + ime);
-        const qint64 velicina = common::DohvatiVelicinuDatoteke(odabrana);
-        napredak(m_g, 0, velicina);
-        m_g.clFtp1->upload(odabrana, ime);
+        const qint64 velicina = posaljiUMapu(m_g, odabrana, u"download"_qs, ime);
         x->set(u"FileName"_qs, ime);
         x->set(u"Velicina"_qs, velicinaTekst(velicina));
         x->post();
         x->refreshRecord();
-    } catch (const net::FtpError& e) {
-        if (x->isEditing()) x->cancel();
-        m_g.upozorenje(e.message());
-    } catch (const common::FileError& e) {
-        if (x->isEditing()) x->cancel();
-        m_g.upozorenje(e.message());
-    } catch (const db::DbError& e) {
-        if (x->isEditing()) x->cancel();
-        m_g.upozorenje(e.message());
-    } catch (const db::Abort&) {
-        if (x->isEditing()) x->cancel();
-    }
+    });
     m_g.setStatusText(u"  "_qs);
     m_g.progress(0, 0);
 }
@@ -959,19 +962,13 @@ void TFArtikl::dodajDownloadProduct()
 void TFArtikl::obrisiDownloadProduct()
 {
     data::TFData& d = *m_g.FData;
-    Dataset* x = d.DownloadProduct;
-    if (!m_otvoren || m_gotovo || !x->isOpen() || x->isEmpty()) return;
-    const QList<int> redovi = odabrani(gridDownload);
+    if (!m_otvoren || m_gotovo) return;
+    const QList<int> redovi = redoviZaBrisanje(m_g, gridDownload, d.DownloadProduct);
     if (redovi.isEmpty()) return;
-    if (!m_g.pitanje(u"Jeste li sigurni da želite obrisati označeno?"_qs)) return;
     Cekanje c(m_g);
     greska([&] {
-        const QVariant sifra = d.Artikli->value(u"sifra"_qs);
-        db::Batch& b = d.MyBatch;
-        b.clear();
-        for (int r : redovi) b.add(u"DELETE FROM DownloadProduct WHERE id = ? AND Sifra = ?"_qs, {x->valueAt(r, u"id"_qs), sifra});
-        b.execute();
-        x->refresh();
+        obrisiRedove(d.MyBatch, d.DownloadProduct, redovi, u"DELETE FROM DownloadProduct WHERE id = ? AND Sifra = ?"_qs,
+                     d.Artikli->value(u"sifra"_qs));
     });
 }
 

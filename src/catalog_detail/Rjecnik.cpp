@@ -1,4 +1,5 @@
 #include "catalog_detail/Rjecnik.h"
+#include "ui/Gumb.h"
 
 #include "data/Data.h"
 #include "data/Jezici.h"
@@ -88,13 +89,7 @@ TFRjecnik::TFRjecnik(shell::TFGlavna& g, Dataset& ds, const shell::Prava& prava,
     glavni->addWidget(m_panel);
 
     auto* gumbi = new QHBoxLayout;
-    const auto gumb = [this, gumbi](const QString& ime, const QString& tekst) {
-        auto* b = new QPushButton(tekst, this);
-        b->setObjectName(ime);
-        b->setAutoDefault(false);
-        gumbi->addWidget(b);
-        return b;
-    };
+    const auto gumb = [gumbi](const QString& ime, const QString& tekst) { return ui::gumb(tekst, ime, gumbi); };
     cxDodaj = gumb(u"cxDodaj"_qs, u"Dodaj"_qs);
     cxObrisi = gumb(u"cxObrisi"_qs, u"Obriši"_qs);
     cxPrevedi = gumb(u"cxPrevedi"_qs, u"Prevedi"_qs);

@@ -16,6 +16,7 @@
 #include "net/Http.h"
 #include "shell/Glavna.h"
 #include "ui/ColorPick.h"
+#include "ui/Gumb.h"
 #include "ui/Vezani.h"
 
 #include <QComboBox>
@@ -190,13 +191,7 @@ TFSlikaDodaj::TFSlikaDodaj(shell::TFGlavna& glavna, QWidget* parent) : QDialog(p
     lijevo->addWidget(cxGrid, 1);
 
     auto* gumbi = new QHBoxLayout;
-    const auto gumb = [&](const QString& ime, const QString& tekst) {
-        auto* b = new QPushButton(tekst, sadrzaj);
-        b->setObjectName(ime);
-        b->setAutoDefault(false);
-        gumbi->addWidget(b);
-        return b;
-    };
+    const auto gumb = [&](const QString& ime, const QString& tekst) { return ui::gumb(tekst, ime, gumbi); };
     cxDodaj = gumb(u"cxDodaj"_qs, u"Dodaj"_qs);
     cxObrisi = gumb(u"cxObrisi"_qs, u"Obriši"_qs);
     gumbi->addStretch(1);

@@ -437,6 +437,7 @@ void TstSlikuPridruzi::trazi()
     bool fokus = false;
     KadSeOtvori<TFSlikuPridruzi> dijalog([&](TFSlikuPridruzi* d) {
         QTRY_VERIFY_WITH_TIMEOUT(d->ucitano(), 30000);
+        QVERIFY(QTest::qWaitForWindowActive(d));
         fokus = QApplication::focusWidget() == d->cxTrazi;
         QTest::keyClicks(d->cxTrazi, u"slikovnica-xyz"_qs);
         QTest::keyClick(d->cxTrazi, Qt::Key_Return);
@@ -482,11 +483,14 @@ void TstSlikuPridruzi::esc()
     bool otvoren = false, fokus = false;
     KadSeOtvori<TFSlikuPridruzi> dijalog([&](TFSlikuPridruzi* d) {
         QTRY_VERIFY_WITH_TIMEOUT(d->ucitano(), 30000);
+        // Esc goes where the focus is: the dialog must have it first.
+        QVERIFY(QTest::qWaitForWindowActive(d));
         if (filtrirano) {
             QTest::keyClicks(d->cxTrazi, b.sifra1);
             QTest::keyClick(d->cxTrazi, Qt::Key_Return);
             QVERIFY(d->filtrirano());
             d->grid->setFocus();
+            QTRY_VERIFY(d->grid->hasFocus());
         }
         t.g->odgovori = {odgovor};
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -115,7 +115,7 @@ struct Prozor {
         f->PregledSlika = [this] { ++pregledi; };
         f->show();
         f->activateWindow();
-        if (!QTest::qWaitForWindowExposed(f.get())) qFatal("dialog not shown");
+        if (!QTest::qWaitForWindowActive(f.get())) qFatal("dialog not active");
     }
     template <class W>
     W* nadji(const char* ime) const

@@ -14,6 +14,7 @@
 #include "shell/Profiles.h"
 #include "shell/Settings.h"
 #include "support/GlavnaTest.h"
+#include "support/PrijavaFtp.h"
 #include "support/PythonServer.h"
 
 #include <QDir>
@@ -60,24 +61,9 @@ struct WebTrgovina {
             c.open(p);
             c.execute(u"UPDATE Parametri SET WebUrl = ?, PathRoot = '/'"_qs, {webUrl});
         }
-        QSettings s = shell::placementSettings();
-        s.beginGroup(QLatin1String(shell::kSettingsGroup));
-        s.beginGroup(u"Zadnji"_qs);
-        s.setValue(u"FPassive"_qs, 1);
-        s.setValue(u"FTls"_qs, 0);
-        s.sync();
-
         g = std::make_unique<Glavna>();
-        g->kreirajDataModule();
-        shell::Profil pr;
-        pr.naziv = u"Web"_qs;
-        pr.baza = db::Backend::Sqlite;
-        pr.datoteka = file;
-        pr.fhost = u"127.0.0.1"_qs;
-        pr.fuser = kFtpKorisnik;
-        pr.fpwd = kFtpLozinka;
-        pr.fport = QString::number(ftp.port());
-        if (!g->spojiProfil(pr, kKorisnik, kLozinka)) qFatal("login: %s", qPrintable(g->upozorenja.join(u' ')));
+        if (!prijavaSFtpom(*g, u"Web"_qs, file, ftp.port(), kFtpKorisnik, kFtpLozinka, kKorisnik, kLozinka))
+            qFatal("login: %s", qPrintable(g->upozorenja.join(u' ')));
         g->secretStore().write(QLatin1String(data::ApiSlika::kKljucTajne), kApiKljuc);
     }
 
