@@ -1,5 +1,6 @@
 #include "catalog/Katalog.h"
 #include "catalog_detail/Rjecnici.h"
+#include "tools/Alati.h"
 #include "izvjestaji/Izvjestaji.h"
 #include "razmjena/Razmjena.h"
 #include "shell/Glavna.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     catalog::prikljuci(glavna);
     razmjena::prikljuci(glavna);
     izvjestaji::prikljuci(glavna);
+    tools::prikljuci(glavna);
     QObject::connect(&instanca, &shell::JednaInstanca::podizanje, &glavna, [&glavna] { shell::podigniProzor(&glavna); });
     glavna.show();
     return app.exec();

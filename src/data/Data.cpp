@@ -124,6 +124,25 @@ void TFData::declare()
     Varijante = &add(Baza, u"Varijante"_qs).procedure(u"PVarijante"_qs).param(u"Sifra"_qs, QString())
                      .updateTable(u"Artikli"_qs).key(u"sifra"_qs);
     SlikuPridruzi = &add(Baza, u"SlikuPridruzi"_qs).procedure(u"PSliku_Pridruzi"_qs).key(u"id"_qs).readOnly();
+    PitanjaCount = &add(Baza, u"PitanjaCount"_qs).procedure(u"A_PitanjaCount"_qs).readOnly();
+    const auto dash = [this](const char* ime, const char* procedura) -> Dataset& {
+        return add(Baza, QString::fromLatin1(ime)).procedure(QString::fromLatin1(procedura)).readOnly().tag(60);
+    };
+    DashMostViewed = &dash("DashMostViewed", "Dash_MostViewed");
+    DashOrder = &dash("DashOrder", "Dash_Order");
+    DashSearch = &dash("DashSearch", "Dash_Search").param(u"OdDatuma"_qs, QVariant()).param(u"DoDatuma"_qs, QVariant());
+    DashLastRegistered = &dash("DashLastRegistered", "Dash_LastRegistered");
+    DashOrderLast = &dash("DashOrderLast", "Dash_OrderLast");
+    DashInfo = &dash("DashInfo", "Dash_Info");
+    DashBrojNarudzbi = &dash("DashBrojNarudzbi", "Dash_BrojNarudzbi").param(u"StartDate"_qs, QVariant()).param(u"EndDate"_qs, QVariant());
+    DashBrojKorisnika = &dash("DashBrojKorisnika", "Dash_BrojKorisnika").param(u"StartDate"_qs, QVariant()).param(u"EndDate"_qs, QVariant());
+    DashZaradaPoDanima =
+        &dash("DashZaradaPoDanima", "Dash_ZaradaPoDanima").param(u"StartDate"_qs, QVariant()).param(u"EndDate"_qs, QVariant());
+    DashNajKupac = &dash("DashNajKupac", "Dash_NajKupac");
+    DashReview = &dash("DashReview", "Dash_Review").param(u"OdDatuma"_qs, QVariant()).param(u"DoDatuma"_qs, QVariant());
+    DashMessage = &dash("DashMessage", "Dash_Message");
+    DashProdajaPoArtiklu = &dash("DashProdajaPoArtiklu", "Dash_ProdajaPoArtiklu");
+    DashRezultatSearch = &dash("DashRezultatSearch", "Dash_RezultatSearch");
     declareShop();
 }
 
@@ -232,6 +251,13 @@ bool TFData::otvoriArtiklPoSifri(const QString& sifra)
 void TFData::PridruziSliku(db::Connection& veza, const QString& sifraSa, const QString& sifraNa)
 {
     db::StoredProc(veza, u"P_PridruziSliku"_qs).in(u"SifraSa"_qs, sifraSa).in(u"SifraNa"_qs, sifraNa).exec();
+}
+
+QList<db::Dataset*> TFData::dashboard() const
+{
+    return {DashMostViewed, DashOrder, DashSearch, DashLastRegistered, DashOrderLast, DashInfo, DashBrojNarudzbi,
+            DashBrojKorisnika, DashZaradaPoDanima, DashNajKupac, DashReview, DashMessage, DashProdajaPoArtiklu,
+            DashRezultatSearch};
 }
 
 bool TFData::imaArtikala()

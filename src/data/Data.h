@@ -112,6 +112,26 @@ public:
     db::Dataset* Varijante;           // the variants of one article (`Sifra`)
     db::Dataset* SlikuPridruzi;       // the articles whose pictures can be given to others
 
+    // Pending work counted after each login (A_PitanjaCount, one row of six counts).
+    db::Dataset* PitanjaCount;
+    // The dashboard (tag 60): one procedure each.
+    db::Dataset* DashMostViewed;
+    db::Dataset* DashOrder;             // the latest orders, newest first
+    db::Dataset* DashSearch;            // OdDatuma, DoDatuma
+    db::Dataset* DashLastRegistered;
+    db::Dataset* DashOrderLast;
+    db::Dataset* DashInfo;
+    db::Dataset* DashBrojNarudzbi;      // StartDate, EndDate
+    db::Dataset* DashBrojKorisnika;     // StartDate, EndDate
+    db::Dataset* DashZaradaPoDanima;    // StartDate, EndDate
+    db::Dataset* DashNajKupac;
+    db::Dataset* DashReview;            // OdDatuma, DoDatuma
+    db::Dataset* DashMessage;
+    db::Dataset* DashProdajaPoArtiklu;
+    db::Dataset* DashRezultatSearch;
+    // The fourteen dashboard datasets in the order above.
+    QList<db::Dataset*> dashboard() const;
+
     // Prices, discounts, vouchers and payment cards.
     db::Dataset* Rabati;              // customer discounts
     db::Dataset* RabatiMP;            // the same with the retail price

@@ -100,6 +100,8 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
     PromoLandingTemplate = &add(baza, u"PromoLandingTemplate"_qs).table(u"PromoLandingTemplate"_qs).key(u"id"_qs);
     AiChatDocuments = &add(baza, u"AiChatDocuments"_qs).procedure(u"A_Ai_Chat_Documents;1"_qs)
                            .updateTable(u"AiChatDocuments"_qs).key(u"Id"_qs);
+    // The web shop's request log, newest first.
+    LogInfo = &add(baza, u"LogInfo"_qs).procedure(u"A_LogInfo_View"_qs).key(u"ID"_qs).readOnly();
 
     wireParametri(data, *this, session, data.host());
     // The rules tell the user through the main window's message box.

@@ -59,6 +59,7 @@ public:
     db::Dataset* PromoLandingTopCategory;
     db::Dataset* PromoLandingTemplate;   // page templates with their background colour
     db::Dataset* AiChatDocuments;
+    db::Dataset* LogInfo;   // A_LogInfo_View
 
 private:
     Session& m_session;

@@ -339,6 +339,8 @@ void registerProcedures()
         registerImportProcedures();
         registerFileProcedures();
         registerPictureProcedures();
+        registerDashboardProcedures();
+        registerToolProcedures();
     });
 }
 

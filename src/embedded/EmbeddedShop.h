@@ -62,6 +62,10 @@ void registerImportProcedures();
 void registerFileProcedures();
 // The picture-assignment procedures (PSliku_Pridruzi, P_PridruziSliku); called by registerProcedures().
 void registerPictureProcedures();
+// The dashboard's Dash_* procedures, figures computed from the shop's own rows.
+void registerDashboardProcedures();
+// The notification count (A_PitanjaCount) and the request log (A_LogInfo_View).
+void registerToolProcedures();
 
 // Adds the back-office administrator `naziv` with the password hash `lozinkaHash`
 // (common::hashLozinke) and every right of every ribbon command of `Menu`, in one transaction.

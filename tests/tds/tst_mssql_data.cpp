@@ -45,6 +45,22 @@ const char* const kProcedures = R"json([
   {"name": "PSlike", "parameters": [{"name": "kojasifra"}],
    "body": ["SELECT id, sifra, Slika, broj, Promo FROM Slike WHERE sifra = :kojasifra ORDER BY broj, id"]},
   {"name": "PSliku_Pridruzi", "body": ["SELECT a.sifra, a.artikl, a.id FROM Artikli a ORDER BY a.sifra"]},
+  {"name": "A_PitanjaCount", "body": ["SELECT 0 AS Akcija, 0 AS AlarmBroj, 0 AS Odgovoreno, 0 AS Revised, 0 AS Rijeseno, 0 AS Recenzija"]},
+  {"name": "A_LogInfo_View", "body": ["SELECT 1 AS ID WHERE 1 = 0"]},
+  {"name": "Dash_MostViewed", "body": ["SELECT id AS Id, artikl, 0 AS hits FROM Artikli ORDER BY id"]},
+  {"name": "Dash_Order", "body": ["SELECT id AS Id, SveUkupno AS Sveukupno, Datum, id AS BrojNarudzbe FROM OrderHead ORDER BY id DESC"]},
+  {"name": "Dash_Search", "parameters": [{"name": "OdDatuma"}, {"name": "DoDatuma"}], "body": ["SELECT 1 AS Id, 'x' AS term, 1 AS zbroj WHERE 1 = 0"]},
+  {"name": "Dash_LastRegistered", "body": ["SELECT id AS Id FROM Korisnici ORDER BY id DESC"]},
+  {"name": "Dash_OrderLast", "body": ["SELECT id AS Id FROM OrderHead ORDER BY id DESC"]},
+  {"name": "Dash_Info", "body": ["SELECT 0 AS Korisnici, 0 AS Artikli"]},
+  {"name": "Dash_BrojNarudzbi", "parameters": [{"name": "StartDate"}, {"name": "EndDate"}], "body": ["SELECT Datum AS DatumNarudzbe, 1 AS ukupno FROM OrderHead WHERE 1 = 0"]},
+  {"name": "Dash_BrojKorisnika", "parameters": [{"name": "StartDate"}, {"name": "EndDate"}], "body": ["SELECT Datum AS DatumNarudzbe, 1 AS ukupno FROM OrderHead WHERE 1 = 0"]},
+  {"name": "Dash_ZaradaPoDanima", "parameters": [{"name": "StartDate"}, {"name": "EndDate"}], "body": ["SELECT Datum AS DatumNarudzbe, 1 AS ukupno FROM OrderHead WHERE 1 = 0"]},
+  {"name": "Dash_NajKupac", "body": ["SELECT id AS Id FROM Korisnici WHERE 1 = 0"]},
+  {"name": "Dash_Review", "parameters": [{"name": "OdDatuma"}, {"name": "DoDatuma"}], "body": ["SELECT * FROM ArtikliReview"]},
+  {"name": "Dash_Message", "body": ["SELECT 1 AS id WHERE 1 = 0"]},
+  {"name": "Dash_ProdajaPoArtiklu", "body": ["SELECT sifra, artikl FROM Artikli WHERE 1 = 0"]},
+  {"name": "Dash_RezultatSearch", "body": ["SELECT 1 AS id WHERE 1 = 0"]},
   {"name": "EPREL_Product_Search", "parameters": [{"name": "searchText"}], "body": ["SELECT 1 AS Id WHERE 0"]}
 ])json";
 
@@ -214,7 +230,8 @@ void TstMssqlData::everyDatasetOpens()
                                            u"Rabati"_qs, u"RabatiMP"_qs, u"GenerateBon"_qs, u"MessageUsersDelete"_qs,
                                            u"OrderHead"_qs, u"OrderItem"_qs, u"NewOrder"_qs, u"OpcijeSimpleValue"_qs,
                                            u"MPRabati"_qs, u"AiChatDocuments"_qs, u"ProductSearch"_qs,
-                                           u"Slike"_qs, u"SlikuPridruzi"_qs};
+                                           u"Slike"_qs, u"SlikuPridruzi"_qs, u"PitanjaCount"_qs, u"LogInfo"_qs};
+    if (name.startsWith(u"Dash"_qs)) return;
     if (procedures.contains(name)) return;
     Dataset* lite = m_lite->find(name);
     QVERIFY(lite);

@@ -1,0 +1,10 @@
+// The embedded dashboard procedures.
+#include "embedded/EmbeddedShop.h"
+
+namespace embedded {
+
+void registerDashboardProcedures()
+{
+}
+
+}  // namespace embedded

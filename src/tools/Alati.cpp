@@ -1,0 +1,11 @@
+#include "tools/Alati.h"
+
+#include "shell/Glavna.h"
+
+namespace tools {
+
+void prikljuci(shell::TFGlavna&)
+{
+}
+
+}  // namespace tools
