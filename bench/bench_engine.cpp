@@ -22,6 +22,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Dialogs.h"
 #include "shell/Prijava.h"
+#include "bench_dashboard.h"
 #include "bench_slike.h"
 #include "bench_tablice.h"
 #include "bench_uvoz.h"
@@ -1407,6 +1408,7 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
 int main(int argc, char** argv)
 {
     if (hasArg(argc, argv, "--slike")) return slikeMain(argc, argv);   // the picture figures' own process
+    if (hasArg(argc, argv, "--dashboard")) return dashboardMain(argc, argv);   // the dashboard figures' own process
     QCoreApplication app(argc, argv);
     const int articles = std::max(kWorkRows, argValue(argc, argv, "--articles", 1000000));
     const int runs = std::max(1, argValue(argc, argv, "--runs", 7));
@@ -1748,6 +1750,8 @@ int main(int argc, char** argv)
         uvozFigures(file, articles, runs);
         // ---- (k) the article card's gallery, (l) uploading pictures
         slikeFigures(runs);
+        // ---- (m) the dashboard's panels, (n) F5 on the open dashboard
+        dashboardFigures(runs);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Database error: %s\n", qPrintable(e.message()));
         return 2;

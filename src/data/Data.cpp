@@ -139,7 +139,13 @@ void TFData::declare()
     DashZaradaPoDanima =
         &dash("DashZaradaPoDanima", "Dash_ZaradaPoDanima").param(u"StartDate"_qs, QVariant()).param(u"EndDate"_qs, QVariant());
     DashNajKupac = &dash("DashNajKupac", "Dash_NajKupac");
-    DashReview = &dash("DashReview", "Dash_Review").param(u"OdDatuma"_qs, QVariant()).param(u"DoDatuma"_qs, QVariant());
+    // A moderated review is read again by its id.
+    DashReview = &dash("DashReview", "Dash_Review").param(u"OdDatuma"_qs, QVariant()).param(u"DoDatuma"_qs, QVariant())
+                      .key(u"id"_qs)
+                      .refreshSql(u"SELECT k.PuniNaziv, a.artikl, r.Rating, r.Created, r.Active, r.Sifra AS sifra, r.id, "
+                                  "r.ReviewTitle, r.Review FROM ArtikliReview r "
+                                  "LEFT JOIN Korisnici k ON k.id = r.CustomerId LEFT JOIN Artikli a ON a.sifra = r.Sifra "
+                                  "WHERE r.id = ?"_qs);
     DashMessage = &dash("DashMessage", "Dash_Message");
     DashProdajaPoArtiklu = &dash("DashProdajaPoArtiklu", "Dash_ProdajaPoArtiklu");
     DashRezultatSearch = &dash("DashRezultatSearch", "Dash_RezultatSearch");

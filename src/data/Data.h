@@ -56,6 +56,8 @@ public:
 
     // Called after the article-code list has loaded.
     std::function<void()> onSifreUcitane;
+    // Starts the notification pass; called when the shop parameters have been read at a login.
+    std::function<void()> ThreadPitanja;
 
     // Public state other modules read and write.
     int FParentValue = 0;       // parent of the next new category

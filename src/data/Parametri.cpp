@@ -41,8 +41,8 @@ void wireParametri(TFData& d, TFData2& d2, Session& s, Host& host)
         postaviWebPutanje(s, polje(p, u"WebUrl"_qs).toString());
         s.IznosPDV = polje(p, u"PDV"_qs).toDouble();   // null reads as 0
         d.Korisnici->setParam(u"Koliko"_qs, 1000);
-        // (The notification thread starts here once it exists.)
         host.setDatabaseCommandsEnabled(true, s.UserAdmin == 1);
+        if (d.ThreadPitanja) d.ThreadPitanja();
         debugMode(p);
     });
     d.Parametri->on(Ev::AfterPost, debugMode);

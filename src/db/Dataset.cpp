@@ -554,6 +554,36 @@ void Dataset::refresh()
     setCurrent(target, true);
 }
 
+Dataset::Read Dataset::beginRefresh() const
+{
+    requireOpen();
+    Read r;
+    if (m_proc.isEmpty()) {
+        r.sql = selectText(r.params);
+        return r;
+    }
+    r.procedure = m_proc;
+    r.params = procParams();
+    return r;
+}
+
+void Dataset::finishRefresh(ResultSet rows)
+{
+    requireOpen();
+    if (isEditing()) post();
+    const QVariant key = (!m_key.isEmpty() && m_cur >= 0 && hasField(m_key)) ? value(m_key) : QVariant();
+    const int oldCur = m_cur;
+    adopt(std::move(rows));
+    rowsIn();
+    emit modelReset();
+    int target = viewIndexOfKey(key);
+    if (target < 0 && !m_view.isEmpty()) target = qBound(0, oldCur, int(m_view.size()) - 1);
+    m_cur = target;
+    m_bof = m_eof = m_view.isEmpty();
+    fire(Event::AfterRefresh);
+    setCurrent(target, true);
+}
+
 void Dataset::refreshRecord()
 {
     requireOpen();

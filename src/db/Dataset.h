@@ -94,6 +94,10 @@ public:
     };
     Read beginOpen();
     void finishOpen(ResultSet rows);
+    // The same for refreshing an open dataset: beginRefresh() gives what refresh() would read
+    // (no events), finishRefresh() takes the rows and goes on as refresh().
+    Read beginRefresh() const;
+    void finishRefresh(ResultSet rows);
     void refreshRecord();   // reads the current row again by its key
     void first();
     void last();

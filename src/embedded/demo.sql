@@ -689,6 +689,66 @@ INSERT INTO UserPoints (KorisnikId, Grupa, GrupaNaziv, Code, Points, OrderId, DC
     (4, 1, 'Narudžba', '', 0, 3, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-17 days'));
 
 -- ---------------------------------------------------------------------------
+-- Site activity: reviews, article views and searches
+-- ---------------------------------------------------------------------------
+
+-- Reviews of the last weeks; the two newest wait for approval.
+INSERT INTO ArtikliReview (ArtiklId, Sifra, KorisnikId, CustomerId, Ocjena, Rating, ReviewTitle, Komentar, Review,
+                           Datum, Created, Active)
+WITH recenzija(Sifra, Kupac, Ocjena, Naslov, Tekst, Dana, Active) AS (
+    VALUES ('A00012', 2, 5, 'Odličan monitor', 'Slika je oštra, boje vjerne, a postolje stabilno. Preporučujem.', 25, 1),
+           ('A00019', 4, 4, 'Dobra tipkovnica', 'Tipke su ugodne za pisanje, samo je kabel mogao biti duži.', 16, 1),
+           ('A00023', 2, 3, 'Solidno za tu cijenu', 'Radi kako treba, ali zvuk je slabiji od očekivanog.', 9, 1),
+           ('A00040', 1, 5, 'Brza dostava i kvaliteta', 'Stiglo za dva dana, sve uredno zapakirano.', 3, 0),
+           ('A00101', 3, 2, 'Nije ono što sam očekivala', 'Boja se razlikuje od one na slici.', 1, 0)
+)
+SELECT a.id, r.Sifra, r.Kupac, r.Kupac, r.Ocjena, r.Ocjena, r.Naslov, r.Tekst, r.Tekst,
+       strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-' || r.Dana || ' days'),
+       strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-' || r.Dana || ' days'), r.Active
+FROM recenzija r
+JOIN Artikli a ON a.sifra = r.Sifra
+ORDER BY r.Dana DESC;
+
+-- Views of article pages over the last four weeks: a few articles much more than others.
+INSERT INTO ArtikliClick (ArtiklId, KorisnikId, Created)
+WITH RECURSIVE pregled(i) AS (
+    SELECT 1
+    UNION ALL
+    SELECT i + 1 FROM pregled WHERE i < 150
+)
+SELECT a.id, CASE WHEN p.i % 4 = 0 THEN 1 + p.i % 3 END,
+       strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-' || (p.i % 28) || ' days', '-' || (p.i % 11) || ' hours')
+FROM pregled p
+JOIN Artikli a ON a.sifra = printf('A%05d', 10 + (p.i * p.i) % 13 * (p.i % 3 + 1))
+ORDER BY p.i;
+
+-- Searches on the site.
+INSERT INTO SearchLog (Term, Created, IpAddress, ProductResult, NewsResult, Suggestion)
+WITH pretraga(Term, Dana, Ip, Artikala, Novosti, Prijedlog) AS (
+    VALUES ('monitor', 27, '192.0.2.14', 24, 1, ''),
+           ('tipkovnica', 26, '198.51.100.7', 12, 0, ''),
+           ('monitor', 22, '203.0.113.40', 24, 1, ''),
+           ('slusalice', 20, '192.0.2.14', 0, 0, 'slušalice'),
+           ('slušalice', 20, '192.0.2.14', 12, 0, ''),
+           ('prijenosno računalo', 18, '198.51.100.23', 12, 2, ''),
+           ('monitor 27', 15, '203.0.113.5', 6, 0, ''),
+           ('miš', 13, '192.0.2.88', 12, 0, ''),
+           ('tipkovnica', 11, '203.0.113.40', 12, 0, ''),
+           ('monitor', 9, '198.51.100.7', 24, 1, ''),
+           ('usb kabel', 8, '192.0.2.61', 0, 0, 'usb-c kabel'),
+           ('miš', 6, '198.51.100.23', 12, 0, ''),
+           ('monitor', 4, '192.0.2.88', 24, 1, ''),
+           ('prijenosno računalo', 3, '203.0.113.5', 12, 2, ''),
+           ('tipkovnica', 2, '192.0.2.14', 12, 0, ''),
+           ('monitor', 1, '203.0.113.77', 24, 1, ''),
+           ('printer', 0, '198.51.100.90', 12, 0, '')
+)
+SELECT Term, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-' || Dana || ' days', '-2 hours'), Ip, Artikala,
+       Novosti, Prijedlog
+FROM pretraga
+ORDER BY Dana DESC;
+
+-- ---------------------------------------------------------------------------
 -- Vouchers and promotions
 -- ---------------------------------------------------------------------------
 
@@ -741,3 +801,73 @@ INSERT INTO PromoLandingTextStyle (Id, Naziv) VALUES
 
 INSERT INTO DatotekeGrupa (id, Naziv, Active, DispOrd, OrderProduct) VALUES
     (1, 'Upute i dokumenti', 1, 1, 0);
+
+-- ---------------------------------------------------------------------------
+-- Request log, alarms, quote requests, enquiries and customer questions
+-- ---------------------------------------------------------------------------
+
+-- The user agents hold semicolons, written as char(59) because of the loader rule.
+INSERT INTO LogInfo (Logged, Message, Logger, RequestIp, RequestMethod, RequestUserAgent, ResponseStatus) VALUES
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-3 days'), 'Request finished in 412 ms: /product/bezicne-slusalice-zvuk-pro-12',
+     'Shop.Web.RequestLog', '93.142.17.4', 'GET',
+     'Mozilla/5.0 (Windows NT 10.0' || char(59) || ' Win64' || char(59) || ' x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36', 200),
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-2 days', '-5 hours'), 'Page not found: /wp-login.php',
+     'Shop.Web.RequestLog', '185.220.101.33', 'GET', 'python-requests/2.31.0', 404),
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-2 days', '-4 hours'), 'Page not found: /.env',
+     'Shop.Web.RequestLog', '185.220.101.33', 'GET', 'python-requests/2.31.0', 404),
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-1 days', '-7 hours'),
+     'Unhandled exception while saving the cart: the article A00021 is no longer for sale.',
+     'Shop.Web.Cart', '78.0.215.96', 'POST',
+     'Mozilla/5.0 (iPhone' || char(59) || ' CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1', 500),
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-1 days'), 'Too many login attempts for ivana.kovacevic@demo.example',
+     'Shop.Web.Account', '46.188.140.12', 'POST',
+     'Mozilla/5.0 (X11' || char(59) || ' Linux x86_64' || char(59) || ' rv:128.0) Gecko/20100101 Firefox/128.0', 429),
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-6 hours'), 'Scheduled price update finished: 214 articles.',
+     'Shop.Web.Scheduler', NULL, NULL, NULL, NULL),
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-2 hours'), 'Request finished in 96 ms: /api/images/process',
+     'Shop.Web.RequestLog', '2a05:4f8:0:1::25', 'GET', 'curl/8.5.0', 200),
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-20 minutes'), 'Request finished in 233 ms: /search/?term=kaciga',
+     'Shop.Web.RequestLog', '93.142.17.4', 'GET',
+     'Mozilla/5.0 (Windows NT 10.0' || char(59) || ' Win64' || char(59) || ' x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36', 200);
+
+-- One alarm still to be sent, one sent.
+INSERT INTO Alarm (Sifra, Artikl, Email, Active, Poslano, UserPrice, Url, Created, PoslanoDate, AlarmBroj, AlarmUID)
+SELECT a.sifra, a.artikl, 'petra.novak@demo.example', 1, 0, 50, '/product/' || a.sifra,
+       strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-4 days'), NULL, 1, '3f2a1c4e-5b6d-4e7f-8a9b-0c1d2e3f4a51'
+FROM Artikli a WHERE a.sifra = 'A00023';
+INSERT INTO Alarm (Sifra, Artikl, Email, Active, Poslano, UserPrice, Url, Created, PoslanoDate, AlarmBroj, AlarmUID)
+SELECT a.sifra, a.artikl, 'marko.babic@demo.example', 0, 1, 60, '/product/' || a.sifra,
+       strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-20 days'),
+       strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-12 days'), 1, '4a3b2d5f-6c7e-4f80-9bac-1d2e3f4a5b62'
+FROM Artikli a WHERE a.sifra = 'A00025';
+
+-- One quote request waiting, one resolved.
+INSERT INTO ProductPonudaHead (Created, WebKorisnikId, User_Id, KorisnikId, Ime, Prezime, Email, Telefon, Poruka, Tvrtka,
+                               Maticni, Mjesto, Adresa, Posta, Rijeseno) VALUES
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-2 days'), '', '', 4, 'Tomislav', 'Jurić',
+     'nabava@tehnoservis.demo.example', '+385 1 555 0199', 'Molimo ponudu za 10 komada uz dostavu u Zagreb.',
+     'Tehno servis d.o.o.', '98765432109', 'Zagreb', 'Radnička cesta 80', '10000', 0),
+    (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-15 days'), '', '', 0, 'Iva', 'Perić', 'iva.peric@demo.example',
+     '+385 91 555 0142', 'Zanima me cijena za 3 komada.', '', '', 'Split', 'Put Brodarice 6', '21000', 1);
+
+-- Product enquiries: one waiting for an answer, one answered.
+INSERT INTO Upit (Created, WebDate, Ime, Prezime, Email, Telefon, Status, ArtiklId, Sifra, Artikl, Price, SKU, Upit, Odgovor)
+SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-1 days'), strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-1 days'),
+       'Ivana', 'Kovačević', 'ivana.kovacevic@demo.example', '+385 98 555 0110', 0, a.id, a.sifra, a.artikl, a.PriceMP, a.SKU,
+       'Je li kaciga dostupna u veličini L?', ''
+FROM Artikli a WHERE a.sifra = 'A00023';
+INSERT INTO Upit (Created, WebDate, Ime, Prezime, Email, Telefon, Status, ArtiklId, Sifra, Artikl, Price, SKU, Upit, Odgovor)
+SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-9 days'), strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-9 days'),
+       'Marko', 'Babić', 'marko.babic@demo.example', '', 1, a.id, a.sifra, a.artikl, a.PriceMP, a.SKU,
+       'Koliko je šator težak?', 'Odgovoreno e-poštom.'
+FROM Artikli a WHERE a.sifra = 'A00025';
+
+-- Questions from customers' accounts: one unread, one read.
+INSERT INTO MessageUser (CustomerId, CustomerGUID, Created, Title, Message, Revised, RevisedDate)
+SELECT k.id, k.CustomerGUID, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-5 hours'), 'Promjena adrese dostave',
+       'Molim promjenu adrese dostave za moju zadnju narudžbu na Ilica 100, Zagreb.', 0, NULL
+FROM Korisnici k WHERE k.id = 3;
+INSERT INTO MessageUser (CustomerId, CustomerGUID, Created, Title, Message, Revised, RevisedDate)
+SELECT k.id, k.CustomerGUID, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-10 days'), 'Račun za tvrtku',
+       'Trebamo R1 račun za narudžbu.', 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-9 days')
+FROM Korisnici k WHERE k.id = 4;

@@ -984,16 +984,47 @@ CREATE TABLE Modeli (
 );
 CREATE INDEX Modeli_ManufactureId ON Modeli (ManufactureId);
 CREATE INDEX Modeli_ArtiklId ON Modeli (ArtiklId);
+-- Reviews of articles written on the site: the article by its code (Sifra), the author by
+-- CustomerId, 0 to 5 stars in Rating; Active = 1 once approved.
 CREATE TABLE ArtikliReview (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    ArtiklId     INTEGER,
+    KorisnikId   INTEGER,
+    Ocjena       INTEGER,
+    Komentar     NVARCHAR(1000),
+    Datum        TEXT,
+    Active       INTEGER,
+    Sifra        VARCHAR(30) COLLATE NOCASE,
+    ReviewTitle  NVARCHAR(200),
+    Review       NVARCHAR(4000),
+    Rating       INTEGER,
+    CustomerId   INTEGER,
+    Created      TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
+CREATE INDEX ArtikliReview_ArtiklId ON ArtikliReview (ArtiklId);
+CREATE INDEX ArtikliReview_Created ON ArtikliReview (Created);
+
+-- Views of article pages on the site, one row per view.
+CREATE TABLE ArtikliClick (
     id          INTEGER PRIMARY KEY AUTOINCREMENT,
     ArtiklId    INTEGER,
     KorisnikId  INTEGER,
-    Ocjena      INTEGER,
-    Komentar    NVARCHAR(1000),
-    Datum       TEXT,
-    Active      INTEGER
+    Created     TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
 );
-CREATE INDEX ArtikliReview_ArtiklId ON ArtikliReview (ArtiklId);
+CREATE INDEX ArtikliClick_ArtiklId ON ArtikliClick (ArtiklId);
+
+-- Searches made on the site, one row per search, with the number of articles and news found
+-- and the suggestion offered.
+CREATE TABLE SearchLog (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    Term           NVARCHAR(100) COLLATE NOCASE,
+    Created        TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    IpAddress      VARCHAR(30),
+    ProductResult  INTEGER,
+    NewsResult     INTEGER,
+    Suggestion     NVARCHAR(100)
+);
+CREATE INDEX SearchLog_Created ON SearchLog (Created, Term);
 
 -- Option combinations of article Sifra.
 CREATE TABLE Artikli_Combination (
@@ -1444,6 +1475,7 @@ CREATE TABLE Korisnici (
 CREATE UNIQUE INDEX Korisnici_email_unique ON Korisnici (Email);
 CREATE UNIQUE INDEX Korisnici_username ON Korisnici (UserName);
 CREATE INDEX Korisnici_User_Id ON Korisnici (User_Id);
+CREATE INDEX Korisnici_RegDate ON Korisnici (RegDate);
 
 -- Web roles, their assignment to logins and external logins (of the web application).
 CREATE TABLE Korisnici_Role (
@@ -1662,8 +1694,10 @@ CREATE TABLE OrderHead (
     EmailSendDate         TEXT,
     PaketomatID           VARCHAR(30)
 );
-CREATE INDEX OrderHead_KorisnikId ON OrderHead (KorisnikId);
+-- A customer's orders with what the dashboard sums of them, read from the index alone.
+CREATE INDEX OrderHead_KorisnikId ON OrderHead (KorisnikId, Status, SveUkupno);
 CREATE INDEX OrderHead_Datum ON OrderHead (Datum);
+CREATE INDEX OrderHead_Status ON OrderHead (Status);
 
 -- The lines of an order go with it.
 CREATE TABLE OrderItem (
@@ -1713,6 +1747,8 @@ CREATE TABLE OrderItem (
     VrstaPlacanjaIznos   REAL
 );
 CREATE INDEX OrderItem_OrderId ON OrderItem (OrderId);
+-- Sales per article, read from the index alone.
+CREATE INDEX OrderItem_Sifra ON OrderItem (Sifra, OrderId, Kolicina, Ukupno);
 
 -- A customer with orders stays; the message names the constraint as the server does.
 CREATE TRIGGER OrderHead_fk BEFORE DELETE ON Korisnici
@@ -2316,4 +2352,58 @@ CREATE TABLE Synonym (
 CREATE TABLE Newsletter (
     Email   NVARCHAR(150) COLLATE NOCASE NOT NULL PRIMARY KEY,
     Active  INTEGER
+);
+
+-- ---------------------------------------------------------------------------
+-- Request log, customer alarms and quote requests
+-- ---------------------------------------------------------------------------
+
+-- The web shop's request log, one row per logged request (A_LogInfo_View reads the newest).
+CREATE TABLE LogInfo (
+    ID                INTEGER PRIMARY KEY AUTOINCREMENT,
+    Logged            TEXT,
+    Message           TEXT,
+    Logger            NVARCHAR(250),
+    RequestIp         NVARCHAR(50),
+    RequestMethod     NVARCHAR(10),
+    RequestUserAgent  TEXT,
+    ResponseStatus    INTEGER
+);
+CREATE INDEX LogInfo_Logged ON LogInfo (Logged);
+
+-- Customers' requests to be told about an article, with the price they wish to pay.
+CREATE TABLE Alarm (
+    id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    Sifra        VARCHAR(30) COLLATE NOCASE,
+    Artikl       NVARCHAR(200),
+    Email        VARCHAR(100) COLLATE NOCASE,
+    Active       INTEGER,   -- 1 = active
+    Poslano      INTEGER,   -- 1 = sent
+    UserPrice    REAL,
+    Url          NVARCHAR(255),
+    Created      TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    PoslanoDate  TEXT,
+    AlarmBroj    INTEGER,   -- the kind
+    AlarmUID     TEXT
+);
+CREATE INDEX Alarm_Sifra ON Alarm (Sifra);
+
+-- Quote requests sent from the site.
+CREATE TABLE ProductPonudaHead (
+    Id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    Created        TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    WebKorisnikId  VARCHAR(40),
+    User_Id        VARCHAR(40),
+    KorisnikId     INTEGER,
+    Ime            NVARCHAR(50) COLLATE NOCASE,
+    Prezime        NVARCHAR(50) COLLATE NOCASE,
+    Email          VARCHAR(120) COLLATE NOCASE,
+    Telefon        VARCHAR(30),
+    Poruka         TEXT,
+    Tvrtka         NVARCHAR(100),
+    Maticni        VARCHAR(30),
+    Mjesto         NVARCHAR(50),
+    Adresa         NVARCHAR(100),
+    Posta          NVARCHAR(30),
+    Rijeseno       INTEGER    -- 1 = resolved
 );

@@ -8,11 +8,14 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace net {
 
 FtpError::FtpError(const QString& m) : std::runtime_error(m.toStdString()) {}
+
+FtpError::FtpError(const QString& m, bool cancelled) : std::runtime_error(m.toStdString()), m_cancelled(cancelled) {}
 
 QString FtpError::message() const { return QString::fromStdString(what()); }
 
@@ -118,7 +121,7 @@ QString certificateProblem(long verifyResult, const char* curlText, const QStrin
 
 // Everything here runs on the session's worker thread.
 struct FtpSession::Worker {
-    enum class Op { Open, Folder, Upload, Download, MakeFolder, Remove };
+    enum class Op { Open, Folder, Upload, Download, MakeFolder, Remove, RemoveFolder, Rename, Size };
 
     FtpSession* session = nullptr;
     CURL* h = nullptr;
@@ -144,6 +147,12 @@ struct FtpSession::Worker {
     qint64 progressOffset = 0;
     qint64 uploadTotal = -1;     // >= 0 while uploading
     qint64 lastDone = -1, lastTotal = -1;
+
+    // cancel(): every transfer numbered up to cancelUpTo stops; `transfer` is the running one's
+    // number (0 for requests that cannot be stopped).
+    std::atomic<quint64> cancelUpTo{0};
+    quint64 transfer = 0;
+    bool stopped() const { return transfer != 0 && cancelUpTo.load() >= transfer; }
 
     ~Worker() { cleanup(); }
 
@@ -209,12 +218,14 @@ struct FtpSession::Worker {
     {
         auto* w = static_cast<Worker*>(user);
         const size_t n = size * count;
+        if (w->stopped()) return 0;
         return w->sink && w->sink(data, qint64(n)) ? n : 0;
     }
 
     static size_t onRead(char* buffer, size_t size, size_t count, void* user)
     {
         auto* w = static_cast<Worker*>(user);
+        if (w->stopped()) return CURL_READFUNC_ABORT;
         const qint64 n = w->source->read(buffer, qint64(size * count));
         return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
     }
@@ -241,7 +252,7 @@ struct FtpSession::Worker {
             w->lastTotal = total;
             w->post([s = w->session, done, total] { emit s->progress(done, total); });
         }
-        return 0;
+        return w->stopped() ? 1 : 0;
     }
 
     // ---- requests ------------------------------------------------------------------------
@@ -283,6 +294,7 @@ struct FtpSession::Worker {
         uploadTotal = -1;
         progressOffset = 0;
         lastDone = lastTotal = -1;
+        transfer = 0;
     }
 
     void addCommand(const QString& command)
@@ -395,6 +407,10 @@ struct FtpSession::Worker {
                 return QStringLiteral("Mapa \"%1\" se ne može napraviti na poslužitelju.%2").arg(subject, serverSaid());
             if (op == Op::Remove)
                 return QStringLiteral("Datoteka \"%1\" se ne može obrisati na poslužitelju.%2").arg(subject, serverSaid());
+            if (op == Op::RemoveFolder)
+                return QStringLiteral("Mapa \"%1\" se ne može obrisati na poslužitelju.%2").arg(subject, serverSaid());
+            if (op == Op::Rename)
+                return QStringLiteral("\"%1\" se ne može preimenovati na poslužitelju.%2").arg(subject, serverSaid());
             break;
         case CURLE_BAD_DOWNLOAD_RESUME:
             return QStringLiteral("Preuzimanje datoteke \"%1\" se ne može nastaviti: na poslužitelju je kraća"
@@ -414,6 +430,8 @@ struct FtpSession::Worker {
 
     void check(CURLcode rc, Op op, const QString& subject) const
     {
+        if (rc != CURLE_OK && stopped())
+            throw FtpError(QStringLiteral("Prijenos datoteke \"%1\" je prekinut.").arg(subject), true);
         if (rc != CURLE_OK) fail(message(rc, op, subject));
     }
 
@@ -458,6 +476,7 @@ void FtpSession::run(const std::function<void(Worker&)>& work)
     struct State {
         bool done = false;
         QString error;
+        bool cancelled = false;
         QEventLoop* loop = nullptr;
     };
     auto state = std::make_shared<State>();
@@ -467,18 +486,21 @@ void FtpSession::run(const std::function<void(Worker&)>& work)
         m_context,
         [w, work, state, target = &here] {
             QString error;
+            bool cancelled = false;
             try {
                 work(*w);
             } catch (const FtpError& e) {
                 error = e.message();
+                cancelled = e.cancelled();
             } catch (const std::exception&) {
                 error = QStringLiteral("Greška u FTP vezi.");
             }
             QMetaObject::invokeMethod(
                 target,
-                [state, error] {
+                [state, error, cancelled] {
                     state->done = true;
                     state->error = error;
+                    state->cancelled = cancelled;
                     if (state->loop) state->loop->quit();
                 },
                 Qt::QueuedConnection);
@@ -488,7 +510,7 @@ void FtpSession::run(const std::function<void(Worker&)>& work)
     state->loop = &loop;
     while (!state->done) loop.exec();
     state->loop = nullptr;
-    if (!state->error.isEmpty()) throw FtpError(state->error);
+    if (!state->error.isEmpty()) throw FtpError(state->error, state->cancelled);
 }
 
 void FtpSession::open(const FtpPostavke& p)
@@ -515,6 +537,7 @@ void FtpSession::open(const FtpPostavke& p)
                             " uključite pasivni način rada."));
 
     bool verified = false;
+    QString entry;
     const QString caFile = m_caFile;
     const long connectSeconds = m_connectSeconds, responseSeconds = m_responseSeconds;
     run([&](Worker& w) {
@@ -545,8 +568,12 @@ void FtpSession::open(const FtpPostavke& p)
         long verify = -1;
         curl_easy_getinfo(w.h, CURLINFO_SSL_VERIFYRESULT, &verify);
         verified = p.tls && verify == 0;
+        const char* path = nullptr;
+        if (curl_easy_getinfo(w.h, CURLINFO_FTP_ENTRY_PATH, &path) == CURLE_OK && path)
+            entry = QString::fromUtf8(path);
     });
     m_verified = verified;
+    m_entryDir = entry;
     m_open = true;
     emit opened();
 }
@@ -559,6 +586,7 @@ void FtpSession::close() noexcept
     }
     m_verified = false;
     m_cwd.clear();
+    m_entryDir.clear();
     if (m_open) {
         m_open = false;
         emit closed();
@@ -570,6 +598,10 @@ bool FtpSession::isOpen() const { return m_open; }
 bool FtpSession::certificateVerified() const { return m_verified; }
 
 QString FtpSession::currentDir() const { return m_cwd; }
+
+QString FtpSession::entryDir() const { return m_entryDir; }
+
+void FtpSession::cancel() { m_worker->cancelUpTo.store(m_transfers); }
 
 void FtpSession::setCaFile(const QString& path) { m_caFile = path; }
 
@@ -662,12 +694,77 @@ void FtpSession::remove(const QString& file)
     });
 }
 
+void FtpSession::rmdir(const QString& dir)
+{
+    needOpen(m_open);
+    const QString target = resolve(dir);
+    QString folder, name;
+    splitPath(target, folder, name);
+    if (name.isEmpty() || name == QLatin1String(".."))
+        fail(QStringLiteral("Naziv mape \"%1\" nije valjan.").arg(dir));
+    run([&](Worker& w) {
+        w.prepare(w.url(folder, true));
+        curl_easy_setopt(w.h, CURLOPT_NOBODY, 1L);
+        w.addCommand(QStringLiteral("RMD ") + name);
+        curl_easy_setopt(w.h, CURLOPT_POSTQUOTE, w.commands);
+        w.check(w.perform(), Worker::Op::RemoveFolder, target);
+    });
+    if (m_cwd == target || m_cwd.startsWith(target + u'/')) m_cwd = folder;
+}
+
+void FtpSession::rename(const QString& path, const QString& newName)
+{
+    needOpen(m_open);
+    const QString target = resolve(path);
+    QString folder, name;
+    splitPath(target, folder, name);
+    checkRemoteName(newName);
+    if (name.isEmpty() || name == QLatin1String(".."))
+        fail(QStringLiteral("Naziv \"%1\" nije valjan.").arg(path));
+    if (newName.isEmpty() || newName.contains(u'/') || newName == QLatin1String(".") || newName == QLatin1String(".."))
+        fail(QStringLiteral("Novi naziv \"%1\" nije valjan.").arg(newName));
+    run([&](Worker& w) {
+        w.prepare(w.url(folder, true));
+        curl_easy_setopt(w.h, CURLOPT_NOBODY, 1L);
+        w.addCommand(QStringLiteral("RNFR ") + name);
+        w.addCommand(QStringLiteral("RNTO ") + newName);
+        curl_easy_setopt(w.h, CURLOPT_POSTQUOTE, w.commands);
+        w.check(w.perform(), Worker::Op::Rename, target);
+    });
+}
+
+qint64 FtpSession::size(const QString& file)
+{
+    needOpen(m_open);
+    const QString target = resolve(file);
+    if (target.isEmpty() || target.endsWith(u'/'))
+        fail(QStringLiteral("Naziv datoteke na poslužitelju nije upisan."));
+    qint64 bytes = -1;
+    run([&](Worker& w) {
+        w.prepare(w.url(target, false));
+        curl_easy_setopt(w.h, CURLOPT_NOBODY, 1L);   // SIZE, no transfer
+        w.sink = [](const char*, qint64) { return true; };   // the size comes as a header line: not wanted
+        curl_easy_setopt(w.h, CURLOPT_WRITEFUNCTION, &Worker::onWrite);
+        curl_easy_setopt(w.h, CURLOPT_WRITEDATA, &w);
+        curl_easy_setopt(w.h, CURLOPT_HEADERFUNCTION, &Worker::onWrite);
+        curl_easy_setopt(w.h, CURLOPT_HEADERDATA, &w);
+        const CURLcode rc = w.perform();
+        if (rc == CURLE_REMOTE_FILE_NOT_FOUND) return;
+        w.check(rc, Worker::Op::Size, target);
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(w.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+            bytes = qint64(length);
+    });
+    return bytes;
+}
+
 void FtpSession::upload(const QString& localFile, const QString& remoteFile, qint64 offset)
 {
     needOpen(m_open);
     const QString target = resolve(remoteFile);
     if (target.isEmpty() || target.endsWith(u'/'))
         fail(QStringLiteral("Naziv datoteke na poslužitelju nije upisan."));
+    const quint64 transfer = ++m_transfers;
     run([&](Worker& w) {
         QFile file(localFile);
         if (!file.open(QIODevice::ReadOnly))
@@ -677,6 +774,7 @@ void FtpSession::upload(const QString& localFile, const QString& remoteFile, qin
             fail(QStringLiteral("Slanje datoteke \"%1\" se ne može nastaviti: lokalna datoteka je kraća od"
                                 " dijela koji je već poslan.").arg(localFile));
         w.prepare(w.url(target, false));
+        w.transfer = transfer;
         w.source = &file;
         w.uploadTotal = size;
         w.progressOffset = offset;
@@ -690,7 +788,8 @@ void FtpSession::upload(const QString& localFile, const QString& remoteFile, qin
         if (offset > 0) curl_easy_setopt(w.h, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
         w.watchProgress();
         const CURLcode rc = w.perform();
-        w.check(rc, Worker::Op::Upload, rc == CURLE_READ_ERROR || rc == CURLE_ABORTED_BY_CALLBACK ? localFile : target);
+        const bool localFault = (rc == CURLE_READ_ERROR || rc == CURLE_ABORTED_BY_CALLBACK) && !w.stopped();
+        w.check(rc, Worker::Op::Upload, localFault ? localFile : target);
     });
 }
 
@@ -703,6 +802,7 @@ void FtpSession::download(const QString& remoteFile, const QString& localFile, q
     if (offset < 0 || (offset > 0 && QFileInfo(localFile).size() < offset))
         fail(QStringLiteral("Preuzimanje datoteke \"%1\" se ne može nastaviti: lokalna datoteka je kraća od"
                             " dijela koji je već preuzet.").arg(localFile));
+    const quint64 transfer = ++m_transfers;
     run([&](Worker& w) {
         QFile file(localFile);
         // Opened at the first byte (or at the end when there is none), so that a request the server
@@ -713,6 +813,7 @@ void FtpSession::download(const QString& remoteFile, const QString& localFile, q
             return file.open(QIODevice::ReadWrite) && file.resize(offset) && file.seek(offset);
         };
         w.prepare(w.url(target, false));
+        w.transfer = transfer;
         w.progressOffset = offset;
         w.sink = [&](const char* data, qint64 n) { return openTarget() && file.write(data, n) == n; };
         curl_easy_setopt(w.h, CURLOPT_WRITEFUNCTION, &Worker::onWrite);
@@ -720,10 +821,78 @@ void FtpSession::download(const QString& remoteFile, const QString& localFile, q
         if (offset > 0) curl_easy_setopt(w.h, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
         w.watchProgress();
         const CURLcode rc = w.perform();
-        w.check(rc, Worker::Op::Download, rc == CURLE_WRITE_ERROR ? localFile : target);
+        w.check(rc, Worker::Op::Download, rc == CURLE_WRITE_ERROR && !w.stopped() ? localFile : target);
         if (!openTarget() || !file.flush())
             fail(QStringLiteral("Lokalna datoteka \"%1\" se ne može zapisati.").arg(localFile));
     });
+}
+
+// ---- listings ------------------------------------------------------------------------------
+
+std::optional<FtpStavka> parseListLine(const QString& line, const QDate& danas)
+{
+    // "drwxr-xr-x   2 owner group      4096 Jan 05 10:30 name" (the group may be missing)
+    static const QRegularExpression unixLine(QStringLiteral(
+        "^([-dlbcps])\\S{9}\\S*\\s+\\d+\\s+(?:\\S+\\s+){1,2}?(\\d+)\\s+([A-Za-z]{3})\\s+(\\d{1,2})\\s+"
+        "(\\d{1,2}:\\d{2}|\\d{4})\\s(.*)$"));
+    // "01-05-24  10:30AM       <DIR>          name" or "...   1234 name"
+    static const QRegularExpression windows(QStringLiteral(
+        "^(\\d{1,2})-(\\d{1,2})-(\\d{2}|\\d{4})\\s+(\\d{1,2}):(\\d{2})\\s*([AaPp][Mm])?\\s+(<DIR>|\\d+)\\s+(.*)$"));
+    static const QStringList months = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"),
+                                       QStringLiteral("apr"), QStringLiteral("may"), QStringLiteral("jun"),
+                                       QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
+                                       QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
+    FtpStavka e;
+    if (const auto m = unixLine.match(line); m.hasMatch()) {
+        const QChar kind = m.captured(1).at(0);
+        e.vrsta = kind == u'd' ? FtpStavka::Vrsta::Mapa : kind == u'l' ? FtpStavka::Vrsta::Veza : FtpStavka::Vrsta::Datoteka;
+        e.velicina = m.captured(2).toLongLong();
+        e.naziv = m.captured(6);
+        if (e.vrsta == FtpStavka::Vrsta::Veza) {
+            const qsizetype arrow = e.naziv.indexOf(QLatin1String(" -> "));
+            if (arrow > 0) e.naziv.truncate(arrow);
+        }
+        const int month = int(months.indexOf(m.captured(3).toLower())) + 1;
+        const int day = m.captured(4).toInt();
+        const QString yearOrTime = m.captured(5);
+        if (month > 0) {
+            if (yearOrTime.contains(u':')) {
+                const QTime t = QTime::fromString(yearOrTime.rightJustified(5, u'0'), QStringLiteral("hh:mm"));
+                QDate d(danas.year(), month, day);
+                if (d.isValid() && d > danas.addDays(1)) d = QDate(danas.year() - 1, month, day);
+                if (d.isValid() && t.isValid()) e.promjena = QDateTime(d, t);
+            } else {
+                const QDate d(yearOrTime.toInt(), month, day);
+                if (d.isValid()) e.promjena = QDateTime(d, QTime(0, 0));
+            }
+        }
+    } else if (const auto w = windows.match(line); w.hasMatch()) {
+        const bool folder = w.captured(7) == QLatin1String("<DIR>");
+        e.vrsta = folder ? FtpStavka::Vrsta::Mapa : FtpStavka::Vrsta::Datoteka;
+        e.velicina = folder ? 0 : w.captured(7).toLongLong();
+        e.naziv = w.captured(8);
+        int year = w.captured(3).toInt();
+        if (w.captured(3).size() == 2) year += year < 70 ? 2000 : 1900;
+        int hour = w.captured(4).toInt();
+        const QString half = w.captured(6).toUpper();
+        if (half == QLatin1String("PM") && hour < 12) hour += 12;
+        if (half == QLatin1String("AM") && hour == 12) hour = 0;
+        const QDate d(year, w.captured(1).toInt(), w.captured(2).toInt());
+        const QTime t(hour, w.captured(5).toInt());
+        if (d.isValid() && t.isValid()) e.promjena = QDateTime(d, t);
+    } else {
+        return std::nullopt;
+    }
+    if (e.naziv.isEmpty() || e.naziv == u'.' || e.naziv == QLatin1String("..")) return std::nullopt;
+    return e;
+}
+
+QList<FtpStavka> parseListing(const QStringList& lines, const QDate& danas)
+{
+    QList<FtpStavka> out;
+    for (const QString& line : lines)
+        if (auto e = parseListLine(line, danas)) out.append(*e);
+    return out;
 }
 
 void SpojiFTP(FtpSession& s, const FtpPostavke& p, const std::function<void()>& clearConversation)

@@ -7,6 +7,8 @@
 // they were made, and throw net::FtpError with a message for the user. The signals arrive on
 // the thread that owns the session (the interface thread), each call's signals before it returns.
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace net {
@@ -27,8 +30,27 @@ struct FtpPostavke {            // from the connect dialog's profile and the las
 class FtpError : public std::runtime_error {
 public:
     explicit FtpError(const QString& m);
+    FtpError(const QString& m, bool cancelled);
     QString message() const;
+    bool cancelled() const { return m_cancelled; }   // the transfer was stopped by cancel()
+
+private:
+    bool m_cancelled = false;
 };
+
+// One entry of a folder listing (LIST), Unix or Windows (IIS) style.
+struct FtpStavka {
+    enum class Vrsta { Datoteka, Mapa, Veza };
+    QString naziv;               // a link's name without its " -> target"
+    Vrsta vrsta = Vrsta::Datoteka;
+    qint64 velicina = 0;
+    QDateTime promjena;          // invalid when the line has no readable date
+};
+
+// Nothing for a line that is no entry ("total 12") and for "." and "..". A Unix date without a
+// year is taken in the year that puts it no later than tomorrow of `danas`.
+std::optional<FtpStavka> parseListLine(const QString& line, const QDate& danas = QDate::currentDate());
+QList<FtpStavka> parseListing(const QStringList& lines, const QDate& danas = QDate::currentDate());
 
 class FtpSession : public QObject {
     Q_OBJECT
@@ -51,6 +73,17 @@ public:
     QStringList list(const QString& dir = {});   // the lines of the folder listing (LIST)
     void mkdir(const QString& dir);
     void remove(const QString& file);
+    void rmdir(const QString& dir);                // an empty folder
+    // Renames a file or folder within its folder; `newName` is a plain name.
+    void rename(const QString& path, const QString& newName);
+    // The size of a remote file in bytes; -1 when there is no such file (or the server does not say).
+    qint64 size(const QString& file);
+    // The folder the server put the session in at login, as it names it ("/"); "" when it did not say.
+    QString entryDir() const;
+    // Stops the upload or download that is running or waiting (call it while the caller waits,
+    // e.g. from a button): that call throws FtpError with cancelled() true. A download keeps the
+    // bytes it has written, an upload leaves on the server what arrived. Later calls are unaffected.
+    void cancel();
     // offset > 0: the remote file already holds the first `offset` bytes; the rest is appended.
     void upload(const QString& localFile, const QString& remoteFile, qint64 offset = 0);
     // offset > 0: the local file keeps its first `offset` bytes and the rest is fetched after them;
@@ -80,6 +113,8 @@ private:
     bool m_open = false;
     bool m_verified = false;
     QString m_cwd;
+    QString m_entryDir;
+    quint64 m_transfers = 0;                 // transfers started; cancel() stops those up to here
     QString m_caFile;
     int m_connectSeconds = 30;
     int m_responseSeconds = 60;

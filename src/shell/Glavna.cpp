@@ -163,6 +163,7 @@ void TFGlavna::kreirajDataModule()
         }
         setSpeedRows(rows);
     };
+    FData->ThreadPitanja = [this] { emit parametriProcitani(); };
     FData->Brzina->on(db::Dataset::Event::AfterOpen, brzina);
     FData->Brzina->on(db::Dataset::Event::AfterRefresh, brzina);
     // Closing the database closes both FTP sessions.
@@ -872,11 +873,16 @@ void TFGlavna::stanjeFtpa()
 
 net::FtpPostavke TFGlavna::ftpPostavke() const
 {
+    return ftpPostavke(m_profil);
+}
+
+net::FtpPostavke TFGlavna::ftpPostavke(const Profil& profil) const
+{
     net::FtpPostavke p;
-    p.host = m_profil.fhost;
-    p.user = m_profil.fuser;
-    p.password = m_profil.fpwd;
-    p.port = m_profil.fport;
+    p.host = profil.fhost;
+    p.user = profil.fuser;
+    p.password = profil.fpwd;
+    p.port = profil.fport;
     // Passive mode and TLS only when the last-used values say 1.
     QSettings registry(placementFilePath(), QSettings::IniFormat);
     registry.beginGroup(QLatin1String(kSettingsGroup));
@@ -890,8 +896,14 @@ void TFGlavna::spojiSesiju(net::FtpSession& sesija)
 {
     if (sesija.isOpen())
         return;
+    spojiSesiju(sesija, ftpPostavke());
+}
+
+void TFGlavna::spojiSesiju(net::FtpSession& sesija, const net::FtpPostavke& postavke)
+{
+    if (sesija.isOpen())
+        return;
     FCertificateVerified = false;
-    const net::FtpPostavke postavke = ftpPostavke();
     net::SpojiFTP(sesija, postavke, [this] { cxStatus->clear(); });
     FCertificateVerified = sesija.certificateVerified();
     stanjeFtpa();
@@ -924,6 +936,11 @@ void TFGlavna::ZatvoriFTP() noexcept
 void TFGlavna::SpojiFTPKlijent()
 {
     spojiSesiju(*clFTP);
+}
+
+void TFGlavna::SpojiFTPKlijent(const Profil& p)
+{
+    spojiSesiju(*clFTP, ftpPostavke(p));
 }
 
 void TFGlavna::ZatvoriFTPKlijent() noexcept
@@ -1049,6 +1066,18 @@ void TFGlavna::postaviTray()
         TrayIcon1->show();
 }
 
+void TFGlavna::balon(const QString& naslov, const QString& tekst)
+{
+    if (TrayIcon1 && TrayIcon1->isVisible() && QSystemTrayIcon::supportsMessages()) {
+        TrayIcon1->showMessage(naslov, tekst, QSystemTrayIcon::Information, kTrajanjeBalona);
+        return;
+    }
+    // No tray on this desktop: the status bar carries it.
+    QString redak = tekst;
+    redak.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+    setStatusText(naslov + QStringLiteral("  ") + redak);
+}
+
 void TFGlavna::klikNaTray()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -1125,6 +1154,21 @@ bool TFGlavna::PrikaziSpajanje()
             return true;
         },
         demoDatoteka());
+    // Opened by the FTP client form: the dialog opens that form's session.
+    struct FtpNacin {
+        int& f;
+        ~FtpNacin() { f = 0; }
+    } ftpNacin{FTPSpajanje};
+    if (FTPSpajanje == 1) {
+        dialog.setFtpSpajanje([this](const Profil& p) {
+            FTPSpajanje = 0;
+            try {
+                SpojiFTPKlijent(p);
+            } catch (const net::FtpError& e) {
+                upozorenje(e.message());
+            }
+        });
+    }
     return dialog.Execute();
 }
 

@@ -214,6 +214,10 @@ public:
     QMenu* TrayMenu = nullptr;    // "Prikaži QEL Trgovinu", "Sakrij QEL Trgovinu", "Zatvori program"
     // Starts the alarm: ten flashes, one every 2 seconds.
     void PokreniAlarm();
+    // A notice of the tray icon (information icon, 10 seconds); where the desktop has no tray
+    // it goes to the status bar.
+    virtual void balon(const QString& naslov, const QString& tekst);
+    static constexpr int kTrajanjeBalona = 10000;
     // Where the connectivity and the tick come from (the system's unless set).
     void setIzvorVeze(std::function<bool()> izvor) { m_imaVeze = std::move(izvor); }
     void setSat(std::function<qint64()> sat) { m_sat = std::move(sat); }
@@ -230,6 +234,11 @@ public:
     // Open the session when it is not open yet; throw net::FtpError when it cannot be opened.
     void SpojiFTP();
     void SpojiFTPKlijent();
+    // The FTP client form's session with the FTP server of `p` (the connect dialog's profile).
+    void SpojiFTPKlijent(const Profil& p);
+    // 1 while the FTP client form shows the connect dialog: "Spoji se" opens that form's
+    // session instead of the database. Back to 0 when the dialog closes.
+    int FTPSpajanje = 0;
     // Close the session; an error while closing is ignored.
     void ZatvoriFTP() noexcept;
     void ZatvoriFTPKlijent() noexcept;
@@ -255,6 +264,8 @@ public:
 signals:
     // The login is about to run for module tag `tag`.
     void prijavaPokrenuta(int tag);
+    // The shop parameters have been read at a login (the notification pass starts here).
+    void parametriProcitani();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -266,7 +277,9 @@ protected:
 private:
     void postaviFtp();
     net::FtpPostavke ftpPostavke() const;
+    net::FtpPostavke ftpPostavke(const Profil& profil) const;
     void spojiSesiju(net::FtpSession& sesija);
+    void spojiSesiju(net::FtpSession& sesija, const net::FtpPostavke& postavke);
     void zatvoriSesiju(net::FtpSession& sesija) noexcept;
     void stanjeFtpa();   // the FTP light and DalijeSpojenFTP follow the sessions
     void postaviTajmere();

@@ -187,6 +187,13 @@ std::optional<Profil> ConnectionProfiles::zadnji() const
     return p;
 }
 
+void ConnectionProfiles::spremiFtproot(const QString& naziv, const QString& ftproot)
+{
+    if (!naziv.trimmed().isEmpty()) m_settings.setValue(profilGrupa(naziv) + QLatin1String("/Ftproot"), ftproot);
+    m_settings.setValue(kZadnji + QLatin1String("/Ftproot"), ftproot);
+    m_settings.sync();
+}
+
 void ConnectionProfiles::spremi(const Profil& p)
 {
     if (p.naziv.trimmed().isEmpty()) return;   // never a list entry without a name

@@ -36,6 +36,8 @@ public:
     void spremi(const Profil& p);                        // profile + last used + list entry
     void odabran(const Profil& fromFields);              // a profile chosen: last-used values
     void obrisi(const QString& naziv);                   // profile, list entry, last used
+    // "Ftproot" (the FTP client's root folder) of the profile `naziv` and of the last-used values.
+    void spremiFtproot(const QString& naziv, const QString& ftproot);
     bool pamtiLozinke() const;                           // false: passwords are not remembered
 
 private:

@@ -1,11 +1,21 @@
 #include "tools/Alati.h"
 
 #include "shell/Glavna.h"
+#include "tools/DashBoard.h"
+#include "tools/FtpKlijent.h"
+#include "tools/LogInfo.h"
+#include "tools/Obavijesti.h"
+#include "tools/Tvrtka.h"
 
 namespace tools {
 
-void prikljuci(shell::TFGlavna&)
+void prikljuci(shell::TFGlavna& g)
 {
+    prikljuciObavijesti(g);
+    g.postaviFormu(u"GKontrolna"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new TFDashBoard(gl); });
+    g.postaviFormu(u"BLogInfo"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new TFLogInfo(gl); });
+    g.postaviFormu(u"GTvrtka"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new TFTvrtka(gl); });
+    g.postaviFormu(u"BFtp"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new TFFTP2(gl); });
 }
 
 }  // namespace tools

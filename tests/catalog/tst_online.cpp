@@ -719,6 +719,7 @@ void TstOnline::brisanjePodredenih()
     TFOnline* f = t.otvori();
     QVERIFY(f);
     const QList<qint64> ids = t.ids(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 3"_qs);
+    t.execute(u"DELETE FROM ArtikliReview"_qs);   // only the reviews below
     for (qint64 id : ids) t.execute(u"INSERT INTO ArtikliReview (ArtiklId, Ocjena, Komentar) VALUES (?, 5, 'dobro')"_qs, {id});
     const qint64 drugi = t.scalar(u"SELECT MAX(id) FROM Artikli"_qs).toLongLong();
     t.execute(u"INSERT INTO ArtikliReview (ArtiklId, Ocjena, Komentar) VALUES (?, 5, 'dobro')"_qs, {drugi});

@@ -4,7 +4,9 @@
 Serves --root to one user (full rights), prints the port it listens on as the first line of
 standard output, then serves until killed. With --cert and --key it requires explicit TLS
 (AUTH TLS) on the control and the data connections. --send-delay slows the data connections
-(a pause before each 4 KB). The server ends when its standard input is closed.
+(a pause before each 4 KB). --drop-after N cuts the first transfer that moves more than N bytes
+(either way): its data and control connections are closed as a lost link would; later transfers
+run normally. The server ends when its standard input is closed.
 """
 import argparse
 import logging
@@ -27,6 +29,8 @@ def main():
     ap.add_argument("--key", help="private key (PEM) of --cert")
     ap.add_argument("--port", type=int, default=0, help="the port to listen on (0: any free one)")
     ap.add_argument("--send-delay", type=int, default=0, help="milliseconds before each 4 KB sent on a data connection")
+    ap.add_argument("--drop-after", type=int, default=0,
+                    help="bytes after which the first transfer loses its connections (0: never)")
     args = ap.parse_args()
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
@@ -68,6 +72,40 @@ def main():
                 return super().send(data[:4096])
 
         Handler.dtp_handler = Dtp
+
+    if args.drop_after:
+        dropped = {"done": False}
+        base = Handler.dtp_handler
+
+        class DropDtp(base):
+            def use_sendfile(self):
+                return False
+
+            def _lose_link(self):
+                dropped["done"] = True
+                self._losing = True
+                cmd = self.cmd_channel
+                # closing the control connection closes this data connection as well
+                self.ioloop.call_later(0, cmd.close)
+
+            def send(self, data):
+                if getattr(self, "_losing", False):
+                    return 0
+                if not dropped["done"] and self.tot_bytes_sent + len(data) > args.drop_after:
+                    part = bytes(data[:max(0, args.drop_after - self.tot_bytes_sent)])
+                    sent = super().send(part) if part else 0
+                    self._lose_link()
+                    return sent
+                return super().send(data)
+
+            def handle_read_event(self):
+                if getattr(self, "_losing", False):
+                    return
+                super().handle_read_event()
+                if not dropped["done"] and self.tot_bytes_received > args.drop_after:
+                    self._lose_link()
+
+        Handler.dtp_handler = DropDtp
 
     # The test holds standard input open; when it ends (even by a crash) the server ends too.
     def watch_stdin():

@@ -639,6 +639,213 @@ private slots:
         QCOMPARE(talk.count(QStringLiteral("DELE")), 0);
     }
 
+    // ---- listings, renames, folders, sizes ----------------------------------------------------
+
+    void listingLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");   // FtpStavka::Vrsta
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QDateTime>("modified");
+
+        const int file = int(FtpStavka::Vrsta::Datoteka), folder = int(FtpStavka::Vrsta::Mapa),
+                  link = int(FtpStavka::Vrsta::Veza);
+        // "today" is 2024-03-10
+        QTest::newRow("unix file, this year") << QStringLiteral("-rw-r--r--   1 web      web          900 Mar 05 10:30 a.bin")
+                                              << true << QStringLiteral("a.bin") << file << qint64(900)
+                                              << QDateTime(QDate(2024, 3, 5), QTime(10, 30));
+        QTest::newRow("unix date after tomorrow is last year")
+            << QStringLiteral("-rw-r--r--   1 web      web           12 Dec 24 08:05 b.txt") << true << QStringLiteral("b.txt")
+            << file << qint64(12) << QDateTime(QDate(2023, 12, 24), QTime(8, 5));
+        QTest::newRow("unix folder with a year") << QStringLiteral("drwxr-xr-x   2 web      web         4096 Jan 02  2019 www")
+                                                 << true << QStringLiteral("www") << folder << qint64(4096)
+                                                 << QDateTime(QDate(2019, 1, 2), QTime(0, 0));
+        QTest::newRow("unix link") << QStringLiteral("lrwxrwxrwx   1 web      web           11 Mar 01 09:00 site -> /data/site")
+                                   << true << QStringLiteral("site") << link << qint64(11)
+                                   << QDateTime(QDate(2024, 3, 1), QTime(9, 0));
+        QTest::newRow("unix without a group") << QStringLiteral("-rw-r--r-- 1 ftp 5000000000 Feb 29 23:59 velika datoteka.zip")
+                                              << true << QStringLiteral("velika datoteka.zip") << file << qint64(5000000000)
+                                              << QDateTime(QDate(2024, 2, 29), QTime(23, 59));
+        QTest::newRow("unix name with leading space") << QStringLiteral("-rw-r--r--   1 1000     1000          3 Mar 01 09:00  razmak")
+                                                      << true << QStringLiteral(" razmak") << file << qint64(3)
+                                                      << QDateTime(QDate(2024, 3, 1), QTime(9, 0));
+        QTest::newRow("windows folder") << QStringLiteral("01-05-24  10:30AM       <DIR>          wwwroot") << true
+                                        << QStringLiteral("wwwroot") << folder << qint64(0)
+                                        << QDateTime(QDate(2024, 1, 5), QTime(10, 30));
+        QTest::newRow("windows file after noon") << QStringLiteral("12-31-2023  12:15PM               1234 index.html") << true
+                                                 << QStringLiteral("index.html") << file << qint64(1234)
+                                                 << QDateTime(QDate(2023, 12, 31), QTime(12, 15));
+        QTest::newRow("windows file at midnight") << QStringLiteral("03-01-24  12:05AM                 7 noc.txt") << true
+                                                  << QStringLiteral("noc.txt") << file << qint64(7)
+                                                  << QDateTime(QDate(2024, 3, 1), QTime(0, 5));
+        QTest::newRow("total line") << QStringLiteral("total 12") << false << QString() << 0 << qint64(0) << QDateTime();
+        QTest::newRow("dot") << QStringLiteral("drwxr-xr-x   2 web      web         4096 Mar 05 10:30 .") << false
+                             << QString() << 0 << qint64(0) << QDateTime();
+        QTest::newRow("dot dot") << QStringLiteral("drwxr-xr-x   2 web      web         4096 Mar 05 10:30 ..") << false
+                                 << QString() << 0 << qint64(0) << QDateTime();
+    }
+
+    void listingLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, entry);
+        const std::optional<FtpStavka> e = parseListLine(line, QDate(2024, 3, 10));
+        QCOMPARE(e.has_value(), entry);
+        if (!entry) return;
+        QTEST(e->naziv, "name");
+        QTEST(int(e->vrsta), "kind");
+        QTEST(e->velicina, "size");
+        QTEST(e->promjena, "modified");
+    }
+
+    // What the server lists is what the parser reads.
+    void listingOfTheServer()
+    {
+        const QString root = newRoot(QStringLiteral("plain/popis"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/mapa s razmakom")));
+        QVERIFY(writeFile(root + QStringLiteral("/a b.txt"), pattern(1234)));
+        FtpSession s;
+        s.open(settings(Server::Plain));
+        QList<FtpStavka> e = parseListing(s.list(QStringLiteral("popis")));
+        std::sort(e.begin(), e.end(), [](const FtpStavka& a, const FtpStavka& b) { return a.naziv < b.naziv; });
+        QCOMPARE(e.size(), 2);
+        QCOMPARE(e[0].naziv, QStringLiteral("a b.txt"));
+        QCOMPARE(e[0].vrsta, FtpStavka::Vrsta::Datoteka);
+        QCOMPARE(e[0].velicina, qint64(1234));
+        QVERIFY(e[0].promjena.isValid());
+        QCOMPARE(e[1].naziv, QStringLiteral("mapa s razmakom"));
+        QCOMPARE(e[1].vrsta, FtpStavka::Vrsta::Mapa);
+        QCOMPARE(s.entryDir(), QStringLiteral("/"));
+        s.close();
+        QCOMPARE(s.entryDir(), QString());
+    }
+
+    void renameRemoveFolderAndSize()
+    {
+        const QString root = newRoot(QStringLiteral("plain/rn"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/prazna")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/puna")));
+        QVERIFY(writeFile(root + QStringLiteral("/puna/x.txt"), "x"));
+        QVERIFY(writeFile(root + QStringLiteral("/stara.bin"), pattern(900)));
+
+        FtpSession s;
+        Conversation talk(s);
+        s.open(settings(Server::Plain));
+        s.cd(QStringLiteral("/rn"));
+        QCOMPARE(s.size(QStringLiteral("stara.bin")), qint64(900));
+        QCOMPARE(s.size(QStringLiteral("nema.bin")), qint64(-1));
+
+        s.rename(QStringLiteral("stara.bin"), QStringLiteral("nova ime.bin"));
+        QVERIFY(!QFile::exists(root + QStringLiteral("/stara.bin")));
+        QCOMPARE(readFile(root + QStringLiteral("/nova ime.bin")), pattern(900));
+        QVERIFY(talk.commands.contains(QStringLiteral("RNFR stara.bin")));
+        QVERIFY(talk.commands.contains(QStringLiteral("RNTO nova ime.bin")));
+        s.rename(QStringLiteral("/rn/prazna"), QStringLiteral("prazna2"));
+        QVERIFY(QFileInfo(root + QStringLiteral("/prazna2")).isDir());
+
+        s.rmdir(QStringLiteral("prazna2"));
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("/prazna2")));
+
+        const auto error = [&](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const FtpError& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QString m = error([&] { s.rmdir(QStringLiteral("puna")); });
+        QVERIFY2(m.startsWith(QStringLiteral("Mapa \"/rn/puna\" se ne može obrisati na poslužitelju.")), qPrintable(m));
+        QVERIFY(QFile::exists(root + QStringLiteral("/puna/x.txt")));
+        m = error([&] { s.rename(QStringLiteral("nema.bin"), QStringLiteral("x.bin")); });
+        QVERIFY2(m.startsWith(QStringLiteral("\"/rn/nema.bin\" se ne može preimenovati na poslužitelju.")), qPrintable(m));
+        // A new name that would move the file, or start another command, is refused before anything is sent.
+        const int before = talk.commands.size();
+        QVERIFY(!error([&] { s.rename(QStringLiteral("nova ime.bin"), QStringLiteral("../van.bin")); }).isEmpty());
+        QVERIFY(!error([&] { s.rename(QStringLiteral("nova ime.bin"), QStringLiteral("..")); }).isEmpty());
+        QVERIFY(!error([&] { s.rename(QStringLiteral("nova ime.bin"), QStringLiteral("a\r\nDELE b")); }).isEmpty());
+        QCOMPARE(talk.commands.size(), before);
+        QVERIFY(QFile::exists(root + QStringLiteral("/nova ime.bin")));
+        QVERIFY(s.isOpen());
+    }
+
+    // cancel() stops the running transfer; the bytes fetched so far stay, and the session goes on.
+    void cancelStopsTheTransfer()
+    {
+        const QByteArray data = pattern(200000, 4);
+        QVERIFY(writeFile(m_slowRoot + QStringLiteral("/stop.bin"), data));
+        const QString local = path(QStringLiteral("stop.local"));
+        QFile::remove(local);
+
+        FtpSession s;
+        FtpPostavke p = settings(Server::Plain);
+        p.port = QString::number(m_slow.port());
+        s.open(p);
+        s.cancel();   // nothing runs: the next transfer is not affected
+        connect(&s, &FtpSession::progress, this, [&](qint64 done, qint64) {
+            if (done > 0) s.cancel();
+        });
+        QString error;
+        bool cancelled = false;
+        try {
+            s.download(QStringLiteral("stop.bin"), local);
+        } catch (const FtpError& e) {
+            error = e.message();
+            cancelled = e.cancelled();
+        }
+        QVERIFY(cancelled);
+        QCOMPARE(error, QStringLiteral("Prijenos datoteke \"stop.bin\" je prekinut."));
+        const qint64 kept = QFileInfo(local).size();
+        QVERIFY2(kept > 0 && kept < data.size(), qPrintable(QString::number(kept)));
+        QCOMPARE(readFile(local), data.left(kept));
+        QVERIFY(s.isOpen());
+
+        disconnect(&s, &FtpSession::progress, this, nullptr);
+        s.download(QStringLiteral("stop.bin"), local, kept);
+        QCOMPARE(readFile(local), data);
+    }
+
+    // The link breaks in the middle of a download: the message says so, the bytes that arrived stay
+    // and the next request logs in again.
+    void lostLinkMidTransfer()
+    {
+        const QString root = newRoot(QStringLiteral("drop"));
+        FtpServer server;
+        QString error;
+        QVERIFY2(server.start(root, {QStringLiteral("--drop-after"), QStringLiteral("60000")}, error), qPrintable(error));
+        const QByteArray data = pattern(300000, 6);
+        QVERIFY(writeFile(root + QStringLiteral("/velika.bin"), data));
+        const QString local = path(QStringLiteral("velika.local"));
+        QFile::remove(local);
+
+        FtpSession s;
+        Conversation talk(s);
+        FtpPostavke p = settings(Server::Plain);
+        p.port = QString::number(server.port());
+        s.open(p);
+        bool cancelled = true;
+        try {
+            s.download(QStringLiteral("velika.bin"), local);
+        } catch (const FtpError& e) {
+            error = e.message();
+            cancelled = e.cancelled();
+        }
+        QVERIFY(!cancelled);
+        QVERIFY2(error == QStringLiteral("Prijenos datoteke \"velika.bin\" nije dovršen.")
+                     || error == QStringLiteral("Veza s FTP poslužiteljem 127.0.0.1 je prekinuta."),
+                 qPrintable(error));
+        const qint64 kept = QFileInfo(local).size();
+        QVERIFY2(kept <= 60000, qPrintable(QString::number(kept)));
+        QCOMPARE(readFile(local), data.left(kept));
+        QVERIFY(s.isOpen());
+
+        s.download(QStringLiteral("velika.bin"), local, kept);
+        QCOMPARE(readFile(local), data);
+        QCOMPARE(talk.count(QStringLiteral("USER")), 2);
+    }
+
     // ---- waiting ----------------------------------------------------------------------------
 
     // A slow download: the caller's thread keeps handling events while it waits, and the progress

@@ -10,6 +10,7 @@
 class Glavna : public shell::TFGlavna {
 public:
     QStringList upozorenja, obavijesti, pitanja, statusi;
+    QList<QPair<QString, QString>> baloni;   // title, text
     QList<bool> odgovori;
     Glavna() { setSecretStore(&store); }
     void upozorenje(const QString& t) override { upozorenja << t; }
@@ -21,6 +22,7 @@ public:
         return !odgovori.isEmpty() && odgovori.takeFirst();
     }
     void cekanje(bool) override {}
+    void balon(const QString& naslov, const QString& tekst) override { baloni.append({naslov, tekst}); }
     void setStatusText(const QString& t) override
     {
         statusi << t;
