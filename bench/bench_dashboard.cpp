@@ -1,6 +1,7 @@
 // (m) the dashboard's panels against their statements on the SQLite C API and (n) F5 on the
 // open dashboard. See bench_dashboard.h.
 #include "bench_dashboard.h"
+#include "bench_proces.h"
 
 #include "common/Lozinka.h"
 #include "common/Secrets.h"
@@ -303,13 +304,6 @@ std::string prviRedSkupa(const db::Dataset& d)
     return t;
 }
 
-int argumentRuns(int argc, char** argv)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) return std::max(1, std::atoi(argv[i + 1]));
-    return 7;
-}
-
 // Runs the event loop until `gotovo` holds; false after `msNajvise`.
 bool cekaj(const std::function<bool()>& gotovo, int msNajvise)
 {
@@ -326,25 +320,15 @@ bool cekaj(const std::function<bool()>& gotovo, int msNajvise)
 
 void dashboardFigures(int runs)
 {
-    std::fflush(stdout);
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments({u"--dashboard"_qs, u"--runs"_qs, QString::number(runs)});
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start();
-    if (!p.waitForStarted(30000) || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        std::printf("\nThe dashboard figures failed (exit code %d).\n", p.exitCode());
-    std::fflush(stdout);
+    bench::uProcesu("--dashboard", runs, "dashboard");
 }
 
 int dashboardMain(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::bezZaslona();
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    const int runs = argumentRuns(argc, argv);
+    const int runs = bench::brojPonavljanja(argc, argv);
     try {
         QTemporaryDir dir;
         if (!dir.isValid()) throw std::runtime_error("no temporary folder");

@@ -1,6 +1,7 @@
 // (k) the article card with 50 pictures against one without, and (l) 20 pictures uploaded, on
 // the embedded demo shop with its web site. See bench_slike.h.
 #include "bench_slike.h"
+#include "bench_proces.h"
 
 #include "../tests/support/PrijavaFtp.h"
 #include "../tests/support/PythonServer.h"
@@ -270,36 +271,19 @@ Slanje posaljiSlike(Trgovina& t)
     return s;
 }
 
-int argumentRuns(int argc, char** argv)
-{
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) return std::max(1, std::atoi(argv[i + 1]));
-    return 7;
-}
-
 }  // namespace
 
 void slikeFigures(int runs)
 {
-    std::fflush(stdout);
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments({u"--slike"_qs, u"--runs"_qs, QString::number(runs)});
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start();
-    if (!p.waitForStarted(30000) || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        std::printf("\nThe picture figures failed (exit code %d).\n", p.exitCode());
-    std::fflush(stdout);
+    bench::uProcesu("--slike", runs, "picture");
 }
 
 int slikeMain(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::bezZaslona();
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    const int runs = argumentRuns(argc, argv);
+    const int runs = bench::brojPonavljanja(argc, argv);
     try {
         std::printf("\nBuilding the demo shop with %d picture rows and its web site (FTP server, web application)\n",
                     kOstalihRedova + kSlika);

@@ -4,7 +4,6 @@
 #include "catalog/ArtiklSlike.h"
 
 #include "catalog/Artikl.h"
-#include "catalog_detail/PutSlike.h"
 #include "catalog_detail/Slika.h"
 #include "catalog_detail/SlikaDodaj.h"
 #include "common/System.h"
@@ -338,15 +337,6 @@ QString slobodnoIme(const QString& ime, const std::function<bool(const QString&)
     return novo;
 }
 
-// An FTP folder under the root: "/" + mapa + "/" after `root`, without doubled slashes.
-QString ftpMapa(const QString& root, const QString& mapa)
-{
-    QString p = root + u'/' + mapa + u'/';
-    static const QRegularExpression dvostruke(u"/{2,}"_qs);
-    p.replace(dvostruke, u"/"_qs);
-    return p;
-}
-
 // The main window's progress bar for a count of bytes (large counts in kilobytes).
 void napredak(shell::TFGlavna& g, qint64 gotovo, qint64 ukupno)
 {
@@ -450,7 +440,7 @@ qint64 posaljiUMapu(shell::TFGlavna& g, const QString& odabrana, const QString& 
 {
     g.setStatusText(kSpajam);
     g.SpojiFTP();
-    g.clFtp1->cd(ftpMapa(catalog_detail::PutSlike(g).pathRoot(), mapa));
+    g.uMapuFTP(mapa);
     const QString lokalna = g.LokalnaMapa + mapa + u'/';
     QDir().mkpath(lokalna);
     if (!QFile::exists(lokalna + ime)) QFile::copy(odabrana, lokalna + ime);
@@ -613,7 +603,7 @@ void TFArtikl::obrisiSliku()
         if (data::polje(*d.Parametri, u"BrisiFTPSlike"_qs).toInt() == 1 && imeDatoteke(ime)) {
             try {
                 m_g.SpojiFTP();
-                const QString root = catalog_detail::PutSlike(m_g).pathRoot();
+                const QString root = m_g.PathRoot();
                 for (const QString& mapa : {u"slike/velike/"_qs, u"slike/male/"_qs}) {
                     try {
                         m_g.clFtp1->remove(root + mapa + ime);

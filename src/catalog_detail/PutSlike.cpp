@@ -25,16 +25,12 @@ PutSlike::PutSlike(shell::TFGlavna& glavna) : m_g(glavna) {}
 
 QString PutSlike::webUrl() const
 {
-    QString url = m_g.FData->Parametri->value(u"WebUrl"_qs).toString().trimmed();
-    while (url.endsWith(u'/')) url.chop(1);
-    return url;
+    return m_g.WebUrl();
 }
 
 QString PutSlike::pathRoot() const
 {
-    QString root = m_g.FData->Parametri->value(u"PathRoot"_qs).toString().trimmed();
-    if (!root.endsWith(u'/')) root += u'/';
-    return root;
+    return m_g.PathRoot();
 }
 
 namespace {

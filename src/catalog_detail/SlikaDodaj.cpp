@@ -796,12 +796,10 @@ void TFSlikaDodaj::watermarkSlika()
             return;
         }
     }
-    PutSlike put(m_g);
-    const QString mapa = put.pathRoot() + u"img/"_qs;
     try {
-        m_g.clFtp1->cd(mapa);
+        m_g.uMapuFTP(u"img/"_qs);
     } catch (const net::FtpError& e) {
-        m_g.upozorenje(u"Mapa „%1“ na FTP serveru nije dostupna:\n%2"_qs.arg(mapa, e.message()));
+        m_g.upozorenje(e.message());
         return;
     }
     try {

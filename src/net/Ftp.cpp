@@ -662,53 +662,37 @@ QStringList FtpSession::list(const QString& dir)
 
 void FtpSession::mkdir(const QString& dir)
 {
+    uMapi(dir, "MKD", int(Worker::Op::MakeFolder), QStringLiteral("Naziv mape \"%1\" nije valjan.").arg(dir));
+}
+
+QString FtpSession::uMapi(const QString& putanja, const char* naredba, int vrsta, const QString& losNaziv)
+{
     needOpen(m_open);
-    const QString target = resolve(dir);
+    const QString target = resolve(putanja);
     QString folder, name;
     splitPath(target, folder, name);
     if (name.isEmpty() || name == QLatin1String(".."))
-        fail(QStringLiteral("Naziv mape \"%1\" nije valjan.").arg(dir));
+        fail(losNaziv);
     run([&](Worker& w) {
         w.prepare(w.url(folder, true));
         curl_easy_setopt(w.h, CURLOPT_NOBODY, 1L);
-        w.addCommand(QStringLiteral("MKD ") + name);   // after the change to `folder`
+        w.addCommand(QLatin1String(naredba) + u' ' + name);   // after the change to `folder`
         curl_easy_setopt(w.h, CURLOPT_POSTQUOTE, w.commands);
-        w.check(w.perform(), Worker::Op::MakeFolder, target);
+        w.check(w.perform(), Worker::Op(vrsta), target);
     });
+    return folder;
 }
 
 void FtpSession::remove(const QString& file)
 {
-    needOpen(m_open);
-    const QString target = resolve(file);
-    QString folder, name;
-    splitPath(target, folder, name);
-    if (name.isEmpty() || name == QLatin1String(".."))
-        fail(QStringLiteral("Naziv datoteke \"%1\" nije valjan.").arg(file));
-    run([&](Worker& w) {
-        w.prepare(w.url(folder, true));
-        curl_easy_setopt(w.h, CURLOPT_NOBODY, 1L);
-        w.addCommand(QStringLiteral("DELE ") + name);
-        curl_easy_setopt(w.h, CURLOPT_POSTQUOTE, w.commands);
-        w.check(w.perform(), Worker::Op::Remove, target);
-    });
+    uMapi(file, "DELE", int(Worker::Op::Remove), QStringLiteral("Naziv datoteke \"%1\" nije valjan.").arg(file));
 }
 
 void FtpSession::rmdir(const QString& dir)
 {
-    needOpen(m_open);
+    const QString folder =
+        uMapi(dir, "RMD", int(Worker::Op::RemoveFolder), QStringLiteral("Naziv mape \"%1\" nije valjan.").arg(dir));
     const QString target = resolve(dir);
-    QString folder, name;
-    splitPath(target, folder, name);
-    if (name.isEmpty() || name == QLatin1String(".."))
-        fail(QStringLiteral("Naziv mape \"%1\" nije valjan.").arg(dir));
-    run([&](Worker& w) {
-        w.prepare(w.url(folder, true));
-        curl_easy_setopt(w.h, CURLOPT_NOBODY, 1L);
-        w.addCommand(QStringLiteral("RMD ") + name);
-        curl_easy_setopt(w.h, CURLOPT_POSTQUOTE, w.commands);
-        w.check(w.perform(), Worker::Op::RemoveFolder, target);
-    });
     if (m_cwd == target || m_cwd.startsWith(target + u'/')) m_cwd = folder;
 }
 

@@ -105,6 +105,9 @@ signals:
 private:
     struct Worker;
     void run(const std::function<void(Worker&)>& work);
+    // One command (`naredba` + " " + the name) sent in the folder of `putanja`; `vrsta` names
+    // what failed, `losNaziv` the message for a path without a valid last part. Returns the folder.
+    QString uMapi(const QString& putanja, const char* naredba, int vrsta, const QString& losNaziv);
     QString resolve(const QString& path) const;
 
     QThread m_thread;

@@ -1,5 +1,7 @@
 #include "shell/Glavna.h"
 
+#include "data/Pravila.h"
+
 #include "common/Lozinka.h"
 #include "common/Secrets.h"
 #include "common/System.h"
@@ -931,6 +933,36 @@ void TFGlavna::SpojiFTP()
 void TFGlavna::ZatvoriFTP() noexcept
 {
     zatvoriSesiju(*clFtp1);
+}
+
+QString TFGlavna::WebUrl() const
+{
+    QString url = FData ? data::polje(*FData->Parametri, QStringLiteral("WebUrl")).toString().trimmed() : QString();
+    while (url.endsWith(u'/'))
+        url.chop(1);
+    return url;
+}
+
+QString TFGlavna::PathRoot() const
+{
+    QString root = FData ? data::polje(*FData->Parametri, QStringLiteral("PathRoot")).toString().trimmed() : QString();
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    return root;
+}
+
+void TFGlavna::uMapuFTP(const QString& podmapa)
+{
+    QString mapa = PathRoot() + podmapa;
+    if (!mapa.endsWith(u'/'))
+        mapa += u'/';
+    static const QRegularExpression dvostruke(QStringLiteral("/{2,}"));
+    mapa.replace(dvostruke, QStringLiteral("/"));
+    try {
+        clFtp1->cd(mapa);
+    } catch (const net::FtpError& e) {
+        throw net::FtpError(QStringLiteral("Mapa „%1“ na FTP serveru nije dostupna:\n%2").arg(mapa, e.message()));
+    }
 }
 
 void TFGlavna::SpojiFTPKlijent()

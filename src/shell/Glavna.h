@@ -239,6 +239,12 @@ public:
     // 1 while the FTP client form shows the connect dialog: "Spoji se" opens that form's
     // session instead of the database. Back to 0 when the dialog closes.
     int FTPSpajanje = 0;
+    // The shop parameters WebUrl (without a trailing "/") and PathRoot (ending in "/").
+    QString WebUrl() const;
+    QString PathRoot() const;
+    // The open main session changes to PathRoot + `podmapa`; throws net::FtpError naming the
+    // folder when it cannot.
+    void uMapuFTP(const QString& podmapa);
     // Close the session; an error while closing is ignored.
     void ZatvoriFTP() noexcept;
     void ZatvoriFTPKlijent() noexcept;

@@ -302,23 +302,9 @@ void TFTvrtka::zauzet(bool da)
     m_sadrzaj->setEnabled(!da);
 }
 
-QString TFTvrtka::webUrl() const
-{
-    QString url = data::polje(*m_g.FData->Parametri, u"WebUrl"_qs).toString().trimmed();
-    while (url.endsWith(u'/')) url.chop(1);
-    return url;
-}
-
-QString TFTvrtka::pathRoot() const
-{
-    QString root = data::polje(*m_g.FData->Parametri, u"PathRoot"_qs).toString().trimmed();
-    if (!root.endsWith(u'/')) root += u'/';
-    return root;
-}
-
 QString TFTvrtka::logoAdresa() const
 {
-    return webUrl() + u"/other/"_qs + data::polje(tvrtka(), u"Logo"_qs).toString();
+    return m_g.WebUrl() + u"/other/"_qs + data::polje(tvrtka(), u"Logo"_qs).toString();
 }
 
 QString TFTvrtka::odaberi(Dijalog koji)
@@ -395,11 +381,10 @@ void TFTvrtka::postaviLogo()
         m_g.upozorenje(e.message());
         return;
     }
-    const QString mapa = pathRoot() + u"other/"_qs;
     try {
-        m_g.clFtp1->cd(mapa);
+        m_g.uMapuFTP(u"other/"_qs);
     } catch (const net::FtpError& e) {
-        m_g.upozorenje(u"Mapa „%1“ na FTP serveru nije dostupna:\n%2"_qs.arg(mapa, e.message()));
+        m_g.upozorenje(e.message());
         return;
     }
 
@@ -512,11 +497,10 @@ void TFTvrtka::postaviSliku()
         m_g.upozorenje(e.message());
         return;
     }
-    const QString mapa = pathRoot() + u"img/"_qs;
     try {
-        m_g.clFtp1->cd(mapa);
+        m_g.uMapuFTP(u"img/"_qs);
     } catch (const net::FtpError& e) {
-        m_g.upozorenje(u"Mapa „%1“ na FTP serveru nije dostupna:\n%2"_qs.arg(mapa, e.message()));
+        m_g.upozorenje(e.message());
         return;
     }
     // The local copy goes straight under the web name, replacing an older icon of that name.

@@ -86,8 +86,6 @@ private:
     QString odaberi(Dijalog koji);
     void ucitajLogo(const QString& adresa);
     QString logoAdresa() const;
-    QString webUrl() const;
-    QString pathRoot() const;
     bool prikaziGreske(const std::function<void()>& fn);
     void zauzet(bool da);
     db::Dataset& tvrtka() const;
