@@ -35,7 +35,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Glavna;
+using bench::medijan;
+using bench::msOd;
+using bench::cekaj;
 
 constexpr int kNarudzbi = 1000000;
 constexpr int kKupaca = 100000;
@@ -49,30 +53,6 @@ constexpr double kCiljPanela = 1.5;    // a panel through the program / its stat
 constexpr double kCiljStanke = 100.0;  // longest gap of a 10 ms timer while F5 reads, ms
 const QString kKorisnik = u"admin"_qs;
 const QString kLozinka = u"Bench-ploca-1"_qs;
-
-double msOd(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-double medijan(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-class Glavna : public shell::TFGlavna {
-public:
-    QStringList poruke;
-    Glavna() { setSecretStore(&m_store); }
-    void upozorenje(const QString& t) override { poruke << t; }
-    void obavijest(const QString& t) override { poruke << t; }
-    void showMessage(const QString& t) override { poruke << t; }
-    bool pitanje(const QString&) override { return false; }
-    void cekanje(bool) override {}
-    void balon(const QString&, const QString&) override {}
-
-private:
-    common::MemorySecretStore m_store;
-};
 
 void izvrsi(sqlite3* h, const char* sql)
 {
@@ -302,18 +282,6 @@ std::string prviRedSkupa(const db::Dataset& d)
         t += x + '|';
     }
     return t;
-}
-
-// Runs the event loop until `gotovo` holds; false after `msNajvise`.
-bool cekaj(const std::function<bool()>& gotovo, int msNajvise)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!gotovo()) {
-        if (t.elapsed() > msNajvise) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
 #pragma once
-// Figures that need the widget application run in a process of their own: the benchmark starts
+// Shared pieces of the figures that need the widget application. They run in a process of their own: the benchmark starts
 // itself again with the figures' switch and waits; the child builds a QApplication (offscreen
 // where there is no display).
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
+
+#include "common/Secrets.h"
+#include "shell/Glavna.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,5 +52,44 @@ inline void bezZaslona()
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+using Clock = std::chrono::steady_clock;
+
+inline double msOd(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+inline double medijan(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// Runs the event loop until `gotovo` holds; false after `msNajvise`.
+inline bool cekaj(const std::function<bool()>& gotovo, int msNajvise)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!gotovo()) {
+        if (t.elapsed() > msNajvise) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The main window without message boxes or notices: what it would show is kept, questions get No.
+class Glavna : public shell::TFGlavna {
+public:
+    QStringList poruke;
+    Glavna() { setSecretStore(&m_store); }
+    void upozorenje(const QString& t) override { poruke << t; }
+    void obavijest(const QString& t) override { poruke << t; }
+    void showMessage(const QString& t) override { poruke << t; }
+    bool pitanje(const QString&) override { return false; }
+    void cekanje(bool) override {}
+    void balon(const QString&, const QString&) override {}
+
+private:
+    common::MemorySecretStore m_store;
+};
 
 }  // namespace bench

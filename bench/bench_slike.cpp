@@ -48,7 +48,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Glavna;
+using bench::medijan;
+using bench::msOd;
+using bench::cekaj;
 
 constexpr int kSlika = 50;           // pictures of the article whose card is opened
 constexpr int kSlanje = 20;          // pictures uploaded in one go
@@ -59,42 +63,6 @@ const QString kKorisnik = u"admin"_qs;
 const QString kLozinka = u"Bench-slike-1"_qs;
 const QString kFtpKorisnik = u"web"_qs;
 const QString kFtpLozinka = u"Bench-ftp-1"_qs;
-
-double msOd(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
-
-double medijan(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-// The main window without message boxes: what it would show is kept, questions get No.
-class Glavna : public shell::TFGlavna {
-public:
-    QStringList poruke;
-    Glavna() { setSecretStore(&m_store); }
-    void upozorenje(const QString& t) override { poruke << t; }
-    void obavijest(const QString& t) override { poruke << t; }
-    void showMessage(const QString& t) override { poruke << t; }
-    bool pitanje(const QString&) override { return false; }
-    void cekanje(bool) override {}
-
-private:
-    common::MemorySecretStore m_store;
-};
-
-// Runs the event loop until `gotovo` holds; false after `msNajvise`.
-bool cekaj(const std::function<bool()>& gotovo, int msNajvise)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!gotovo()) {
-        if (t.elapsed() > msNajvise) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 void slikaUDatoteku(const QString& datoteka, int w, int h, quint32 sjeme, int kvaliteta)
 {

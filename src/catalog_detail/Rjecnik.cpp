@@ -1,5 +1,6 @@
 #include "catalog_detail/Rjecnik.h"
 #include "ui/Gumb.h"
+#include "ui/Odabir.h"
 
 #include "data/Data.h"
 #include "data/Jezici.h"
@@ -124,27 +125,7 @@ void TFRjecnik::pratiRed(db::DatasetModel* m)
         prije->disconnect(m_lista);
         prije->disconnect(this);
     }
-    QItemSelectionModel* staro = m_lista->selectionModel();
-    m_lista->setModel(m);
-    delete staro;
-    Dataset* ds = m->dataset();
-    // The view shows the dataset's current row; a move the dataset refused goes back.
-    const auto pokazi = [this, ds] {
-        if (!ds || m_lista->model() == nullptr || m_lista->model()->rowCount() == 0) return;
-        const int r = ds->recNo();
-        if (r < 0 || m_lista->currentIndex().row() == r) return;
-        m_lista->setCurrentIndex(m_lista->model()->index(r, 0));
-    };
-    connect(m, &db::DatasetModel::currentRowChanged, m_lista, pokazi);
-    connect(m, &db::DatasetModel::modelReset, m_lista, pokazi, Qt::QueuedConnection);
-    connect(m, &db::DatasetModel::editFailed, this, [this](const QString& t) { m_g.upozorenje(t); });
-    connect(m_lista->selectionModel(), &QItemSelectionModel::currentRowChanged, m,
-            [m, pokazi, this](const QModelIndex& i) {
-                if (!i.isValid()) return;
-                m->setCurrentRow(i.row());
-                if (m->dataset() && m->dataset()->recNo() != i.row()) QMetaObject::invokeMethod(this, pokazi, Qt::QueuedConnection);
-            });
-    pokazi();
+    ui::pratiRed(m_lista, m, [this](const QString& t) { m_g.upozorenje(t); });
 }
 
 void TFRjecnik::dodajRed(const QString& oznaka, QWidget* w)

@@ -17,6 +17,7 @@
 #include "shell/Glavna.h"
 #include "ui/ColorPick.h"
 #include "ui/Gumb.h"
+#include "ui/Odabir.h"
 #include "ui/Vezani.h"
 
 #include <QComboBox>
@@ -339,25 +340,10 @@ TFSlikaDodaj::TFSlikaDodaj(shell::TFGlavna& glavna, QWidget* parent) : QDialog(p
     connect(cxWebImg, &QToolButton::clicked, this, &TFSlikaDodaj::saWeba);
     connect(cxPrekini, &QPushButton::clicked, this, &TFSlikaDodaj::prekini);
 
-    // The grid shows the dataset's current row; a move the dataset refused goes back.
-    const auto pokazi = [this] {
-        Dataset& d = skup();
-        const int r = d.recNo();
-        if (r < 0 || r >= m_model->rowCount() || cxGrid->currentIndex().row() == r) return;
-        cxGrid->setCurrentIndex(m_model->index(r, 0));
-    };
-    connect(m_model, &db::DatasetModel::currentRowChanged, cxGrid, pokazi);
-    connect(m_model, &db::DatasetModel::modelReset, cxGrid, pokazi, Qt::QueuedConnection);
-    connect(m_model, &db::DatasetModel::editFailed, this, [this](const QString& t) { m_g.upozorenje(t); });
-    connect(cxGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, pokazi](const QModelIndex& i) {
-        if (!i.isValid()) return;
-        m_model->setCurrentRow(i.row());
-        if (skup().recNo() != i.row()) QMetaObject::invokeMethod(this, pokazi, Qt::QueuedConnection);
-    });
+    ui::pratiRed(cxGrid, m_model, [this](const QString& t) { m_g.upozorenje(t); });
     // The swatch follows the set shown.
     connect(&ds, &Dataset::currentChanged, this, [this] { obojiUzorak(true); });
     connect(&ds, &Dataset::modelReset, this, [this] { obojiUzorak(true); });
-    pokazi();
     cxGrid->resizeColumnsToContents();
 }
 

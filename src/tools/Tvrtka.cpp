@@ -13,6 +13,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Glavna.h"
 #include "ui/Gumb.h"
+#include "ui/Odabir.h"
 #include "ui/Vezani.h"
 
 #include <QDir>
@@ -244,22 +245,7 @@ TFTvrtka::TFTvrtka(shell::TFGlavna& g, QWidget* parent) : QDialog(parent), m_g(g
     connect(cxSpremi, &QPushButton::clicked, this, &TFTvrtka::spremi);
     connect(cxZatvori, &QPushButton::clicked, this, &QDialog::reject);
 
-    // The list shows the dataset's current row; a move the dataset refused goes back.
-    const auto pokazi = [this] {
-        const int r = mreze().recNo();
-        if (r < 0 || r >= m_model->rowCount() || cxMreze->currentIndex().row() == r) return;
-        cxMreze->setCurrentIndex(m_model->index(r, 0));
-    };
-    connect(m_model, &db::DatasetModel::currentRowChanged, cxMreze, pokazi);
-    connect(m_model, &db::DatasetModel::modelReset, cxMreze, pokazi, Qt::QueuedConnection);
-    connect(m_model, &db::DatasetModel::editFailed, this, poruka);
-    connect(cxMreze->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, pokazi](const QModelIndex& i) {
-                if (!i.isValid()) return;
-                m_model->setCurrentRow(i.row());
-                if (mreze().recNo() != i.row()) QMetaObject::invokeMethod(this, pokazi, Qt::QueuedConnection);
-            });
-    pokazi();
+    ui::pratiRed(cxMreze, m_model, poruka);
     adjustSize();
 }
 

@@ -1,5 +1,11 @@
 #include "ui/Odabir.h"
 
+#include "db/Dataset.h"
+#include "db/DatasetModel.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
 #include <algorithm>
 
 namespace ui {
@@ -29,6 +35,31 @@ QList<QPair<int, int>> odabraniRasponi(const QItemSelection& s)
         pokriveno = spojeno;
     }
     return out;
+}
+
+void pratiRed(QAbstractItemView* pogled, db::DatasetModel* model, std::function<void(const QString&)> greska)
+{
+    QItemSelectionModel* staro = pogled->selectionModel();
+    pogled->setModel(model);
+    if (staro && staro != pogled->selectionModel()) delete staro;
+    const auto pokazi = [pogled, model] {
+        const db::Dataset* ds = model->dataset();
+        if (!ds || pogled->model() != model) return;
+        const int r = ds->recNo();
+        if (r < 0 || r >= model->rowCount() || pogled->currentIndex().row() == r) return;
+        pogled->setCurrentIndex(model->index(r, 0));
+    };
+    QObject::connect(model, &db::DatasetModel::currentRowChanged, pogled, pokazi);
+    QObject::connect(model, &db::DatasetModel::modelReset, pogled, pokazi, Qt::QueuedConnection);
+    QObject::connect(model, &db::DatasetModel::editFailed, pogled, std::move(greska));
+    QObject::connect(pogled->selectionModel(), &QItemSelectionModel::currentRowChanged, pogled,
+                     [pogled, model, pokazi](const QModelIndex& i) {
+                         if (!i.isValid()) return;
+                         model->setCurrentRow(i.row());
+                         if (model->dataset() && model->dataset()->recNo() != i.row())
+                             QMetaObject::invokeMethod(pogled, pokazi, Qt::QueuedConnection);
+                     });
+    pokazi();
 }
 
 }  // namespace ui
