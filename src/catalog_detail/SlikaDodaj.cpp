@@ -769,35 +769,7 @@ void TFSlikaDodaj::watermarkSlika()
         }
     } kraj{*this};
     m_g.cekanje(true);
-    if (!spojiFtp()) return;
-
-    // The copy in the local pictures folder stays there under the web name.
-    QDir().mkpath(m_g.LokalneImages);
-    const QString lokalna = QDir(m_g.LokalneImages).filePath(ime);
-    if (QFileInfo(datoteka).absoluteFilePath() != QFileInfo(lokalna).absoluteFilePath()) {
-        common::ObrisiAkoPostoji(lokalna);
-        if (!QFile::copy(datoteka, lokalna)) {
-            m_g.upozorenje(u"Slika „%1“ ne može se spremiti u mapu „%2“."_qs.arg(prikazDatoteke(datoteka),
-                                                                               prikazDatoteke(m_g.LokalneImages)));
-            return;
-        }
-    }
-    try {
-        m_g.uMapuFTP(u"img/"_qs);
-    } catch (const net::FtpError& e) {
-        m_g.upozorenje(e.message());
-        return;
-    }
-    try {
-        m_g.progress(0, int(std::min<qint64>(common::DohvatiVelicinuDatoteke(lokalna), std::numeric_limits<int>::max())));
-        m_g.clFtp1->upload(lokalna, ime);
-    } catch (const net::FtpError& e) {
-        m_g.upozorenje(u"Slanje slike „%1“ na FTP server nije uspjelo:\n%2"_qs.arg(ime, e.message()));
-        return;
-    } catch (const common::FileError& e) {
-        m_g.upozorenje(e.message());
-        return;
-    }
+    if (!m_g.posaljiSlikuUMapu(datoteka, u"img/"_qs, ime)) return;
     prikaziGreske([&d, &ime] {
         d.edit();
         d.set(u"WatermarkImage"_qs, ime);

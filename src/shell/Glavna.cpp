@@ -935,6 +935,38 @@ void TFGlavna::ZatvoriFTP() noexcept
     zatvoriSesiju(*clFtp1);
 }
 
+bool TFGlavna::posaljiSlikuUMapu(const QString& datoteka, const QString& podmapa, const QString& ime)
+{
+    try {
+        SpojiFTP();
+        uMapuFTP(podmapa);
+    } catch (const net::FtpError& e) {
+        upozorenje(e.message());
+        return false;
+    }
+    QDir().mkpath(LokalneImages);
+    const QString lokalna = QDir(LokalneImages).filePath(ime);
+    if (QFileInfo(datoteka).absoluteFilePath() != QFileInfo(lokalna).absoluteFilePath()) {
+        common::ObrisiAkoPostoji(lokalna);
+        if (!QFile::copy(datoteka, lokalna)) {
+            upozorenje(QStringLiteral("Slika „%1“ ne može se spremiti u mapu „%2“.")
+                           .arg(QDir::toNativeSeparators(datoteka), QDir::toNativeSeparators(LokalneImages)));
+            return false;
+        }
+    }
+    try {
+        progress(0, int(std::min<qint64>(common::DohvatiVelicinuDatoteke(lokalna), std::numeric_limits<int>::max())));
+        clFtp1->upload(lokalna, ime);
+    } catch (const net::FtpError& e) {
+        upozorenje(QStringLiteral("Slanje slike „%1“ na FTP server nije uspjelo:\n%2").arg(ime, e.message()));
+        return false;
+    } catch (const common::FileError& e) {
+        upozorenje(e.message());
+        return false;
+    }
+    return true;
+}
+
 QString TFGlavna::WebUrl() const
 {
     QString url = FData ? data::polje(*FData->Parametri, QStringLiteral("WebUrl")).toString().trimmed() : QString();

@@ -245,6 +245,10 @@ public:
     // The open main session changes to PathRoot + `podmapa`; throws net::FtpError naming the
     // folder when it cannot.
     void uMapuFTP(const QString& podmapa);
+    // Keeps a copy of the picture `datoteka` in LokalneImages as `ime` (an older one of that name
+    // replaced) and sends it as `ime` into PathRoot + `podmapa` over the main session, opened when
+    // needed. False when something failed; the user has been told what.
+    bool posaljiSlikuUMapu(const QString& datoteka, const QString& podmapa, const QString& ime);
     // Close the session; an error while closing is ignored.
     void ZatvoriFTP() noexcept;
     void ZatvoriFTPKlijent() noexcept;

@@ -477,39 +477,7 @@ void TFTvrtka::postaviSliku()
     zauzet(true);
     m_g.cekanje(true);
     KrajRada kraj{m_g, [this] { zauzet(false); }};
-    try {
-        m_g.SpojiFTP();
-    } catch (const net::FtpError& e) {
-        m_g.upozorenje(e.message());
-        return;
-    }
-    try {
-        m_g.uMapuFTP(u"img/"_qs);
-    } catch (const net::FtpError& e) {
-        m_g.upozorenje(e.message());
-        return;
-    }
-    // The local copy goes straight under the web name, replacing an older icon of that name.
-    QDir().mkpath(m_g.LokalneImages);
-    const QString lokalna = QDir(m_g.LokalneImages).filePath(ime);
-    if (QFileInfo(datoteka).absoluteFilePath() != QFileInfo(lokalna).absoluteFilePath()) {
-        common::ObrisiAkoPostoji(lokalna);
-        if (!QFile::copy(datoteka, lokalna)) {
-            m_g.upozorenje(u"Slika „%1“ ne može se spremiti u mapu „%2“."_qs.arg(prikazDatoteke(datoteka),
-                                                                               prikazDatoteke(m_g.LokalneImages)));
-            return;
-        }
-    }
-    try {
-        m_g.progress(0, int(std::min<qint64>(common::DohvatiVelicinuDatoteke(datoteka), std::numeric_limits<int>::max())));
-        m_g.clFtp1->upload(datoteka, ime);
-    } catch (const net::FtpError& e) {
-        m_g.upozorenje(u"Slanje slike „%1“ na FTP server nije uspjelo:\n%2"_qs.arg(ime, e.message()));
-        return;
-    } catch (const common::FileError& e) {
-        m_g.upozorenje(e.message());
-        return;
-    }
+    if (!m_g.posaljiSlikuUMapu(datoteka, u"img/"_qs, ime)) return;
     if (prikaziGreske([&d, &ime] {
             d.set(u"Icon"_qs, ime);
             d.post();
