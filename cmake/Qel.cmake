@@ -19,7 +19,11 @@ function(qel_test name)
     FTP_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/tests/net/ftpserver.py"
     WEBAPP_SCRIPT="${PROJECT_SOURCE_DIR}/tests/support/webapp.py")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  # A home of its own: the settings and data folders of one test program are not another's,
+  # so that programs running side by side never write the same files.
+  set(_home ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${_home})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home}" TIMEOUT 600)
 endfunction()
 
 # Adds every direct subfolder of the current folder that has its own CMakeLists.txt.

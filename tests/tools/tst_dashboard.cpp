@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "support/Prijava.h"
+#include "tools/Alati.h"
 #include "tools/DashBoard.h"
 #include "tools/DashOsvjezavanje.h"
 
@@ -42,7 +43,7 @@ struct Ploca : PrijavljenaTrgovina {
 
     Ploca()
         : PrijavljenaTrgovina(kLozinka, [](Glavna& g) {
-              g.postaviFormu(u"GKontrolna"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new TFDashBoard(gl); });
+              tools::prikljuci(g);
           })
     {
         baza().setTrace([this](db::TraceKind k, const QString& t) {

@@ -10,6 +10,7 @@
 #include "support/GlavnaTest.h"
 #include "support/PrijavaFtp.h"
 #include "support/PythonServer.h"
+#include "tools/Alati.h"
 #include "tools/FtpKlijent.h"
 
 #include <QAction>
@@ -228,7 +229,7 @@ class TstFtpKlijent : public QObject {
         p->g->show();
         p->g->activateWindow();
         if (!QTest::qWaitForWindowActive(p->g.get())) qFatal("main window not active");
-        p->g->postaviFormu(u"BFtp"_qs, [](shell::TFGlavna& g) -> QWidget* { return new TFFTP2(g); });
+        tools::prikljuci(*p->g);
         p->g->izvrsiNaredbu(u"BFtp"_qs);
         QWidget* stranica = p->g->GPage->currentWidget();
         p->f = stranica ? stranica->findChild<TFFTP2*>() : nullptr;

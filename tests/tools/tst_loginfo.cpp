@@ -3,6 +3,7 @@
 #include "db/Dataset.h"
 #include "shell/Glavna.h"
 #include "support/Prijava.h"
+#include "tools/Alati.h"
 #include "tools/LogInfo.h"
 
 #include <QAbstractButton>
@@ -35,7 +36,7 @@ struct Trgovina {
 
     Trgovina()
     {
-        t.g->postaviFormu(u"BLogInfo"_qs, [](shell::TFGlavna& g) -> QWidget* { return new TFLogInfo(g); });
+        tools::prikljuci(*t.g);
         t.g->show();
         t.g->activateWindow();
         if (!QTest::qWaitForWindowActive(t.g.get())) qFatal("main window not active");

@@ -4,6 +4,7 @@
 #include "izvjestaji/Ispis.h"
 #include "shell/Glavna.h"
 #include "support/WebTrgovina.h"
+#include "tools/Alati.h"
 #include "tools/Tvrtka.h"
 
 #include <QApplication>
@@ -231,7 +232,8 @@ void TstTvrtka::naredba()
     Trgovina t;
     t.g->FData->Tvrtka->close();
     t.g->FData2->SocialNetworks->close();
-    QVERIFY(t.g->postaviFormu(u"GTvrtka"_qs, [](shell::TFGlavna& g) -> QWidget* { return new TFTvrtka(g); }));
+    tools::prikljuci(*t.g);
+    QVERIFY(t.g->naredbe().dostupna(u"GTvrtka"_qs));
     // What the modal window shows, taken while it is open.
     struct Vidjeno {
         QString naslov, naziv;
@@ -288,7 +290,7 @@ void TstTvrtka::logo()
 
     const QString lokalni = t.lokalno(u"logo.jpg"_qs);
     const QString adresa = t.webUrl + u"/other/logo.jpg"_qs;
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QVERIFY2(t.g->upozorenja.isEmpty(), qPrintable(t.g->upozorenja.join(u'\n')));
     QCOMPARE(p.dijalozi, QList<Dijalog>{Dijalog::Logo});
     QCOMPARE(t.red(u"SELECT Naziv, Logo FROM Tvrtka"_qs), (QVariantList{u"Nova tvrtka d.o.o."_qs, u"logo.jpg"_qs}));
     QVERIFY(!t.g->FData->Tvrtka->isEditing());
