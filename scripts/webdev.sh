@@ -15,6 +15,8 @@ if [ ! -f "$SHOP" ]; then
   echo "No shop at $SHOP: start the program once (bash scripts/run.sh) and create the demo shop." >&2
   exit 1
 fi
+# The web shop's folders: pictures, the watermark and icons, download products, attached files and
+# product information sheets.
 mkdir -p "$WEB/slike/obrada" "$WEB/slike/velike" "$WEB/slike/male" "$WEB/img" "$WEB/download" "$WEB/Download" "$WEB/Specification"
 /usr/bin/python3 - "$SHOP" "http://127.0.0.1:$WEB_PORT" <<'EOF'
 import sqlite3, sys

@@ -81,6 +81,10 @@ public:
     static IzborDatoteke& izborDatoteke();
     // The size text of a file: megabytes with two decimals, then " MB".
     static QString velicinaTekst(qint64 bajtova);
+    // Folders under the web site's FTP root of the attached files: the standard files and the
+    // product information sheets (names the web shop serves them from).
+    static inline const QString kMapaDatoteka = QStringLiteral("Download");
+    static inline const QString kMapaListova = QStringLiteral("Specification");
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -689,10 +689,10 @@ QWidget* TFArtikl::gradiDatoteke()
     auto* izbornik = new QMenu(dodaj);
     izbornik->setObjectName(u"PopupDatoteke"_qs);
     connect(izbornik->addAction(u"Postavi standardnu datoteku"_qs), &QAction::triggered, this, [this] {
-        PostaviDatotekuArtikla(u"Download"_qs, m_g.FData->Artikli->value(u"id"_qs), 0, 0, 0);
+        PostaviDatotekuArtikla(kMapaDatoteka, m_g.FData->Artikli->value(u"id"_qs), 0, 0, 0);
     });
     connect(izbornik->addAction(u"Postavi informacijski list proizvoda"_qs), &QAction::triggered, this, [this] {
-        PostaviDatotekuArtikla(u"Specification"_qs, m_g.FData->Artikli->value(u"id"_qs), 0, 0, 2);
+        PostaviDatotekuArtikla(kMapaListova, m_g.FData->Artikli->value(u"id"_qs), 0, 0, 2);
     });
     QAction* tehSpec = izbornik->addAction(u"Postavi datoteku povezanu sa tehničkim specifikacijama"_qs);
     tehSpec->setEnabled(false);

@@ -597,7 +597,7 @@ void TstKarticaSlike::prilog_data()
     QTest::newRow("standardna") << u"Postavi standardnu datoteku"_qs << u"Uputa za uporabu.PDF"_qs << u"Download"_qs << 0
                                 << u"Standardna datoteka"_qs << u"AB-12_Uputa-za-uporabu.PDF"_qs;
     QTest::newRow("informacijski list") << u"Postavi informacijski list proizvoda"_qs << u"List (HR).v2.pdf"_qs
-                                        << u"Specification"_qs << 2 << u"Informacijski list"_qs << u"AB-12_List-HRv2.pdf"_qs;
+                                        << TFArtikl::kMapaListova << 2 << u"Informacijski list"_qs << u"AB-12_List-HRv2.pdf"_qs;
     QTest::newRow("kontrolni znakovi") << u"Postavi standardnu datoteku"_qs << u"upute\u0001nove.t\u0002xt"_qs << u"Download"_qs
                                        << 0 << u"Standardna datoteka"_qs << u"AB-12_uputenove.txt"_qs;
 }
@@ -661,7 +661,7 @@ void TstKarticaSlike::prilogBezMape()
     auto f = t.kartica();
     stranica(f.get(), u"  Datoteke  "_qs);
     Izbor izbor(datoteka);
-    // The web site has no folder "Specification".
+    // The web site has no folder for product information sheets.
     triggerDodaj(f.get(), u"Postavi informacijski list proizvoda"_qs);
     QCOMPARE(t.g->upozorenja.size(), 1);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM ArtikliDownload"_qs).toInt(), 0);
