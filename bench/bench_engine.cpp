@@ -1201,7 +1201,7 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
         int n = -1;
         QString error;
         QObject ctx;
-        list.model->izvrsiNadRedovima({{0, count - 1}}, std::move(job), &ctx,
+        list.model->izvrsiNadOdabirom(list.model->snimiOdabir({{0, count - 1}}), std::move(job), &ctx,
                                       [&](const QVariant& r, const QVariantList& k, const QString& e) {
                                           n = r.toInt();
                                           error = e;

@@ -14,7 +14,9 @@
 #include "db/StoredProc.h"
 #include "shell/Glavna.h"
 #include "ui/Odabir.h"
+#include "ui/OkvirCekanja.h"
 #include "ui/ServerModel.h"
+#include "ui/TablicaServera.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QSet>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -53,6 +56,26 @@ constexpr int kUlogaPodkateId = Qt::UserRole + 1;
 constexpr int kUlogaId = Qt::UserRole;
 constexpr int kUlogaGlavnaId = Qt::UserRole + 1;
 
+// How the filter row filters each column: numbers by equality, texts by their beginning, check
+// boxes ticked or not; the columns marked so, dates and stars do not filter.
+QList<ui::VrstaFiltra> vrsteFiltra()
+{
+    static const QSet<QString> brojevi = {u"KateId"_qs,      u"PodKateId"_qs,     u"Skladiste"_qs,    u"MinKolicina"_qs, u"Marza"_qs,
+                                          u"Porez"_qs,       u"MarzaVP"_qs,       u"OpcijaFloat1"_qs, u"OpcijaFloat2"_qs, u"MaxBrojRata"_qs,
+                                          u"CartMinKolicina"_qs, u"CartMaxKolicina"_qs, u"DispOrd"_qs, u"Rezervirano"_qs, u"PakDuljina"_qs,
+                                          u"PakSirina"_qs,   u"PakVisina"_qs,     u"PakTezina"_qs};
+    QList<ui::VrstaFiltra> out;
+    for (const StupacArtikla& s : stupciArtikala()) {
+        const QString ime = QString::fromUtf8(s.ime);
+        if (!s.filtrira || s.skriven) out << ui::VrstaFiltra::Nema;
+        else if (s.vrsta == VrstaStupca::Kvacica) out << ui::VrstaFiltra::Kvacica;
+        else if (s.vrsta == VrstaStupca::Novac || s.vrsta == VrstaStupca::UvjetiDostave || brojevi.contains(ime)) out << ui::VrstaFiltra::Broj;
+        else if (s.vrsta == VrstaStupca::Tekst) out << ui::VrstaFiltra::Tekst;
+        else out << ui::VrstaFiltra::Nema;
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the form
@@ -62,6 +85,7 @@ ui::ServerModel* modelArtikala(data::TFData4& d4, QObject* parent)
     auto* m = new ui::ServerModel(d4.ADOConn, d4.ADOArtikliOdabir(), d4.ADOArtikliIzvor(), u"id"_qs, stupciModela(),
                                   data::TFData4::ADOArtikliUvjet(), parent);
     m->postaviIzvorBroja(d4.ADOArtikliGlavna(), u"a."_qs);
+    m->postaviPorukuPromjene(u"Popis artikala se promijenio od odabira. Osvježite popis i odaberite ponovno."_qs);
     return m;
 }
 
@@ -78,13 +102,13 @@ TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
     if (db::Dataset* p = g.FData->Parametri; p && p->isOpen() && p->hasField(u"UpozoriSkladiste"_qs))
         m_prikaz->upozoriSkladiste = p->value(u"UpozoriSkladiste"_qs).toInt();
 
-    grid = new QTableView;
+    grid = new ui::TablicaServera(m_model);
     grid->setObjectName(u"grid"_qs);
     grid->setModel(m_prikaz);
+    grid->postaviBojuTekuceg(PrikazArtikala::kOznaceno);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setShowGrid(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->hide();
@@ -95,10 +119,8 @@ TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
     grid->setSortingEnabled(true);
     for (int i = 0; i < stupciArtikala().size(); ++i)
         if (stupciArtikala().at(i).skriven) grid->setColumnHidden(i, true);
-    QPalette pal = grid->palette();
-    pal.setColor(QPalette::Highlight, PrikazArtikala::kOznaceno);
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    grid->setPalette(pal);
+    grid->postaviRedFiltra(vrsteFiltra());
+    connect(grid->redFiltra(), &ui::ZaglavljeFiltra::promijenjeno, this, &TFOnline::primijeniFilter);
     grid->installEventFilter(this);
 
     // The footer: the number of listed rows under the code, the selected rows beside it.
@@ -119,6 +141,8 @@ TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
     dl->setContentsMargins(0, 0, 0, 0);
     dl->addWidget(grid, 1);
     dl->addLayout(podnozje);
+
+    m_cekanje = new ui::OkvirCekanja(desno);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(gradiStabla());
@@ -337,8 +361,7 @@ void TFOnline::kategorijaOdabrana(QTreeWidgetItem* item)
     if (!item || m_g.FormaKategorije == 1) return;
     const QVariant kateId = item->data(0, kUlogaKateId);
     const bool podkategorija = item->data(0, kUlogaPodkateId).toLongLong() != 0;
-    m_model->postaviFilter(ui::ServerModel::Filter().jednako(podkategorija ? u"PodKateId"_qs : u"KateId"_qs, kateId));
-    m_filtrirano = true;
+    zamijeniFilter(ui::ServerModel::Filter().jednako(podkategorija ? u"PodKateId"_qs : u"KateId"_qs, kateId));
     m_izbornik->tehnickeSpecifikacije(podkategorija);
 }
 
@@ -347,8 +370,22 @@ void TFOnline::proizvodacKliknut(QTreeWidgetItem* item)
     if (!item || m_g.FormaKategorije == 1) return;
     // A model is not a filter.
     if (item->data(0, kUlogaGlavnaId).toLongLong() != 0) return;
-    m_model->postaviFilter(ui::ServerModel::Filter().jednako(u"ManufactureId"_qs, item->data(0, kUlogaId)));
-    m_filtrirano = true;
+    zamijeniFilter(ui::ServerModel::Filter().jednako(u"ManufactureId"_qs, item->data(0, kUlogaId)));
+}
+
+void TFOnline::zamijeniFilter(const ui::ServerModel::Filter& filter)
+{
+    m_osnovni = filter;
+    grid->redFiltra()->ocisti();
+    primijeniFilter();
+}
+
+void TFOnline::primijeniFilter()
+{
+    ui::ServerModel::Filter f = m_osnovni;
+    grid->dodajUvjete(f);
+    m_model->postaviFilter(f);
+    m_filtrirano = !f.isEmpty();
 }
 
 void TFOnline::ModelOtvoren(QTreeWidgetItem* item)
@@ -360,15 +397,6 @@ void TFOnline::ModelOtvoren(QTreeWidgetItem* item)
 // ---------------------------------------------------------------- selection and footer
 
 namespace {
-
-// The selected rows, each once, in the order they were selected.
-QList<int> odabraniRedovi(const QItemSelection& s)
-{
-    QList<int> out;
-    for (const auto& [a, b] : ui::odabraniRasponi(s))
-        for (int row = a; row <= b; ++row) out << row;
-    return out;
-}
 
 // The number of selected rows without listing them.
 int brojOdabranih(const QItemSelection& s)
@@ -391,20 +419,19 @@ void TFOnline::brojIzmijenjen()
     cxBroj->setText(brojKao(m_model->rowCount()));
 }
 
+ui::OdabirServera* TFOnline::odabir() const
+{
+    return grid->odabir();
+}
+
 QList<qint64> TFOnline::odabraniKljucevi(bool* sviUcitani) const
 {
+    bool poznati = false;
+    const QVariantList k = grid->odabir()->trenutni()->kljucevi(&poznati);
+    if (sviUcitani) *sviUcitani = poznati;
     QList<qint64> out;
-    bool svi = true;
-    for (int row : odabraniRedovi(grid->selectionModel()->selection())) {
-        const QVariant k = m_model->kljuc(row);
-        if (!k.isValid()) {
-            svi = false;
-            continue;
-        }
-        out << k.toLongLong();
-    }
-    if (sviUcitani) *sviUcitani = svi;
-    if (!svi) out.clear();
+    out.reserve(k.size());
+    for (const QVariant& v : k) out << v.toLongLong();
     return out;
 }
 
@@ -442,6 +469,8 @@ void TFOnline::Osvjezi()
 void TFOnline::UcitajSve()
 {
     m_filtrirano = false;
+    m_osnovni = {};
+    grid->redFiltra()->ocisti();
     m_model->pocniIzmjene();
     m_model->ocistiFilter();
     m_model->osvjezi();
@@ -456,37 +485,65 @@ void TFOnline::varijante(bool prikazi)
 
 void TFOnline::IskljuciFilter()
 {
+    if (m_trazim) {
+        // The answer of the search is not waited for any more; the list stays as it was.
+        zavrsiTrazenje();
+        m_g.setStatusText(u"Pretraga je prekinuta."_qs);
+        return;
+    }
     if (!m_filtrirano) return;
     if (!m_g.pitanje(u"Želite li isključiti filtrirana polja?"_qs)) return;
     m_filtrirano = false;
+    m_osnovni = {};
+    grid->redFiltra()->ocisti();
     m_model->ocistiFilter();
     cxTrazi->clear();
     cxTrazi->setFocus();
 }
 
+void TFOnline::zavrsiTrazenje()
+{
+    ++m_pretraga;
+    m_trazim = false;
+    m_cekanje->sakrij();
+}
+
 void TFOnline::Trazi()
 {
     const QString upit = cxTrazi->text().trimmed();
-    if (upit.isEmpty()) return;
-    m_g.cekanje(true);
-    try {
-        db::StoredProc p(m_g.FData->Baza, u"PSearch"_qs);
-        p.in(u"Upit"_qs, upit);
-        const db::ResultSet rs = p.rows();
-        m_g.cekanje(false);
-        if (rs.rows.isEmpty()) {
-            m_g.obavijest(u"Nije pronađen niti jedan artikl za upit \""_qs + upit + u"\"!"_qs);
-            return;
-        }
-        QVariantList ids;
-        ids.reserve(rs.rows.size());
-        for (int r = 0; r < rs.size(); ++r) ids << rs.value(r, 0).toLongLong();
-        m_model->postaviFilter(ui::ServerModel::Filter().kljucevi(ids));
-        m_filtrirano = true;
-    } catch (const db::DbError& e) {
-        m_g.cekanje(false);
-        m_g.upozorenje(e.message());
-    }
+    if (upit.isEmpty() || m_trazim) return;
+    m_trazim = true;
+    const quint64 pretraga = ++m_pretraga;
+    m_cekanje->prikazi(u"Pretražujem podatke. Pričekajte trenutak!"_qs);
+    // In the model's worker, in turn with its reads: the window stays free and Esc stops waiting.
+    m_model->uPozadini(
+        [upit](db::Connection& veza) -> QVariant {
+            db::StoredProc p(veza, u"PSearch"_qs);
+            p.in(u"Upit"_qs, upit);
+            const db::ResultSet rs = p.rows();
+            QVariantList ids;
+            ids.reserve(std::min(rs.size(), kNajviseNadjenih + 1));
+            for (int r = 0; r < rs.size() && r <= kNajviseNadjenih; ++r) ids << rs.value(r, 0).toLongLong();
+            return ids;
+        },
+        this,
+        [this, upit, pretraga](const QVariant& rezultat, const QString& greska) {
+            if (pretraga != m_pretraga) return;
+            zavrsiTrazenje();
+            if (!greska.isEmpty()) {
+                m_g.upozorenje(greska);
+                return;
+            }
+            QVariantList ids = rezultat.toList();
+            if (ids.isEmpty()) {
+                m_g.obavijest(u"Nije pronađen niti jedan artikl za upit \""_qs + upit + u"\"!"_qs);
+                return;
+            }
+            const bool odrezano = ids.size() > kNajviseNadjenih;
+            if (odrezano) ids.resize(kNajviseNadjenih);
+            zamijeniFilter(ui::ServerModel::Filter().kljucevi(ids));
+            if (odrezano) m_g.obavijest(u"Prikazano je prvih 10.000 pronađenih artikala."_qs);
+        });
 }
 
 void TFOnline::Dodaj()
@@ -524,7 +581,8 @@ void TFOnline::Obrisi()
 {
     if (m_radi || m_prava.Obrisi != 1 || !imaOdabir()) return;
     grid->setFocus();
-    const int red = grid->currentIndex().isValid() ? grid->currentIndex().row() : odabraniRedovi(grid->selectionModel()->selection()).value(0);
+    const int red = grid->currentIndex().isValid() ? grid->currentIndex().row()
+                                                   : ui::odabraniRasponi(grid->selectionModel()->selection()).value(0).first;
     const QVariant zapamceni = m_model->kljuc(red);
     // Whatever the answer: the list read again, back to the remembered article, else to the same row.
     const auto osvjezi = [this, red, zapamceni](int) {
@@ -552,6 +610,12 @@ void TFOnline::showEvent(QShowEvent* e)
     KojaTabela.clear();
     ucitajNaslove();
     m_izbornik->prikazano(m_g.QelIni.get());
+    if (m_filtrirano) {
+        m_osnovni = {};
+        grid->redFiltra()->ocisti();
+        m_filtrirano = false;
+        m_model->ocistiFilter();
+    }
     cxTrazi->setFocus();
 }
 
@@ -598,13 +662,13 @@ void TFOnline::isprazniUlaze()
     KojaVrijednost.clear();
 }
 
-void TFOnline::masovno(const QList<QPair<int, int>>& rasponi, ui::ServerModel::Posao posao,
+void TFOnline::masovno(const ui::ServerModel::OdabirPtr& odabir, ui::ServerModel::Posao posao,
                        std::function<void(int, const QVariantList&)> gotovo)
 {
     m_radi = true;
     setEnabled(false);
     m_g.cekanje(true);
-    m_model->izvrsiNadRedovima(rasponi, std::move(posao), this,
+    m_model->izvrsiNadOdabirom(odabir, std::move(posao), this,
                                [this, gotovo = std::move(gotovo)](const QVariant& n, const QVariantList& kljucevi, const QString& greska) {
                                    m_g.cekanje(false);
                                    setEnabled(true);
@@ -616,24 +680,24 @@ void TFOnline::masovno(const QList<QPair<int, int>>& rasponi, ui::ServerModel::P
 
 void TFOnline::MyBatchExec(std::function<void(int)> gotovo)
 {
-    const QString tablica = KojaTabela, stupac = KojePolje, kljuc = KeyField, vrijednost = KojaVrijednost;
-    isprazniUlaze();
+    // A call the guards stop changes nothing, its inputs included.
     if (m_radi || !m_izmjena || !imaOdabir()) {
         if (gotovo) gotovo(-1);
         return;
     }
+    const QString tablica = KojaTabela, stupac = KojePolje, kljuc = KeyField, vrijednost = KojaVrijednost;
+    isprazniUlaze();
     const bool ponovo = m_g.OdabranoArtikla < kPonovniOdabir;
-    const QList<int> stariRedovi = ponovo ? odabraniRedovi(grid->selectionModel()->selection()) : QList<int>();
     masovno(
-        ui::odabraniRasponi(grid->selectionModel()->selection()),
+        grid->odabir()->trenutni(),
         [=](db::Connection& veza, const QVariantList& kljucevi) {
             return data::postaviStupac(veza, data::tekstOdabira(brojevi(kljucevi)), tablica, stupac, kljuc, vrijednost);
         },
-        [this, ponovo, stariRedovi, gotovo](int n, const QVariantList& kljucevi) {
+        [this, ponovo, gotovo](int n, const QVariantList& kljucevi) {
             if (n >= 0) m_g.setStatusText(u"Izmijenjeno redaka: %1"_qs.arg(brojKao(n)));
-            if (ponovo) {
+            if (ponovo && n >= 0) {
                 m_ponovniOdabir = kljucevi;
-                kadStigne([this, stariRedovi] { ponovoOdaberi(stariRedovi); });
+                kadStigne([this] { ponovoOdaberi(); });
             }
             OsvjeziListuArtikala();
             common::OslobodiMemoriju();
@@ -641,37 +705,37 @@ void TFOnline::MyBatchExec(std::function<void(int)> gotovo)
         });
 }
 
-void TFOnline::ponovoOdaberi(const QList<int>& stariRedovi)
+void TFOnline::ponovoOdaberi()
 {
-    // The rows are looked for where they were; those not there (no longer listed) are skipped.
-    m_model->ucitajRedove(stariRedovi);
-    const auto odaberi = [this] {
+    // Where the rows are now, found by key: a row the change moved is selected where it went,
+    // one that left the list is skipped.
+    m_model->nadjiRedove(m_ponovniOdabir, this, [this](const QList<int>& redovi) {
         grid->setFocus();
         QItemSelection s;
         int prvi = -1;
-        for (const QVariant& k : std::as_const(m_ponovniOdabir)) {
-            const int r = m_model->red(k);
-            if (r < 0) continue;
+        for (int r : redovi) {
+            if (r < 0 || r >= m_model->rowCount()) continue;
             if (prvi < 0) prvi = r;
             s.select(m_prikaz->index(r, 0), m_prikaz->index(r, m_prikaz->columnCount() - 1));
         }
         grid->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (prvi >= 0) grid->selectionModel()->setCurrentIndex(m_prikaz->index(prvi, 0), QItemSelectionModel::NoUpdate);
-    };
-    if (m_model->naCekanju()) kadStigne(odaberi);
-    else odaberi();
+        if (prvi >= 0) {
+            grid->selectionModel()->setCurrentIndex(m_prikaz->index(prvi, 0), QItemSelectionModel::NoUpdate);
+            grid->scrollTo(m_prikaz->index(prvi, 0));
+        }
+    });
 }
 
 void TFOnline::MyBatchDelete(std::function<void(int)> gotovo)
 {
-    const QString tablica = KojaTabela, kljuc = KeyField;
-    isprazniUlaze();
     if (m_radi || !grid->selectionModel()->hasSelection()) {
         if (gotovo) gotovo(-1);
         return;
     }
+    const QString tablica = KojaTabela, kljuc = KeyField;
+    isprazniUlaze();
     masovno(
-        ui::odabraniRasponi(grid->selectionModel()->selection()),
+        grid->odabir()->trenutni(),
         [=](db::Connection& veza, const QVariantList& kljucevi) {
             return data::obrisiRetke(veza, data::tekstOdabira(brojevi(kljucevi)), tablica, kljuc);
         },
@@ -726,7 +790,7 @@ void TFOnline::UkljuciUredjivanje()
     m_prikaz->upis = [this](int row, const QString& polje, const QString& vrijednost) {
         if (m_radi) return;
         masovno(
-            {{row, row}},
+            m_model->snimiOdabir({{row, row}}),
             [=](db::Connection& veza, const QVariantList& kljucevi) {
                 return data::postaviStupac(veza, data::tekstOdabira(brojevi(kljucevi)), u"Artikli"_qs, polje, u"Id"_qs, vrijednost);
             },

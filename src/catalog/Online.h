@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/Prijava.h"
 #include "ui/ServerModel.h"
+#include "ui/TablicaServera.h"
 
 #include <QList>
 #include <QVariant>
@@ -23,6 +24,8 @@ class TFData4;
 
 namespace ui {
 class IzgledTablice;
+class OkvirCekanja;
+class OdabirServera;
 }
 
 namespace shell {
@@ -46,14 +49,16 @@ public:
     TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
     ~TFOnline() override;
 
-    QTableView* grid = nullptr;
+    ui::TablicaServera* grid = nullptr;
     QTreeWidget* cxGrupe = nullptr;
     QTreeWidget* cxGManu = nullptr;
     QLineEdit* cxTrazi = nullptr;
     QCheckBox* ucitajVarijante = nullptr;
     ui::ServerModel* model() const { return m_model; }
 
-    // The keys of the selected rows in selection order; empty when some selected row is not read.
+    // The selection, named by key as the list showed it when the rows were selected.
+    ui::OdabirServera* odabir() const;
+    // The keys of the selected rows in selection order; empty while they are being read.
     QList<qint64> odabraniKljucevi(bool* sviUcitani = nullptr) const;
     // Reads the rows again, keeping filter and sort.
     void OsvjeziListuArtikala();
@@ -63,9 +68,11 @@ public:
     void Izmjena();
     void Obrisi();
     void Trazi();
+    // The search is running in the background (its wait box shows; Esc stops waiting for it).
+    bool trazi() const { return m_trazim; }
     void Osvjezi();
     void UcitajSve();
-    // Esc: with a filter active, asks and clears it.
+    // Esc: stops waiting for a search; else with a filter active, asks and clears it.
     void IskljuciFilter();
 
     bool filtrirano() const { return m_filtrirano; }
@@ -127,12 +134,16 @@ private:
     void kadStigne(std::function<void()> fn);
     void postaviRed(int row);
     // Runs `posao` over the selected rows' keys in the background, the list disabled meanwhile.
-    void masovno(const QList<QPair<int, int>>& rasponi, ui::ServerModel::Posao posao,
+    void masovno(const ui::ServerModel::OdabirPtr& odabir, ui::ServerModel::Posao posao,
                  std::function<void(int, const QVariantList&)> gotovo);
     void isprazniUlaze();
-    // After a change of fewer than 20 rows: selects the remembered keys again, looking for them
-    // where the rows were.
-    void ponovoOdaberi(const QList<int>& stariRedovi);
+    // After a change of fewer than 20 rows: selects the remembered keys again where they are now.
+    void ponovoOdaberi();
+    // The tree's or the search's condition with the filter row's conditions.
+    void primijeniFilter();
+    // A tree or a search replaces the whole filter, the filter row's too.
+    void zamijeniFilter(const ui::ServerModel::Filter& filter);
+    void zavrsiTrazenje();
     // Restores the stored layout at creation.
     void ucitajIzgled();
     // The captions of the option columns from the program's INI file.
@@ -143,7 +154,11 @@ private:
     ui::ServerModel* m_model = nullptr;
     PrikazArtikala* m_prikaz = nullptr;
     bool m_izmjena = false;      // VIzmjeni at creation
-    bool m_filtrirano = false;   // a tree or search filter is on
+    bool m_filtrirano = false;   // a tree, search or filter-row condition is on
+    ui::ServerModel::Filter m_osnovni;   // the tree's or the search's condition
+    ui::OkvirCekanja* m_cekanje = nullptr;
+    bool m_trazim = false;
+    quint64 m_pretraga = 0;   // the search whose answer is awaited
     QToolButton* Unos = nullptr;
     QToolButton* IzmjenaBtn = nullptr;
     QToolButton* ObrisiBtn = nullptr;
@@ -156,6 +171,10 @@ private:
     bool m_radi = false;
     QVariantList m_ponovniOdabir;   // the keys a change of fewer than kPonovniOdabir rows selects again
     static constexpr int kPonovniOdabir = 20;
+public:
+    // The most ids a search shows.
+    static constexpr int kNajviseNadjenih = 10000;
+private:
     bool m_prikazana = false;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/Glavna.h"
 #include "ui/IzgledTablice.h"
 #include "ui/ServerModel.h"
+#include "ui/TablicaServera.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,14 +34,7 @@ void TFOnline::ucitajIzgled()
     m_izgled = new ui::IzgledTablice(grid, stupciIzgleda(m_g.session().UserAdmin == 1), kSekcija, this);
     QSettings ini(datotekaIzgleda(), QSettings::IniFormat);
     m_izgled->vrati(ini);
-    const std::optional<ui::ServerModel::Filter> filter = ui::IzgledTablice::ucitajFilter(ini, kSekcija);
-    if (!filter || filter->isEmpty()) return;
-    try {
-        m_model->postaviFilter(*filter);
-        m_filtrirano = true;
-    } catch (const db::DbError&) {
-        // A column the list no longer has: the list starts without the stored filter.
-    }
+    // The filter stored beside the layout is not applied: showing the list clears the filter.
 }
 
 void TFOnline::ucitajNaslove()
@@ -77,7 +71,8 @@ void TFOnline::SpremiIzbor()
 
 void TFOnline::VratiIzvorniIzgled()
 {
-    if (!m_g.pitanje(u"Oprez! Želite li obrisati sve izmjene izgleda koje ste napravili u programu?"_qs)) return;
+    if (!m_g.pitanje(u"Oprez! Želite li vratiti izvorni izgled popisa artikala? Izmjene izgleda ovog popisa bit će obrisane, a popis zatvoren."_qs))
+        return;
     // Only this list's section: the other lists' layouts and "Data" stay.
     QSettings ini(datotekaIzgleda(), QSettings::IniFormat);
     ui::IzgledTablice::obrisi(ini, kSekcija);

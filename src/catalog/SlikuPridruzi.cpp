@@ -210,11 +210,9 @@ void TFSlikuPridruzi::pridruzi()
     m_radi = true;
     setEnabled(false);
     m_g.cekanje(true);
-    // The selection of the list in its order, rows not read yet included; every call in one
-    // transaction, so that a failure leaves no article half done.
-    const QList<QPair<int, int>> rasponi = ui::odabraniRasponi(m_lista.grid->selectionModel()->selection());
-    m_lista.model()->izvrsiNadRedovima(
-        rasponi,
+    // The list's selection by key, rows not read yet included; every call in one transaction, so
+    // that a failure leaves no article half done.
+    m_lista.odabir()->izvrsi(
         [sifraSa](db::Connection& veza, const QVariantList& kljucevi) -> QVariant {
             int n = 0;
             if (kljucevi.isEmpty()) return n;

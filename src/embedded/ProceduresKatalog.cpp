@@ -92,7 +92,8 @@ void azurirajTablicu(db::Connection& c, db::ProcArgs& args, db::ResultSet& resul
     if (ime.isEmpty()) throw db::DbError(u"Ova skupna izmjena nije dopuštena."_qs);
     const db::ColumnType t = db::ColumnType::fromDeclared(vrsta);
     const QString tekst = args.in(u"Value"_qs).toString();
-    QVariant vrijednost;
+    // An empty value is an empty text, which a number column takes as 0 (as the server converts it).
+    QVariant vrijednost = t.isNumber() ? QVariant(0) : QVariant(QString());
     if (!tekst.isEmpty()) {
         if (t.isNumber()) {
             bool ok = false;

@@ -8,6 +8,7 @@ namespace embedded {
 
 namespace {
 
+// The most hits the list shows; one more is read so that it can tell the user they were cut.
 constexpr int kNajviseNadjenih = 10000;
 
 // The text as a LIKE pattern that matches it anywhere, its own "%" and "_" taken literally.
@@ -31,7 +32,7 @@ void trazi(db::Connection& c, db::ProcArgs& args, db::ResultSet& result)
                      "OR artikl LIKE ? ESCAPE '\\' "
                      "OR id IN (SELECT ArtiklId FROM Artikli_Pojmovi WHERE Pojam LIKE ? ESCAPE '\\') "
                      "ORDER BY id LIMIT ?"_qs,
-                     {u, u, u, u, kNajviseNadjenih});
+                     {u, u, u, u, kNajviseNadjenih + 1});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -60,6 +61,40 @@ void pratiRed(QAbstractItemView* pogled, db::DatasetModel* model, std::function<
                              QMetaObject::invokeMethod(pogled, pokazi, Qt::QueuedConnection);
                      });
     pokazi();
+}
+
+OdabirServera::OdabirServera(ServerModel* model, QItemSelectionModel* odabir) : QObject(odabir), m_model(model), m_odabir(odabir)
+{
+    // A change is taken when the events of the gesture are done (the keys of rows not loaded are
+    // then read at once), or sooner when a command asks for it.
+    const auto promjena = [this] {
+        m_zastario = true;
+        if (m_zakazano) return;
+        m_zakazano = true;
+        QTimer::singleShot(0, this, [this] {
+            m_zakazano = false;
+            if (m_zastario) snimi();
+        });
+    };
+    connect(odabir, &QItemSelectionModel::selectionChanged, this, promjena);
+    connect(model, &QAbstractItemModel::modelReset, this, promjena);
+}
+
+void OdabirServera::snimi()
+{
+    m_zastario = false;
+    m_trenutni = m_model->snimiOdabir(odabraniRasponi(m_odabir->selection()));
+}
+
+ServerModel::OdabirPtr OdabirServera::trenutni()
+{
+    if (m_zastario || !m_trenutni) snimi();
+    return m_trenutni;
+}
+
+void OdabirServera::izvrsi(ServerModel::Posao posao, QObject* kontekst, ServerModel::Gotovo gotovo)
+{
+    m_model->izvrsiNadOdabirom(trenutni(), std::move(posao), kontekst, std::move(gotovo));
 }
 
 }  // namespace ui

@@ -1,10 +1,14 @@
 #pragma once
+#include "ui/ServerModel.h"
+
 #include <QItemSelection>
+#include <QObject>
 #include <QList>
 #include <QPair>
 #include <functional>
 
 class QAbstractItemView;
+class QItemSelectionModel;
 
 namespace db {
 class DatasetModel;
@@ -20,5 +24,27 @@ QList<QPair<int, int>> odabraniRasponi(const QItemSelection& s);
 // back. `greska` shows what a failed edit in the view says. Every connection is made on
 // `pogled`, so disconnecting the model from it undoes them.
 void pratiRed(QAbstractItemView* pogled, db::DatasetModel* model, std::function<void(const QString&)> greska);
+
+// What the user selected in a view over a server model (the view's rows being the model's),
+// named by key as the list showed it when the selection was made: never by rows read when a
+// command runs, when the list may have changed on the server.
+class OdabirServera : public QObject {
+    Q_OBJECT
+public:
+    OdabirServera(ServerModel* model, QItemSelectionModel* odabir);
+    // The selection as it is now.
+    ServerModel::OdabirPtr trenutni();
+    // Work over the selection's keys in the model's worker (see ServerModel::izvrsiNadOdabirom).
+    void izvrsi(ServerModel::Posao posao, QObject* kontekst, ServerModel::Gotovo gotovo);
+
+private:
+    void snimi();
+
+    ServerModel* m_model;
+    QItemSelectionModel* m_odabir;
+    ServerModel::OdabirPtr m_trenutni;
+    bool m_zastario = true;
+    bool m_zakazano = false;
+};
 
 }  // namespace ui

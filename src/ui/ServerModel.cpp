@@ -34,6 +34,23 @@ ServerModel::Filter& ServerModel::Filter::slicno(const QString& stupac, const QS
     return *this;
 }
 
+namespace {
+
+// A LIKE pattern (escape "\\") of the rows that start with the text, each character of it literal.
+QString uzorakPocetka(const QString& tekst)
+{
+    QString t = tekst;
+    t.replace(u'\\', u"\\\\"_qs).replace(u'%', u"\\%"_qs).replace(u'_', u"\\_"_qs).replace(u'[', u"\\["_qs);
+    return t + u'%';
+}
+
+}  // namespace
+
+ServerModel::Filter& ServerModel::Filter::pocinje(const QString& stupac, const QString& tekst)
+{
+    return slicno(stupac, uzorakPocetka(tekst));
+}
+
 db::Connection& ServerModel::RadnikVeza::otvorena()
 {
     if (!otvorenaOvdje) {
@@ -217,7 +234,7 @@ QString ServerModel::where(QVariantList& params) const
         params << QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(m_filter.m_kljucevi)).toJson(QJsonDocument::Compact));
     }
     for (const auto& s : m_filter.m_slicno) {
-        uvjeti << m_stupci.at(indeksStupca(s.first)).izraz + u" LIKE ?"_qs;
+        uvjeti << m_stupci.at(indeksStupca(s.first)).izraz + u" LIKE ? ESCAPE '\\'"_qs;
         params << s.second;
     }
     return uvjeti.isEmpty() ? QString() : u" WHERE "_qs + uvjeti.join(u" AND "_qs);
@@ -301,61 +318,368 @@ void ServerModel::ucitajRedove(const QList<int>& redovi) const
         if (row >= 0 && row < m_broj && !redak(row)) trazi(row / kVelicinaStranice);
 }
 
-void ServerModel::izvrsiNadRedovima(const QList<QPair<int, int>>& rasponi, Posao posao, QObject* kontekst, Gotovo gotovo)
+QVariantList ServerModel::Odabir::kljucevi(bool* poznati) const
 {
-    // Each range is taken from the pages when they hold it whole, else read as one statement.
+    QMutexLocker l(&m_mutex);
+    const bool da = m_poznati && m_greska.isEmpty();
+    if (poznati) *poznati = da;
+    return da ? m_kljucevi : QVariantList();
+}
+
+QString ServerModel::Odabir::greska() const
+{
+    QMutexLocker l(&m_mutex);
+    return m_greska;
+}
+
+void ServerModel::uRadnika(std::function<void()> fn)
+{
+    ++m_naCekanju;
+    QMetaObject::invokeMethod(m_radnik, std::move(fn), Qt::QueuedConnection);
+}
+
+namespace {
+
+QString porukaIznimke(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+}  // namespace
+
+ServerModel::OdabirPtr ServerModel::snimiOdabir(const QList<QPair<int, int>>& rasponi)
+{
+    // Each range is taken from the pages when they hold it whole, else read as one statement and
+    // checked against the rows that were loaded.
     struct Dio {
-        QVariantList kljucevi;   // loaded
-        QString sql;             // else this reads them
+        QVariantList kljucevi;                    // loaded
+        QString sql;                              // else this reads them
         QVariantList params;
+        QList<QPair<int, QVariant>> vidjeni;      // (place in the range, key) of its loaded rows
     };
+    auto odabir = std::make_shared<Odabir>();
     QList<Dio> dijelovi;
+    bool citati = false;
     for (const auto& [prvi, zadnji] : rasponi) {
         const int a = std::max(prvi, 0), b = std::min(zadnji, m_broj - 1);
         if (a > b) continue;
+        odabir->m_brojRedova += b - a + 1;
         Dio d;
         bool sve = m_indeksKljuca >= 0;
-        for (int row = a; sve && row <= b; ++row) {
-            const db::Row* r = redak(row);
-            if (!r) sve = false;
-            else d.kljucevi << r->value(m_indeksKljuca);
+        // Page by page: a range of a million rows is not walked row by row here.
+        for (int st = a / kVelicinaStranice; st <= b / kVelicinaStranice; ++st) {
+            const auto it = m_stranice.constFind(st);
+            const int od = std::max(a, st * kVelicinaStranice), doo = std::min(b, (st + 1) * kVelicinaStranice - 1);
+            if (it == m_stranice.cend() || m_indeksKljuca < 0 || it->redovi.size() <= doo - st * kVelicinaStranice) {
+                sve = false;
+                continue;
+            }
+            for (int row = od; row <= doo; ++row) {
+                const QVariant k = it->redovi.at(row - st * kVelicinaStranice).value(m_indeksKljuca);
+                d.kljucevi << k;
+                d.vidjeni.append({row - a, k});
+            }
         }
         if (!sve) {
             d.kljucevi.clear();
             d.sql = upitKljuceva(a, qint64(b) - a + 1, &d.params);
+            citati = true;
+        } else {
+            d.vidjeni.clear();
         }
         dijelovi << d;
     }
-    ++m_naCekanju;
+    if (!citati) {
+        for (const Dio& d : std::as_const(dijelovi)) odabir->m_kljucevi << d.kljucevi;
+        odabir->m_poznati = true;
+        return odabir;
+    }
+    QVariantList pb;
+    const QString brojSql = upitBroja(&pb);
+    const int broj = m_broj;
+    const QString promjena = m_porukaPromjene;
+    std::weak_ptr<Odabir> slab = odabir;
+    const auto veza = m_radnikVeza;
+    uRadnika([this, veza, slab, dijelovi, brojSql, pb, broj, promjena] {
+        if (auto o = slab.lock()) {
+            QVariantList kljucevi;
+            QString greska;
+            try {
+                db::Connection& c = veza->otvorena();
+                for (const Dio& d : dijelovi) {
+                    if (d.sql.isEmpty()) {
+                        kljucevi << d.kljucevi;
+                        continue;
+                    }
+                    const qsizetype pocetak = kljucevi.size();
+                    const db::ResultSet rs = c.query(d.sql, d.params);
+                    kljucevi.reserve(kljucevi.size() + rs.size());
+                    for (int r = 0; r < rs.size(); ++r) kljucevi.append(rs.value(r, 0));
+                    for (const auto& [mjesto, k] : d.vidjeni)
+                        if (pocetak + mjesto >= kljucevi.size() || kljucevi.at(pocetak + mjesto) != k) greska = promjena;
+                }
+                if (greska.isEmpty() && c.scalar(brojSql, pb).toLongLong() != broj) greska = promjena;
+            } catch (const std::exception& e) {
+                greska = porukaIznimke(e);
+            }
+            QMutexLocker l(&o->m_mutex);
+            o->m_greska = greska;
+            if (greska.isEmpty()) o->m_kljucevi = std::move(kljucevi);
+            o->m_poznati = true;
+        }
+        QMetaObject::invokeMethod(this, [this] { gotovZahtjev(); }, Qt::QueuedConnection);
+    });
+    return odabir;
+}
+
+void ServerModel::izvrsiNadOdabirom(const OdabirPtr& odabir, Posao posao, QObject* kontekst, Gotovo gotovo)
+{
     const auto veza = m_radnikVeza;
     QPointer<QObject> ctx(kontekst);
-    QMetaObject::invokeMethod(m_radnik, [this, veza, dijelovi, posao = std::move(posao), ctx, gotovo = std::move(gotovo)] {
-        auto kljucevi = std::make_shared<QVariantList>();
+    const OdabirPtr o = odabir ? odabir : std::make_shared<Odabir>();
+    if (!odabir) o->m_poznati = true;
+    uRadnika([this, veza, o, posao = std::move(posao), ctx, gotovo = std::move(gotovo)] {
+        QVariantList kljucevi;
+        QVariant rezultat;
+        QString greska;
+        {
+            // The read was queued before this: it is done.
+            QMutexLocker l(&o->m_mutex);
+            greska = o->m_poznati ? o->m_greska : m_porukaPromjene;
+            if (greska.isEmpty()) kljucevi = o->m_kljucevi;
+        }
+        if (greska.isEmpty()) {
+            try {
+                rezultat = posao(veza->otvorena(), kljucevi);
+            } catch (const std::exception& e) {
+                greska = porukaIznimke(e);
+            }
+        }
+        if (!greska.isEmpty()) rezultat = QVariant();
+        QMetaObject::invokeMethod(this, [this, ctx, gotovo, rezultat, kljucevi = std::move(kljucevi), greska] {
+            if (ctx && gotovo) gotovo(rezultat, kljucevi, greska);
+            gotovZahtjev();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void ServerModel::uPozadini(std::function<QVariant(db::Connection&)> posao, QObject* kontekst,
+                            std::function<void(const QVariant&, const QString&)> gotovo)
+{
+    const auto veza = m_radnikVeza;
+    QPointer<QObject> ctx(kontekst);
+    uRadnika([this, veza, posao = std::move(posao), ctx, gotovo = std::move(gotovo)] {
         QVariant rezultat;
         QString greska;
         try {
-            db::Connection& c = veza->otvorena();
-            for (const Dio& d : dijelovi) {
-                if (d.sql.isEmpty()) {
-                    *kljucevi << d.kljucevi;
-                    continue;
-                }
-                const db::ResultSet rs = c.query(d.sql, d.params);
-                kljucevi->reserve(kljucevi->size() + rs.size());
-                for (int r = 0; r < rs.size(); ++r) kljucevi->append(rs.value(r, 0));
-            }
-            rezultat = posao(c, *kljucevi);
-        } catch (const db::DbError& e) {
-            greska = e.message();
+            rezultat = posao(veza->otvorena());
         } catch (const std::exception& e) {
-            greska = QString::fromLocal8Bit(e.what());
+            greska = porukaIznimke(e);
         }
-        if (!greska.isEmpty()) rezultat = QVariant();
-        QMetaObject::invokeMethod(this, [this, ctx, gotovo, rezultat, kljucevi, greska] {
-            if (ctx && gotovo) gotovo(rezultat, *kljucevi, greska);
+        QMetaObject::invokeMethod(this, [this, ctx, gotovo, rezultat, greska] {
+            if (ctx && gotovo) gotovo(rezultat, greska);
             gotovZahtjev();
         }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    });
+}
+
+QString ServerModel::izrazSorta() const
+{
+    return m_sortStupac < 0 ? izrazKljuca() : m_stupci.at(m_sortStupac).izraz;
+}
+
+QString ServerModel::uvjetPolozaja(bool prije, const QVariant& v, const QVariant& k, QVariantList& p, bool ukljucivo) const
+{
+    const QString kljuc = izrazKljuca();
+    const QString sort = izrazSorta();
+    const bool silazno = m_sortStupac >= 0 && m_sortSmjer == Qt::DescendingOrder;
+    // The key: before it, at it and after (ukljucivo), or only after.
+    const QString kljucPrije = u" < ?"_qs, kljucPoslije = ukljucivo ? u" >= ?"_qs : u" > ?"_qs;
+    if (sort == kljuc) {
+        p << k;
+        if (!silazno) return kljuc + (prije ? kljucPrije : kljucPoslije);
+        return kljuc + (prije ? u" > ?"_qs : (ukljucivo ? u" <= ?"_qs : u" < ?"_qs));
+    }
+    // Nulls come first going up and last going down, on both databases; the key goes up after.
+    if (v.isNull()) {
+        p << k;
+        if (!silazno)
+            return prije ? u"("_qs + sort + u" IS NULL AND "_qs + kljuc + kljucPrije + u")"_qs
+                         : u"("_qs + sort + u" IS NOT NULL OR "_qs + kljuc + kljucPoslije + u")"_qs;
+        return prije ? u"("_qs + sort + u" IS NOT NULL OR "_qs + kljuc + kljucPrije + u")"_qs
+                     : u"("_qs + sort + u" IS NULL AND "_qs + kljuc + kljucPoslije + u")"_qs;
+    }
+    // "sort <= v AND (sort < v OR key < k)" reads one range of an index on the sort column.
+    p << v << v << k;
+    const QString manje = silazno ? u" > ?"_qs : u" < ?"_qs;
+    const QString manjeJednako = silazno ? u" >= ?"_qs : u" <= ?"_qs;
+    const QString vece = silazno ? u" < ?"_qs : u" > ?"_qs;
+    const QString veceJednako = silazno ? u" <= ?"_qs : u" >= ?"_qs;
+    if (prije) {
+        const QString nule = silazno ? QString() : sort + u" IS NULL OR "_qs;
+        return u"("_qs + nule + u"("_qs + sort + manjeJednako + u" AND ("_qs + sort + manje + u" OR "_qs + kljuc + kljucPrije + u")))"_qs;
+    }
+    const QString nule = silazno ? sort + u" IS NULL OR "_qs : QString();
+    return u"("_qs + nule + u"("_qs + sort + veceJednako + u" AND ("_qs + sort + vece + u" OR "_qs + kljuc + kljucPoslije + u")))"_qs;
+}
+
+QString ServerModel::upitPocetka(int stupac, const QString& tekst, const QVariant& vrijednost, const QVariant& kljuc,
+                                 bool ukljucivo, QVariantList* params) const
+{
+    const QString uzorak = uzorakPocetka(tekst);
+    const bool glavna = samoGlavna(true) && m_stupci.at(stupac).izraz.startsWith(m_prefiksBroja);
+    const QString izvor = glavna ? m_izvorBroja : m_izvor;
+    // The first match after the current row (n = 0), else the first from the top (n = 1): one statement.
+    const auto grana = [&](int n, bool odTekuceg, QVariantList& p) {
+        QString w = where(p);
+        w += (w.isEmpty() ? u" WHERE "_qs : u" AND "_qs) + m_stupci.at(stupac).izraz + u" LIKE ? ESCAPE '\\'"_qs;
+        p << uzorak;
+        if (odTekuceg) w += u" AND "_qs + uvjetPolozaja(false, vrijednost, kljuc, p, ukljucivo);
+        return u"SELECT * FROM ("_qs
+               + m_veza.dialect().page(u"SELECT %1 AS n, "_qs.arg(n) + izrazKljuca() + u" AS k, "_qs + izrazSorta() + u" AS s FROM "_qs
+                                           + izvor + w,
+                                       orderBy(), 0, 1, p)
+               + u") g%1"_qs.arg(n);
+    };
+    QVariantList p;
+    QString sql;
+    if (kljuc.isValid()) {
+        const QString prvi = grana(0, true, p);
+        const QString drugi = grana(1, false, p);
+        sql = m_veza.dialect().isSqlServer() ? u"SELECT TOP 1 k, s FROM ("_qs + prvi + u" UNION ALL "_qs + drugi + u") u ORDER BY n"_qs
+                                             : u"SELECT k, s FROM ("_qs + prvi + u" UNION ALL "_qs + drugi + u") u ORDER BY n LIMIT 1"_qs;
+    } else {
+        sql = u"SELECT k, s FROM "_qs + grana(1, false, p).mid(QStringLiteral("SELECT * FROM ").size());
+    }
+    if (params) *params = p;
+    return sql;
+}
+
+QString ServerModel::upitPolozaja(const QVariant& vrijednost, const QVariant& kljuc, QVariantList* params) const
+{
+    QVariantList p;
+    QString w = where(p);
+    w += (w.isEmpty() ? u" WHERE "_qs : u" AND "_qs) + uvjetPolozaja(true, vrijednost, kljuc, p);
+    const QString sql = u"SELECT COUNT(*) FROM "_qs + (samoGlavna(true) ? m_izvorBroja : m_izvor) + w;
+    if (params) *params = p;
+    return sql;
+}
+
+QString ServerModel::upitReda(const QVariant& kljuc, QVariantList* params) const
+{
+    QVariantList p;
+    QString w = where(p);
+    w += (w.isEmpty() ? u" WHERE "_qs : u" AND "_qs) + izrazKljuca() + u" = ?"_qs;
+    p << kljuc;
+    const QString sql = u"SELECT "_qs + izrazSorta() + u" FROM "_qs + (samoGlavna(true) ? m_izvorBroja : m_izvor) + w;
+    if (params) *params = p;
+    return sql;
+}
+
+void ServerModel::nadjiRedove(const QVariantList& kljucevi, QObject* kontekst, std::function<void(const QList<int>&)> gotovo)
+{
+    struct Upit {
+        QString red;   // the row's sort value, when it is listed
+        QVariantList pr;
+    };
+    QList<Upit> upiti;
+    for (const QVariant& k : kljucevi) {
+        Upit u;
+        u.red = upitReda(k, &u.pr);
+        upiti << u;
+    }
+    // The count's statement is made for each found row in the worker: its value comes from there.
+    auto polozaj = [this](const QVariant& v, const QVariant& k, QVariantList& p) { return upitPolozaja(v, k, &p); };
+    // Built here (the model's state belongs to this thread) for every key and a null and a non-null
+    // value; the worker picks the one the row's value needs and binds it.
+    QList<QPair<QString, QVariantList>> saNulom, bezNule;
+    for (const QVariant& k : kljucevi) {
+        QVariantList p1, p2;
+        saNulom.append({polozaj(QVariant(), k, p1), p1});
+        bezNule.append({polozaj(QVariant(0), k, p2), p2});
+    }
+    const quint64 gen = m_gen;
+    const auto veza = m_radnikVeza;
+    QPointer<QObject> ctx(kontekst);
+    uRadnika([this, veza, upiti, saNulom, bezNule, ctx, gotovo = std::move(gotovo), gen, jednako = (izrazKljuca() == izrazSorta())] {
+        QList<int> redovi;
+        try {
+            db::Connection& c = veza->otvorena();
+            for (int i = 0; i < upiti.size(); ++i) {
+                const db::ResultSet rs = c.query(upiti.at(i).red, upiti.at(i).pr);
+                if (rs.isEmpty()) {
+                    redovi << -1;
+                    continue;
+                }
+                const QVariant v = rs.value(0, 0);
+                auto [sql, p] = (v.isNull() && !jednako) ? saNulom.at(i) : bezNule.at(i);
+                // The row's value in place of the placeholder: the condition's values come last.
+                if (!v.isNull() && !jednako) {
+                    const qsizetype n = p.size();
+                    p[n - 3] = v;
+                    p[n - 2] = v;
+                }
+                redovi << int(c.scalar(sql, p).toLongLong());
+            }
+        } catch (const std::exception&) {
+            redovi.clear();
+        }
+        QMetaObject::invokeMethod(this, [this, ctx, gotovo, redovi, gen] {
+            if (ctx && gotovo && gen == m_gen && !redovi.isEmpty()) gotovo(redovi);
+            gotovZahtjev();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void ServerModel::traziPocetak(int stupac, const QString& tekst, int odReda, bool iza, QObject* kontekst,
+                               std::function<void(int)> gotovo)
+{
+    if (stupac < 0 || stupac >= m_stupci.size() || tekst.isEmpty()) return;
+    const quint64 pretraga = ++m_pretraga;
+    QVariant kljuc, vrijednost;
+    if (const db::Row* r = redak(odReda); r && m_indeksKljuca >= 0) {
+        kljuc = r->value(m_indeksKljuca);
+        vrijednost = m_sortStupac < 0 ? kljuc : r->value(m_indeksi.value(m_sortStupac, -1));
+    }
+    QVariantList p, pp0, pp1;
+    // "After" is at or after when the current row may itself be the match.
+    const QString nadji = upitPocetka(stupac, tekst, vrijednost, kljuc, !iza, &p);
+    // The rows before the found one, for a null and for a non-null sort value (bound in the worker).
+    const QString prijeNule = upitPolozaja(QVariant(), QVariant(0), &pp0);
+    const QString prije = upitPolozaja(QVariant(0), QVariant(0), &pp1);
+    const bool poKljucu = izrazSorta() == izrazKljuca();
+    const quint64 gen = m_gen;
+    const auto veza = m_radnikVeza;
+    QPointer<QObject> ctx(kontekst);
+    m_pretragaRadnik->store(pretraga);
+    uRadnika([this, veza, trenutnaPretraga = m_pretragaRadnik, nadji, p, prijeNule, prije, pp0, pp1, poKljucu, ctx, gotovo = std::move(gotovo), gen, pretraga] {
+        int red = -1;
+        if (pretraga == trenutnaPretraga->load()) {
+            try {
+                db::Connection& c = veza->otvorena();
+                const db::ResultSet rs = c.query(nadji, p);
+                if (!rs.isEmpty()) {
+                    const QVariant k = rs.value(0, 0), v = rs.value(0, 1);
+                    const bool nula = v.isNull() && !poKljucu;
+                    QVariantList pp = nula ? pp0 : pp1;
+                    const qsizetype n = pp.size();
+                    if (!nula && !poKljucu) {
+                        pp[n - 3] = v;
+                        pp[n - 2] = v;
+                    }
+                    pp[n - 1] = k;
+                    red = int(c.scalar(nula ? prijeNule : prije, pp).toLongLong());
+                }
+            } catch (const std::exception&) {
+                red = -1;
+            }
+        }
+        QMetaObject::invokeMethod(this, [this, ctx, gotovo, red, gen, pretraga] {
+            if (ctx && gotovo && gen == m_gen && pretraga == m_pretraga) gotovo(red);
+            gotovZahtjev();
+        }, Qt::QueuedConnection);
+    });
 }
 
 void ServerModel::pokreni()

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSet>
 #include <QVariant>
 #include <atomic>
@@ -37,8 +38,10 @@ public:
         Filter& jednako(const QString& stupac, const QVariant& vrijednost);
         // The key is one of these (an empty list lets no row through).
         Filter& kljucevi(const QVariantList& kljucevi);
-        // The column LIKE the pattern, as given ("%dio%").
+        // The column LIKE the pattern, as given ("%dio%"), "\\" escaping the character after it.
         Filter& slicno(const QString& stupac, const QString& uzorak);
+        // The column starts with the text, every character of it taken literally.
+        Filter& pocinje(const QString& stupac, const QString& tekst);
         bool isEmpty() const { return m_jednako.isEmpty() && !m_imaKljuceve && m_slicno.isEmpty(); }
         const QList<QPair<QString, QVariant>>& jednakosti() const { return m_jednako; }
         const QList<QPair<QString, QString>>& slicnosti() const { return m_slicno; }
@@ -67,6 +70,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    const QList<Stupac>& stupci() const { return m_stupci; }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Sort by a shown column (-1: by the key only); the key always follows.
@@ -107,14 +111,56 @@ public:
     // Processes events until nothing is pending (true) or `ms` have passed (false).
     bool cekaj(int ms = 30000);
 
-    // Work over chosen rows. The keys of the rows in `rasponi` (first and last row of each, in this
-    // order, no row twice) are taken from the loaded pages here and read in the worker, with the
-    // current filter and sort, for the rows not loaded; then `posao` runs in the worker on the
-    // model's connection with those keys, and `gotovo` gets its result here (or the error message;
-    // the result is then invalid). Nothing of it blocks the window. `kontekst` gone: `gotovo` is not called.
+    // A selection named by key: the keys of the chosen rows as the list showed them. Rows loaded
+    // when it is made give their keys at once; a range with rows not loaded is read in the worker
+    // right away, with the filter and sort of that moment, and checked against what the list showed
+    // (its count and the keys of the loaded rows at their places): a list that had changed makes
+    // the selection stale, and work over it changes nothing.
+    class Odabir {
+    public:
+        int brojRedova() const { return m_brojRedova; }
+        // The keys in selection order; empty, with *poznati false, while they are being read or
+        // when the selection is stale.
+        QVariantList kljucevi(bool* poznati = nullptr) const;
+        // Why work over it is refused (stale, or the read failed); empty while it is sound.
+        QString greska() const;
+
+    private:
+        friend class ServerModel;
+        mutable QMutex m_mutex;
+        QVariantList m_kljucevi;
+        bool m_poznati = false;
+        QString m_greska;
+        int m_brojRedova = 0;
+    };
+    using OdabirPtr = std::shared_ptr<Odabir>;
+
+    // The rows in `rasponi` (first and last row of each, in selection order, no row twice).
+    OdabirPtr snimiOdabir(const QList<QPair<int, int>>& rasponi);
+    // What a stale selection says.
+    void postaviPorukuPromjene(const QString& poruka) { m_porukaPromjene = poruka; }
+    const QString& porukaPromjene() const { return m_porukaPromjene; }
+
+    // Work over a selection: `posao` runs in the worker on the model's connection with the
+    // selection's keys (after their read), and `gotovo` gets its result here, or the error message
+    // (a stale selection's included; the result is then invalid). Nothing of it blocks the window.
+    // `kontekst` gone: `gotovo` is not called.
     using Posao = std::function<QVariant(db::Connection& veza, const QVariantList& kljucevi)>;
     using Gotovo = std::function<void(const QVariant& rezultat, const QVariantList& kljucevi, const QString& greska)>;
-    void izvrsiNadRedovima(const QList<QPair<int, int>>& rasponi, Posao posao, QObject* kontekst, Gotovo gotovo);
+    void izvrsiNadOdabirom(const OdabirPtr& odabir, Posao posao, QObject* kontekst, Gotovo gotovo);
+    // Any work on the model's connection in the worker, in turn with the reads.
+    void uPozadini(std::function<QVariant(db::Connection& veza)> posao, QObject* kontekst,
+                   std::function<void(const QVariant& rezultat, const QString& greska)> gotovo);
+
+    // Where these keys are now, with the current filter and sort (-1: not listed), found by key in
+    // the worker; `gotovo` gets them in the same order, unless the list changed meanwhile.
+    void nadjiRedove(const QVariantList& kljucevi, QObject* kontekst, std::function<void(const QList<int>& redovi)> gotovo);
+    // The first row at or after `odReda` (after it when `iza`; from the top when it is not loaded)
+    // whose column `stupac` starts with `tekst` (case as the database compares), from the top again
+    // when none follows: found by one query in the worker and placed by a count. `gotovo` gets the
+    // row, or -1; it is not called when the list changed or a newer search began.
+    void traziPocetak(int stupac, const QString& tekst, int odReda, bool iza, QObject* kontekst, std::function<void(int red)> gotovo);
+
     // Asks for the pages of these rows (those not loaded yet).
     void ucitajRedove(const QList<int>& redovi) const;
 
@@ -123,6 +169,15 @@ public:
     QString upitStranice(int stranica, QVariantList* params = nullptr) const;
     // The keys of `broj` rows from row `od` on.
     QString upitKljuceva(qint64 od, qint64 broj, QVariantList* params = nullptr) const;
+    // The first key (k) and its sort value (s) whose column starts with `tekst`: after the row of
+    // `kljuc` with sort value `vrijednost` (that row too when `ukljucivo`) and else from the top,
+    // when `kljuc` is valid; from the top when not.
+    QString upitPocetka(int stupac, const QString& tekst, const QVariant& vrijednost, const QVariant& kljuc, bool ukljucivo,
+                        QVariantList* params = nullptr) const;
+    // The number of rows before the row of `kljuc` whose sort value is `vrijednost`.
+    QString upitPolozaja(const QVariant& vrijednost, const QVariant& kljuc, QVariantList* params = nullptr) const;
+    // The sort column's value of the row of `kljuc` (no row: not listed).
+    QString upitReda(const QVariant& kljuc, QVariantList* params = nullptr) const;
 
 signals:
     // The count arrived (the rows were reset).
@@ -152,6 +207,14 @@ private:
     QString where(QVariantList& params) const;
     QString orderBy() const;
     QString izrazKljuca() const;
+    // The sort column's expression; the key when the list is sorted by the key only.
+    QString izrazSorta() const;
+    // The rows before (prije) or at and after the row of `kljuc` with sort value `vrijednost`.
+    // Not `ukljucivo`: after, without the row itself.
+    QString uvjetPolozaja(bool prije, const QVariant& vrijednost, const QVariant& kljuc, QVariantList& params,
+                          bool ukljucivo = true) const;
+    // Queues fn for the worker, counted as pending until its answer has been handled here.
+    void uRadnika(std::function<void()> fn);
     // The conditions (and with iSort the sort) name only columns of the main table.
     bool samoGlavna(bool iSort) const;
     void promjena();
@@ -193,6 +256,9 @@ private:
     bool m_bilaOtvorena = false;
     QThread* m_nit = nullptr;
     QObject* m_radnik = nullptr;
+    QString m_porukaPromjene = QStringLiteral("Popis se promijenio od odabira. Osvježite popis i odaberite ponovno.");
+    quint64 m_pretraga = 0;   // the newest incremental search
+    std::shared_ptr<std::atomic<quint64>> m_pretragaRadnik = std::make_shared<std::atomic<quint64>>(0);   // the worker skips older ones
 };
 
 }  // namespace ui

@@ -32,7 +32,8 @@ using namespace lista;
 namespace {
 
 const QString kSpremljeno = u"Korisnički prilagođeni izgled je uspješno spremljen!"_qs;
-const QString kOprez = u"Oprez! Želite li obrisati sve izmjene izgleda koje ste napravili u programu?"_qs;
+const QString kOprez =
+    u"Oprez! Želite li vratiti izvorni izgled popisa artikala? Izmjene izgleda ovog popisa bit će obrisane, a popis zatvoren."_qs;
 
 // The grid column of a field (or of its layout name when the field has two columns).
 int stupac(const char* oznaka)
@@ -197,26 +198,23 @@ void TstOnlineIzgled::spremanjeIVracanje()
     QCOMPARE(t.g->obavijesti, QStringList{kSpremljeno});
     QCOMPARE(t.g->upozorenja, QStringList());
 
-    // Closed and opened again: the same columns, sort and filter, read with one count and one page.
+    // Closed and opened again: the same columns and sort, read with one count and one page. The
+    // filter stays in the file, but showing the list clears the filter: every article is listed.
     t.g->closeAllTabs();
     QVERIFY(!t.g->GPage->findChild<TFOnline*>());
     t.uzmiNaredbe();
     f = t.otvori();
     QVERIFY(f);
     QVERIFY(stanje(f) == spremljeno);
-    QVariantList p2;
-    QCOMPARE(f->model()->upitBroja(&p2), broj);
-    QCOMPARE(p2, p);
-    QCOMPARE(f->model()->rowCount(), redova);
-    QCOMPARE(f->filtrirano(), !filter.isEmpty());
-    QCOMPARE(t.uzmiNaredbe(), (QStringList{broj, f->model()->upitStranice(0)}));
-    // The restored filter is the list's own: Esc asks and clears it.
-    if (!filter.isEmpty()) {
-        t.g->odgovori = {true};
-        f->IskljuciFilter();
-        cekaj(f);
-        QCOMPARE(f->model()->upitBroja(), t.upitBroja(u"Varijanta = 0"_qs));
-    }
+    QCOMPARE(f->model()->upitBroja(), t.upitBroja(u"Varijanta = 0"_qs));
+    QVERIFY(!f->filtrirano());
+    QCOMPARE(t.uzmiNaredbe(), (QStringList{f->model()->upitBroja(), f->model()->upitStranice(0)}));
+    QSettings ini(datotekaIzgleda(), QSettings::IniFormat);
+    const std::optional<ui::ServerModel::Filter> uDatoteci = ui::IzgledTablice::ucitajFilter(ini, u"FOnline.grid"_qs);
+    QCOMPARE(uDatoteci.has_value() && !uDatoteci->isEmpty(), !filter.isEmpty());
+    // Esc without a filter asks nothing.
+    f->IskljuciFilter();
+    QCOMPARE(t.g->pitanja, QStringList());
 }
 
 void TstOnlineIzgled::spremanjeNeuspjelo()

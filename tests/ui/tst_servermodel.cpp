@@ -515,8 +515,8 @@ void TestServerModel::straniceNaObjeBaze_data()
     for (const auto& [baza, ime] : kObjeBaze) {
         const bool ss = baza == db::Backend::SqlServer;
         const QString od = ss ? u"dbo.[Artikli] a"_qs : u"\"Artikli\" a"_qs;
-        QTest::newRow(ime) << baza << u"SELECT COUNT(*) FROM "_qs + od + u" WHERE Varijanta = 0 AND a.artikl LIKE ?"_qs
-                           << u"SELECT a.id, a.artikl FROM "_qs + od + u" WHERE Varijanta = 0 AND a.artikl LIKE ? ORDER BY a.artikl DESC, a.id ASC "_qs
+        QTest::newRow(ime) << baza << u"SELECT COUNT(*) FROM "_qs + od + u" WHERE Varijanta = 0 AND a.artikl LIKE ? ESCAPE '\\'"_qs
+                           << u"SELECT a.id, a.artikl FROM "_qs + od + u" WHERE Varijanta = 0 AND a.artikl LIKE ? ESCAPE '\\' ORDER BY a.artikl DESC, a.id ASC "_qs
                                   + (ss ? u"OFFSET ? ROWS FETCH NEXT ? ROWS ONLY"_qs : u"LIMIT ? OFFSET ?"_qs);
     }
 }
@@ -611,7 +611,7 @@ void TestServerModel::kljuceviPrvoNaObjeBaze()
     QVariantList kljucevi;
     QString greska = u"-"_qs;
     QObject kontekst;
-    m.izvrsiNadRedovima({{10, zadnji}}, [](db::Connection&, const QVariantList& k) { return QVariant(int(k.size())); }, &kontekst,
+    m.izvrsiNadOdabirom(m.snimiOdabir({{10, zadnji}}), [](db::Connection&, const QVariantList& k) { return QVariant(int(k.size())); }, &kontekst,
                         [&](const QVariant&, const QVariantList& k, const QString& g) {
                             kljucevi = k;
                             greska = g;
@@ -661,8 +661,8 @@ void TestServerModel::posaoNadRedovima()
     QVariant rezultat;
     QString greska = u"-"_qs;
     QObject kontekst;
-    m->izvrsiNadRedovima(
-        rasponi,
+    m->izvrsiNadOdabirom(
+        m->snimiOdabir(rasponi),
         [&nit, &predani](db::Connection&, const QVariantList& k) {
             nit = QThread::currentThreadId();
             predani = k;
@@ -693,7 +693,7 @@ void TestServerModel::posaoKojiNeuspije()
     QVariant rezultat = 1;
     QString greska;
     QObject kontekst;
-    m->izvrsiNadRedovima({{0, 2}}, [](db::Connection& c, const QVariantList&) { return c.scalar(u"SELECT nema FROM NemaTablice"_qs); },
+    m->izvrsiNadOdabirom(m->snimiOdabir({{0, 2}}), [](db::Connection& c, const QVariantList&) { return c.scalar(u"SELECT nema FROM NemaTablice"_qs); },
                          &kontekst, [&](const QVariant& r, const QVariantList&, const QString& g) {
                              rezultat = r;
                              greska = g;
@@ -704,7 +704,7 @@ void TestServerModel::posaoKojiNeuspije()
 
     bool pozvan = false;
     auto* prolazni = new QObject;
-    m->izvrsiNadRedovima({{0, 2}}, [](db::Connection&, const QVariantList&) { return QVariant(1); }, prolazni,
+    m->izvrsiNadOdabirom(m->snimiOdabir({{0, 2}}), [](db::Connection&, const QVariantList&) { return QVariant(1); }, prolazni,
                          [&](const QVariant&, const QVariantList&, const QString&) { pozvan = true; });
     delete prolazni;
     QVERIFY(m->cekaj());
