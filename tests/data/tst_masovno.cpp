@@ -73,7 +73,10 @@ void TstMasovno::postavljanje_data()
     QTest::newRow("decimal number") << u"Artikli"_qs << u"Porez"_qs << u"Id"_qs << u"12.5"_qs << QVariant(12.5);
     QTest::newRow("text") << u"Artikli"_qs << u"OpcijaText1"_qs << u"Id"_qs << u"Crveno; 'plavo' -- zeleno"_qs
                           << QVariant(u"Crveno; 'plavo' -- zeleno"_qs);
-    QTest::newRow("empty value is empty") << u"Artikli"_qs << u"Garancija"_qs << u"Id"_qs << QString() << QVariant();
+    // An empty value is an empty text, never NULL: a number column takes 0, as the server converts it.
+    QTest::newRow("empty value in a number column") << u"Artikli"_qs << u"Garancija"_qs << u"Id"_qs << QString() << QVariant(0);
+    QTest::newRow("empty value in a NOT NULL column") << u"Artikli"_qs << u"ManufactureId"_qs << u"Id"_qs << QString() << QVariant(0);
+    QTest::newRow("empty value in a text column") << u"Artikli"_qs << u"OpcijaText1"_qs << u"Id"_qs << QString() << QVariant(u""_qs);
 }
 
 void TstMasovno::postavljanje()
