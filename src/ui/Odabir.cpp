@@ -5,7 +5,6 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -65,19 +64,10 @@ void pratiRed(QAbstractItemView* pogled, db::DatasetModel* model, std::function<
 
 OdabirServera::OdabirServera(ServerModel* model, QItemSelectionModel* odabir) : QObject(odabir), m_model(model), m_odabir(odabir)
 {
-    // A change is taken when the events of the gesture are done (the keys of rows not loaded are
-    // then read at once), or sooner when a command asks for it.
-    const auto promjena = [this] {
-        m_zastario = true;
-        if (m_zakazano) return;
-        m_zakazano = true;
-        QTimer::singleShot(0, this, [this] {
-            m_zakazano = false;
-            if (m_zastario) snimi();
-        });
-    };
-    connect(odabir, &QItemSelectionModel::selectionChanged, this, promjena);
-    connect(model, &QAbstractItemModel::modelReset, this, promjena);
+    // Taken when it is made: the keys of rows not loaded are read at once, before anybody can
+    // change the list between the selection and a command.
+    connect(odabir, &QItemSelectionModel::selectionChanged, this, &OdabirServera::snimi);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_zastario = true; });
 }
 
 void OdabirServera::snimi()

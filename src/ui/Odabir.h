@@ -43,8 +43,7 @@ private:
     ServerModel* m_model;
     QItemSelectionModel* m_odabir;
     ServerModel::OdabirPtr m_trenutni;
-    bool m_zastario = true;
-    bool m_zakazano = false;
+    bool m_zastario = true;   // the model was reset since
 };
 
 }  // namespace ui

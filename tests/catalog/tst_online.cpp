@@ -101,6 +101,12 @@ private slots:
     void tipkeAdministratora_data();
     void tipkeAdministratora();
     void stablaBrojeviIModeli();
+    void odabirPoKljucu_data();
+    void odabirPoKljucu();
+    void zastarjeliOdabir_data();
+    void zastarjeliOdabir();
+    void ponovniOdabirPoKljucu();
+    void cuvariOstavljajuUlaze();
 };
 
 void TstOnline::otvaranjeIzRibbona()
@@ -608,6 +614,222 @@ QSet<qint64> odabrani(TFOnline* f)
 }  // namespace
 
 Q_DECLARE_METATYPE(Rasponi)
+
+namespace {
+
+// 700 more articles, so that the list has rows beyond its first pages; every article has a review.
+void viseArtikala(Trgovina& t)
+{
+    t.execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+              "INSERT INTO Artikli (sifra, sifra1, artikl, KateId, PodKateId, Varijanta, Izdvajamo) "
+              "SELECT printf('OD%04d', i), printf('OD%04d', i), printf('Odabir %04d', i), 1, 2, 0, 0 FROM n"_qs);
+    t.execute(u"UPDATE Artikli SET Izdvajamo = 0"_qs);
+    t.execute(u"INSERT INTO ArtikliReview (Sifra, ArtiklId, Active) SELECT sifra, id, 1 FROM Artikli"_qs);
+}
+
+// The list sorted by name, as a click on the header sorts it.
+void poNazivu(TFOnline* f)
+{
+    f->grid->sortByColumn(5, Qt::AscendingOrder);
+    cekaj(f);
+}
+
+QList<qint64> redoslijedPoNazivu(Trgovina& t)
+{
+    return t.ids(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY artikl, id"_qs);
+}
+
+QSet<qint64> skup(const QList<qint64>& l)
+{
+    return QSet<qint64>(l.cbegin(), l.cend());
+}
+
+// Runs one of the list's commands over its selection and waits for its end.
+void izvrsiNaredbu(Trgovina& t, TFOnline* f, const QString& koja)
+{
+    if (koja == u"obriši"_qs) {
+        t.g->odgovori = {true};
+        f->Obrisi();
+    } else if (koja == u"postavi"_qs) {
+        f->KojePolje = u"Izdvajamo"_qs;
+        f->KojaVrijednost = u"1"_qs;
+        f->MyBatchExec();
+    } else {
+        t.g->odgovori = {true};
+        f->ObrisiPodredene(u"ArtikliReview"_qs);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!f->radi(), 30000);
+    cekaj(f);
+}
+
+// The articles the command reached.
+QSet<qint64> dosegnuti(Trgovina& t, const QString& koja, const QSet<qint64>& prije)
+{
+    if (koja == u"obriši"_qs) return prije - skup(t.ids(u"SELECT id FROM Artikli"_qs));
+    if (koja == u"postavi"_qs) return skup(t.ids(u"SELECT id FROM Artikli WHERE Izdvajamo = 1"_qs));
+    return prije - skup(t.ids(u"SELECT ArtiklId FROM ArtikliReview"_qs));
+}
+
+}  // namespace
+
+void TstOnline::odabirPoKljucu_data()
+{
+    QTest::addColumn<QString>("naredba");
+    QTest::addColumn<Rasponi>("rasponi");   // {-1, -1}: every row (Ctrl+A)
+    QTest::addColumn<bool>("ucitano");      // the rows' pages were read before they were selected
+    QTest::addColumn<QString>("promjena");  // what somebody else does between the selection and the command
+    const Rasponi tri{{400, 402}}, jedanaest{{400, 410}}, sve{{-1, -1}};
+    for (const QString& n : {u"obriši"_qs, u"postavi"_qs, u"podređeni"_qs}) {
+        for (const QString& p : {u"brisanje"_qs, u"umetanje"_qs, u"redoslijed"_qs}) {
+            QTest::addRow("%s, vidljivi redovi, %s", qPrintable(n), qPrintable(p)) << n << tri << true << p;
+            QTest::addRow("%s, neučitani redovi, %s", qPrintable(n), qPrintable(p)) << n << jedanaest << false << p;
+        }
+        QTest::addRow("%s, svi redovi, umetanje", qPrintable(n)) << n << sve << false << u"umetanje"_qs;
+        QTest::addRow("%s, svi redovi, brisanje", qPrintable(n)) << n << sve << false << u"brisanje"_qs;
+    }
+}
+
+// Whatever somebody else changes between the selection and the command, the command reaches the
+// articles the user selected, as the list showed them, and no other.
+void TstOnline::odabirPoKljucu()
+{
+    QFETCH(QString, naredba);
+    QFETCH(Rasponi, rasponi);
+    QFETCH(bool, ucitano);
+    QFETCH(QString, promjena);
+    Trgovina t;
+    viseArtikala(t);
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    poNazivu(f);
+    const QList<qint64> redoslijed = redoslijedPoNazivu(t);
+    QCOMPARE(f->model()->rowCount(), redoslijed.size());
+    QSet<qint64> odabrano;
+    QItemSelection s;
+    for (auto [a, b] : rasponi) {
+        if (a < 0) a = 0, b = int(redoslijed.size()) - 1;
+        if (ucitano) {
+            f->model()->ucitajRedove({a, b});
+            cekaj(f);
+            QVERIFY(f->model()->ucitano(a) && f->model()->ucitano(b));
+        } else {
+            QVERIFY(!f->model()->ucitano(b));
+        }
+        for (int r = a; r <= b; ++r) odabrano << redoslijed.at(r);
+        s.select(f->grid->model()->index(a, 0), f->grid->model()->index(b, 0));
+    }
+    f->grid->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    cekaj(f);
+
+    // The first two articles of the list go, three new ones come first, or five move to the end.
+    const QList<qint64> prvi = redoslijed.mid(0, 5);
+    if (promjena == u"brisanje"_qs) {
+        t.execute(u"DELETE FROM Artikli WHERE id IN (?, ?)"_qs, {prvi.at(0), prvi.at(1)});
+    } else if (promjena == u"umetanje"_qs) {
+        t.execute(u"INSERT INTO Artikli (sifra, sifra1, artikl, Varijanta, Izdvajamo) VALUES "
+                  "('N1', 'N1', '  Novi 1', 0, 0), ('N2', 'N2', '  Novi 2', 0, 0), ('N3', 'N3', '  Novi 3', 0, 0)"_qs);
+        t.execute(u"INSERT INTO ArtikliReview (Sifra, ArtiklId, Active) SELECT sifra, id, 1 FROM Artikli WHERE sifra LIKE 'N_'"_qs);
+    } else {
+        for (qint64 id : prvi) t.execute(u"UPDATE Artikli SET artikl = 'zzz ' || artikl WHERE id = ?"_qs, {id});
+    }
+    const QSet<qint64> postoje = skup(t.ids(u"SELECT id FROM Artikli"_qs));
+
+    izvrsiNaredbu(t, f, naredba);
+    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(dosegnuti(t, naredba, postoje), odabrano & postoje);
+}
+
+void TstOnline::zastarjeliOdabir_data()
+{
+    QTest::addColumn<QString>("naredba");
+    for (const QString& n : {u"obriši"_qs, u"postavi"_qs, u"podređeni"_qs}) QTest::newRow(qPrintable(n)) << n;
+}
+
+// The list changed on the server after it was read and before rows not read yet were selected:
+// the command says so and changes nothing. Rows the list shows are taken as shown.
+void TstOnline::zastarjeliOdabir()
+{
+    QFETCH(QString, naredba);
+    Trgovina t;
+    viseArtikala(t);
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    poNazivu(f);
+    const QList<qint64> redoslijed = redoslijedPoNazivu(t);
+    t.execute(u"DELETE FROM Artikli WHERE id IN (?, ?)"_qs, {redoslijed.at(0), redoslijed.at(1)});
+    const QSet<qint64> postoje = skup(t.ids(u"SELECT id FROM Artikli"_qs));
+
+    // From a row the list shows into rows it has not read.
+    QVERIFY(f->model()->ucitano(150) && !f->model()->ucitano(250));
+    f->grid->selectionModel()->select(QItemSelection(f->grid->model()->index(150, 0), f->grid->model()->index(250, 0)),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    cekaj(f);
+    izvrsiNaredbu(t, f, naredba);
+    QCOMPARE(t.g->upozorenja, QStringList{u"Popis artikala se promijenio od odabira. Osvježite popis i odaberite ponovno."_qs});
+    QCOMPARE(dosegnuti(t, naredba, postoje), QSet<qint64>());
+    QCOMPARE(skup(t.ids(u"SELECT id FROM Artikli"_qs)), postoje);
+
+    // Rows it shows: the articles it shows there, though the list may be out of date.
+    t.g->upozorenja.clear();
+    const QSet<qint64> pokazani{f->model()->kljuc(10).toLongLong(), f->model()->kljuc(11).toLongLong(), f->model()->kljuc(12).toLongLong()};
+    QVERIFY(!pokazani.contains(0));
+    f->grid->selectionModel()->select(QItemSelection(f->grid->model()->index(10, 0), f->grid->model()->index(12, 0)),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    cekaj(f);
+    izvrsiNaredbu(t, f, naredba);
+    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(dosegnuti(t, naredba, postoje), pokazani);
+}
+
+// After a change of fewer than 20 rows the same articles are selected again where the change
+// moved them (the list sorted by the changed column).
+void TstOnline::ponovniOdabirPoKljucu()
+{
+    Trgovina t;
+    viseArtikala(t);
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    f->grid->sortByColumn(13, Qt::AscendingOrder);   // Izdvajamo
+    cekaj(f);
+    QCOMPARE(f->grid->model()->headerData(13, Qt::Horizontal).toString(), u"Izdvajamo"_qs);
+    const QList<qint64> redoslijed = t.ids(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY Izdvajamo, id"_qs);
+    const QSet<qint64> kljucevi{redoslijed.at(3), redoslijed.at(4), redoslijed.at(7)};
+    QItemSelection s;
+    for (int r : {3, 4, 7}) s.select(f->grid->model()->index(r, 0), f->grid->model()->index(r, 0));
+    f->grid->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f->KojePolje = u"Izdvajamo"_qs;
+    f->KojaVrijednost = u"1"_qs;
+    f->MyBatchExec();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->radi(), 30000);
+    cekaj(f);
+    // The three went to the end of the list; they are selected there and nothing else is.
+    const int n = f->model()->rowCount();
+    QSet<int> redovi;
+    for (const QModelIndex& i : f->grid->selectionModel()->selectedRows()) redovi << i.row();
+    QCOMPARE(redovi, (QSet<int>{n - 3, n - 2, n - 1}));
+    f->model()->ucitajRedove({n - 3, n - 1});
+    cekaj(f);
+    QCOMPARE(odabrani(f), kljucevi);
+}
+
+// A call its guards stop leaves everything as it was, the caller's inputs included.
+void TstOnline::cuvariOstavljajuUlaze()
+{
+    Trgovina t;
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    f->grid->clearSelection();
+    f->KojaTabela = u"Artikli"_qs;
+    f->KojePolje = u"Status"_qs;
+    f->KeyField = u"Id"_qs;
+    f->KojaVrijednost = u"0"_qs;
+    int broj = 0;
+    f->MyBatchExec([&broj](int n) { broj = n; });
+    QCOMPARE(broj, -1);
+    QCOMPARE((QStringList{f->KojaTabela, f->KojePolje, f->KeyField, f->KojaVrijednost}),
+             (QStringList{u"Artikli"_qs, u"Status"_qs, u"Id"_qs, u"0"_qs}));
+    QVERIFY(!f->radi());
+}
 
 void TstOnline::masovnaIzmjena_data()
 {

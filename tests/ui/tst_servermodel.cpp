@@ -146,6 +146,8 @@ private slots:
     void posaoNadRedovima_data();
     void posaoNadRedovima();
     void posaoKojiNeuspije();
+    void odabirPoKljucu_data();
+    void odabirPoKljucu();
 };
 
 void TestServerModel::stranice_data()
@@ -712,6 +714,102 @@ void TestServerModel::posaoKojiNeuspije()
     m->data(m->index(ServerModel::kVelicinaStranice, 0));
     QVERIFY(m->cekaj());
     QVERIFY(m->ucitano(ServerModel::kVelicinaStranice));
+}
+
+void TestServerModel::odabirPoKljucu_data()
+{
+    QTest::addColumn<db::Backend>("baza");
+    QTest::addColumn<int>("prvi");
+    QTest::addColumn<int>("zadnji");
+    QTest::addColumn<bool>("ucitano");       // the rows' pages were read before they were selected
+    QTest::addColumn<QString>("promjena");   // what another connection does
+    QTest::addColumn<bool>("prijeOdabira");  // ... before the selection (else between it and the work)
+    QTest::addColumn<bool>("zastario");      // the work is refused
+    for (const auto& [baza, ime] : kObjeBaze)
+        for (const QString& p : {u"brisanje"_qs, u"umetanje"_qs, u"redoslijed"_qs}) {
+            QTest::addRow("%s, vidljivi, %s poslije", ime, qPrintable(p)) << baza << 400 << 402 << true << p << false << false;
+            QTest::addRow("%s, neučitani, %s poslije", ime, qPrintable(p)) << baza << 400 << 410 << false << p << false << false;
+            QTest::addRow("%s, svi, %s poslije", ime, qPrintable(p)) << baza << 0 << 9999 << false << p << false << false;
+            QTest::addRow("%s, vidljivi, %s prije", ime, qPrintable(p)) << baza << 400 << 402 << true << p << true << false;
+            QTest::addRow("%s, djelomično učitani, %s prije", ime, qPrintable(p)) << baza << 150 << 250 << false << p << true << true;
+        }
+}
+
+// Work over a selection gets the keys of the rows selected, as the list showed them, whatever
+// another connection changes meanwhile; a list that had changed before rows it had not read were
+// selected makes the work refused, and it runs nothing.
+void TestServerModel::odabirPoKljucu()
+{
+    QFETCH(db::Backend, baza);
+    QFETCH(int, prvi);
+    QFETCH(int, zadnji);
+    QFETCH(bool, ucitano);
+    QFETCH(QString, promjena);
+    QFETCH(bool, prijeOdabira);
+    QFETCH(bool, zastario);
+    DataShop shop(baza);
+    shop.uBazu(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+               "INSERT INTO Artikli (sifra1, artikl, Varijanta) SELECT printf('OD%04d', i), printf('Odabir %04d', i), 0 FROM n"_qs);
+    db::Connection veza(u"ADOConn"_qs);
+    db::ConnectionParams params = shop.params;
+    params.passwordSource = [p = shop.params.password] { return p; };
+    veza.open(params);
+    const db::Dialect& d = veza.dialect();
+    ServerModel m(veza, u"a.id, a.artikl"_qs, d.readTable(u"Artikli"_qs, u"a"_qs), u"id"_qs,
+                  {{u"id"_qs, {}, u"a.id"_qs}, {u"artikl"_qs, {}, u"a.artikl"_qs}}, u"Varijanta = 0"_qs);
+    m.postaviSort(u"artikl"_qs, Qt::AscendingOrder);
+    QVERIFY(m.cekaj());
+    const auto redoslijed = [&shop] {
+        QVariantList out;
+        const db::ResultSet rs = shop.datoteka().query(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY artikl, id"_qs);
+        for (const db::Row& r : rs.rows) out << r.value(0);
+        return out;
+    };
+    const QVariantList prikazani = redoslijed();
+    QCOMPARE(m.rowCount(), prikazani.size());
+    zadnji = std::min(zadnji, int(prikazani.size()) - 1);
+    if (ucitano) {
+        m.ucitajRedove({prvi, zadnji});
+        QVERIFY(m.cekaj());
+    }
+    QCOMPARE(m.ucitano(zadnji), ucitano);
+
+    // The first two rows go, three new ones come first, or five move to the end.
+    const auto promijeni = [&] {
+        if (promjena == u"brisanje"_qs) {
+            shop.uBazu(u"DELETE FROM Artikli WHERE id IN (?, ?)"_qs, {prikazani.at(0), prikazani.at(1)});
+        } else if (promjena == u"umetanje"_qs) {
+            shop.uBazu(u"INSERT INTO Artikli (sifra1, artikl, Varijanta) VALUES ('N1', '  Novi 1', 0), ('N2', '  Novi 2', 0), "
+                       "('N3', '  Novi 3', 0)"_qs);
+        } else {
+            for (int i = 0; i < 5; ++i) shop.uBazu(u"UPDATE Artikli SET artikl = 'zzz ' || artikl WHERE id = ?"_qs, {prikazani.at(i)});
+        }
+    };
+    if (prijeOdabira) promijeni();
+    const ServerModel::OdabirPtr odabir = m.snimiOdabir({{prvi, zadnji}});
+    QVERIFY(m.cekaj());
+    if (!prijeOdabira) promijeni();
+
+    bool radio = false;
+    QVariantList dobiveni;
+    QString greska = u"-"_qs;
+    QObject kontekst;
+    m.izvrsiNadOdabirom(odabir, [&radio](db::Connection&, const QVariantList& k) {
+        radio = true;
+        return QVariant(int(k.size()));
+    }, &kontekst, [&](const QVariant&, const QVariantList& k, const QString& g) {
+        dobiveni = k;
+        greska = g;
+    });
+    QVERIFY(m.cekaj());
+    if (zastario) {
+        QCOMPARE(greska, m.porukaPromjene());
+        QVERIFY(!radio);
+        QCOMPARE(dobiveni, QVariantList());
+    } else {
+        QCOMPARE(greska, QString());
+        QCOMPARE(dobiveni, prikazani.mid(prvi, zadnji - prvi + 1));
+    }
 }
 
 QTEST_MAIN(TestServerModel)
