@@ -73,6 +73,10 @@ OdabirServera::OdabirServera(ServerModel* model, QItemSelectionModel* odabir) : 
 void OdabirServera::snimi()
 {
     m_zastario = false;
+    if (!m_model) {
+        m_trenutni = std::make_shared<ServerModel::Odabir>();
+        return;
+    }
     m_trenutni = m_model->snimiOdabir(odabraniRasponi(m_odabir->selection()));
 }
 
@@ -84,6 +88,7 @@ ServerModel::OdabirPtr OdabirServera::trenutni()
 
 void OdabirServera::izvrsi(ServerModel::Posao posao, QObject* kontekst, ServerModel::Gotovo gotovo)
 {
+    if (!m_model) return;
     m_model->izvrsiNadOdabirom(trenutni(), std::move(posao), kontekst, std::move(gotovo));
 }
 

@@ -3,6 +3,7 @@
 
 #include <QItemSelection>
 #include <QObject>
+#include <QPointer>
 #include <QList>
 #include <QPair>
 #include <functional>
@@ -40,7 +41,7 @@ public:
 private:
     void snimi();
 
-    ServerModel* m_model;
+    QPointer<ServerModel> m_model;   // may go before the view's selection
     QItemSelectionModel* m_odabir;
     ServerModel::OdabirPtr m_trenutni;
     bool m_zastario = true;   // the model was reset since

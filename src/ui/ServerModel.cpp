@@ -439,14 +439,14 @@ void ServerModel::izvrsiNadOdabirom(const OdabirPtr& odabir, Posao posao, QObjec
     QPointer<QObject> ctx(kontekst);
     const OdabirPtr o = odabir ? odabir : std::make_shared<Odabir>();
     if (!odabir) o->m_poznati = true;
-    uRadnika([this, veza, o, posao = std::move(posao), ctx, gotovo = std::move(gotovo)] {
+    uRadnika([this, veza, o, posao = std::move(posao), ctx, gotovo = std::move(gotovo), promjena = m_porukaPromjene] {
         QVariantList kljucevi;
         QVariant rezultat;
         QString greska;
         {
             // The read was queued before this: it is done.
             QMutexLocker l(&o->m_mutex);
-            greska = o->m_poznati ? o->m_greska : m_porukaPromjene;
+            greska = o->m_poznati ? o->m_greska : promjena;
             if (greska.isEmpty()) kljucevi = o->m_kljucevi;
         }
         if (greska.isEmpty()) {

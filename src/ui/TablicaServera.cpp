@@ -199,6 +199,12 @@ TablicaServera::TablicaServera(ServerModel* model, QWidget* parent) : QTableView
 {
     setItemDelegate(new Redovi(this));
     setShowGrid(false);
+    // The header that can hold a filter row, from the start: the columns' state lives in it.
+    m_zaglavlje = new ZaglavljeFiltra(this);
+    setHorizontalHeader(m_zaglavlje);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_zaglavlje, [this] {
+        QMetaObject::invokeMethod(m_zaglavlje, [this] { m_zaglavlje->smjesti(); }, Qt::QueuedConnection);
+    });
 }
 
 void TablicaServera::postaviBojuTekuceg(const QColor& boja)
@@ -217,23 +223,11 @@ void TablicaServera::setModel(QAbstractItemModel* model)
 
 void TablicaServera::postaviRedFiltra(const QList<VrstaFiltra>& vrste)
 {
-    if (!m_zaglavlje) {
-        const bool pomicni = horizontalHeader()->sectionsMovable();
-        const bool sortira = isSortingEnabled();
-        m_zaglavlje = new ZaglavljeFiltra(this);
-        setHorizontalHeader(m_zaglavlje);
-        m_zaglavlje->setSectionsMovable(pomicni);
-        setSortingEnabled(sortira);
-        connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_zaglavlje, [this] {
-            QMetaObject::invokeMethod(m_zaglavlje, [this] { m_zaglavlje->smjesti(); }, Qt::QueuedConnection);
-        });
-    }
     m_zaglavlje->postaviVrste(vrste);
 }
 
 void TablicaServera::dodajUvjete(ServerModel::Filter& filter) const
 {
-    if (!m_zaglavlje) return;
     const QList<ServerModel::Stupac>& stupci = m_model->stupci();
     for (int i = 0; i < stupci.size(); ++i) {
         const QString t = m_zaglavlje->tekst(i).trimmed();
