@@ -627,11 +627,15 @@ void viseArtikala(Trgovina& t)
     t.execute(u"INSERT INTO ArtikliReview (Sifra, ArtiklId, Active) SELECT sifra, id, 1 FROM Artikli"_qs);
 }
 
-// The list sorted by name, as a click on the header sorts it.
-void poNazivu(TFOnline* f)
+// The list of those articles sorted by name, as a click on the header sorts it.
+TFOnline* otvoriPoNazivu(Trgovina& t)
 {
+    viseArtikala(t);
+    TFOnline* f = t.otvori();
+    if (!f) return nullptr;
     f->grid->sortByColumn(5, Qt::AscendingOrder);
     cekaj(f);
+    return f;
 }
 
 QList<qint64> redoslijedPoNazivu(Trgovina& t)
@@ -698,10 +702,8 @@ void TstOnline::odabirPoKljucu()
     QFETCH(bool, ucitano);
     QFETCH(QString, promjena);
     Trgovina t;
-    viseArtikala(t);
-    TFOnline* f = t.otvori();
+    TFOnline* f = otvoriPoNazivu(t);
     QVERIFY(f);
-    poNazivu(f);
     const QList<qint64> redoslijed = redoslijedPoNazivu(t);
     QCOMPARE(f->model()->rowCount(), redoslijed.size());
     QSet<qint64> odabrano;
@@ -751,10 +753,8 @@ void TstOnline::zastarjeliOdabir()
 {
     QFETCH(QString, naredba);
     Trgovina t;
-    viseArtikala(t);
-    TFOnline* f = t.otvori();
+    TFOnline* f = otvoriPoNazivu(t);
     QVERIFY(f);
-    poNazivu(f);
     const QList<qint64> redoslijed = redoslijedPoNazivu(t);
     t.execute(u"DELETE FROM Artikli WHERE id IN (?, ?)"_qs, {redoslijed.at(0), redoslijed.at(1)});
     const QSet<qint64> postoje = skup(t.ids(u"SELECT id FROM Artikli"_qs));
