@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,6 +68,7 @@ void ZaglavljeFiltra::postaviVrste(const QList<VrstaFiltra>& vrste)
         }
         if (w) {
             w->setFocusPolicy(Qt::ClickFocus);
+            w->installEventFilter(this);
             w->show();
         }
         m_urednici << w;
@@ -141,6 +143,21 @@ bool ZaglavljeFiltra::event(QEvent* e)
     const bool r = QHeaderView::event(e);
     if (e->type() == QEvent::Resize || e->type() == QEvent::Show) smjesti();
     return r;
+}
+
+bool ZaglavljeFiltra::eventFilter(QObject* o, QEvent* e)
+{
+    // Enter under a column filters and goes no further: the grid's own Enter (opening the focused
+    // row) is not for it. The editor itself sees the key first.
+    if (e->type() == QEvent::KeyPress && m_urednici.contains(qobject_cast<QWidget*>(o))) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            o->event(e);
+            e->accept();
+            return true;
+        }
+    }
+    return QHeaderView::eventFilter(o, e);
 }
 
 void ZaglavljeFiltra::smjesti()
@@ -219,6 +236,8 @@ void TablicaServera::setModel(QAbstractItemModel* model)
     if (!selectionModel()) return;
     m_odabir = new OdabirServera(m_model, selectionModel());
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, viewport(), qOverload<>(&QWidget::update));
+    // A found row waiting for its page belongs to the rows of before.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TablicaServera::prekiniCekanje, Qt::UniqueConnection);
 }
 
 void TablicaServera::postaviRedFiltra(const QList<VrstaFiltra>& vrste)
@@ -269,14 +288,40 @@ void TablicaServera::keyboardSearch(const QString& search)
         for (int i = 0; i < model()->columnCount() && stupac < 0; ++i)
             if (!isColumnHidden(horizontalHeader()->logicalIndex(i))) stupac = horizontalHeader()->logicalIndex(i);
     if (stupac < 0) return;
+    prekiniCekanje();
     m_model->traziPocetak(stupac, m_upisano, tekuci.isValid() ? tekuci.row() : -1, iza, this, [this, stupac](int red) {
-        if (red >= 0 && red < model()->rowCount()) {
-            const QModelIndex i = model()->index(red, stupac);
-            selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            scrollTo(i);
+        if (red < 0 || red >= model()->rowCount()) {
+            emit pretrazeno(-1);
+            return;
         }
-        emit pretrazeno(red);
+        if (m_model->ucitano(red)) {
+            fokusiraj(red, stupac);
+            return;
+        }
+        // Shown at once; focused when its page is there, unless the list or the focus changed meanwhile.
+        const int prije = currentIndex().row();
+        m_cekaStranicu = connect(m_model, &ServerModel::stranicaStigla, this, [this, red, stupac, prije](int prvi, int zadnji) {
+            if (red < prvi || red > zadnji) return;
+            prekiniCekanje();
+            if (currentIndex().row() == prije) fokusiraj(red, stupac);
+        });
+        m_model->ucitajRedove({red});
+        scrollTo(model()->index(red, stupac));
     });
+}
+
+void TablicaServera::fokusiraj(int red, int stupac)
+{
+    const QModelIndex i = model()->index(red, stupac);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+    emit pretrazeno(red);
+}
+
+void TablicaServera::prekiniCekanje()
+{
+    disconnect(m_cekaStranicu);
+    m_cekaStranicu = {};
 }
 
 }  // namespace ui

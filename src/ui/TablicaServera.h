@@ -44,6 +44,7 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void updateGeometries() override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 public:
     // Places the editors under their columns.
@@ -90,12 +91,18 @@ signals:
     void pretrazeno(int red);
 
 private:
+    // Focuses and selects the row found; a row not loaded once its page has come, so that the
+    // selection knows its key without reading it apart.
+    void fokusiraj(int red, int stupac);
+    void prekiniCekanje();
+
     ServerModel* m_model;
     ZaglavljeFiltra* m_zaglavlje = nullptr;
     OdabirServera* m_odabir = nullptr;
     QColor m_bojaTekuceg;
     QString m_upisano;   // the text typed so far
     QElapsedTimer m_zadnjiUpis;
+    QMetaObject::Connection m_cekaStranicu;   // a found row waits for its page
 };
 
 }  // namespace ui
