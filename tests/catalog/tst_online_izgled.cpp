@@ -139,10 +139,8 @@ private:
 
 void TstOnlineIzgled::initTestCase()
 {
-    // The user's folders in a temporary place: "Izgled.ini" is written here and nowhere else.
     QVERIFY(m_dom.isValid());
-    qputenv("XDG_DATA_HOME", m_dom.filePath(u"data"_qs).toUtf8());
-    qputenv("XDG_CONFIG_HOME", m_dom.filePath(u"config"_qs).toUtf8());
+    korisnikovaMapaU(m_dom);
     QVERIFY(datotekaIzgleda().startsWith(m_dom.path()));
 }
 

@@ -79,6 +79,13 @@ inline void cekaj(TFOnline* f)
     QTRY_VERIFY_WITH_TIMEOUT(f->model()->cekaj() && !f->model()->naCekanju(), 30000);
 }
 
+// The user's folders under `dom`: "Izgled.ini" is written there and nowhere else.
+inline void korisnikovaMapaU(const QTemporaryDir& dom)
+{
+    qputenv("XDG_DATA_HOME", dom.filePath(u"data"_qs).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dom.filePath(u"config"_qs).toUtf8());
+}
+
 inline QToolButton* gumb(TFOnline* f, const char* ime)
 {
     auto* b = f->findChild<QToolButton*>(QLatin1String(ime));
