@@ -805,8 +805,10 @@ CREATE INDEX Artikli_KateId ON Artikli (KateId, Varijanta);
 CREATE INDEX Artikli_PodKateId ON Artikli (PodKateId, Varijanta);
 CREATE INDEX Artikli_ManufactureId ON Artikli (ManufactureId, Varijanta);
 CREATE INDEX Artikli_Varijanta ON Artikli (Varijanta);
--- The article list's sort by name, with the variants shown or not; the key follows in the index.
+-- The article list's sort by name, with the variants shown and hidden: a page far down, the count
+-- that places a row found by typing and the search itself read the index alone; the key follows in it.
 CREATE INDEX Artikli_artikl ON Artikli (artikl);
+CREATE INDEX Artikli_Varijanta_artikl ON Artikli (Varijanta, artikl);
 CREATE TRIGGER Artikli_nova_sifra AFTER INSERT ON Artikli WHEN NEW.sifra IS NULL
 BEGIN
     UPDATE Artikli SET sifra = NEW.sifra1 WHERE id = NEW.id;

@@ -489,81 +489,133 @@ QString ServerModel::izrazSorta() const
     return m_sortStupac < 0 ? izrazKljuca() : m_stupci.at(m_sortStupac).izraz;
 }
 
-QString ServerModel::uvjetPolozaja(bool prije, const QVariant& v, const QVariant& k, QVariantList& p, bool ukljucivo) const
+QList<ServerModel::Predlozak> ServerModel::dijeloviPolozaja(bool prije, bool nula, bool ukljucivo) const
 {
     const QString kljuc = izrazKljuca();
     const QString sort = izrazSorta();
     const bool silazno = m_sortStupac >= 0 && m_sortSmjer == Qt::DescendingOrder;
-    // The key: before it, at it and after (ukljucivo), or only after.
-    const QString kljucPrije = u" < ?"_qs, kljucPoslije = ukljucivo ? u" >= ?"_qs : u" > ?"_qs;
+    // A condition and its values: 'v' the row's sort value, 'k' its key.
+    const auto dio = [](const QString& uvjet, const char* vrijednosti) {
+        Predlozak d;
+        d.sql = uvjet;
+        for (const char* c = vrijednosti; *c; ++c) {
+            (*c == 'v' ? d.v : d.k) << int(d.params.size());
+            d.params << QVariant();
+        }
+        return d;
+    };
+    const QString kljucPoslije = ukljucivo ? u" >= ?"_qs : u" > ?"_qs;
     if (sort == kljuc) {
-        p << k;
-        if (!silazno) return kljuc + (prije ? kljucPrije : kljucPoslije);
-        return kljuc + (prije ? u" > ?"_qs : (ukljucivo ? u" <= ?"_qs : u" < ?"_qs));
+        if (!silazno) return {dio(kljuc + (prije ? u" < ?"_qs : kljucPoslije), "k")};
+        return {dio(kljuc + (prije ? u" > ?"_qs : (ukljucivo ? u" <= ?"_qs : u" < ?"_qs)), "k")};
     }
+    // Each part reads one range of an index on the sort column; the parts follow the list's order.
     // Nulls come first going up and last going down, on both databases; the key goes up after.
-    if (v.isNull()) {
-        p << k;
-        if (!silazno)
-            return prije ? u"("_qs + sort + u" IS NULL AND "_qs + kljuc + kljucPrije + u")"_qs
-                         : u"("_qs + sort + u" IS NOT NULL OR "_qs + kljuc + kljucPoslije + u")"_qs;
-        return prije ? u"("_qs + sort + u" IS NOT NULL OR "_qs + kljuc + kljucPrije + u")"_qs
-                     : u"("_qs + sort + u" IS NULL AND "_qs + kljuc + kljucPoslije + u")"_qs;
+    const QString nule = sort + u" IS NULL"_qs, nisuNule = sort + u" IS NOT NULL"_qs;
+    const QString nuleDoKljuca = nule + u" AND "_qs + kljuc + u" < ?"_qs;
+    const QString nuleOdKljuca = nule + u" AND "_qs + kljuc + kljucPoslije;
+    // A row's place among equal sort values is its key's; each part counts or finds by one range.
+    const QString manje = sort + (silazno ? u" > ?"_qs : u" < ?"_qs), vece = sort + (silazno ? u" < ?"_qs : u" > ?"_qs);
+    const QString jednakoDoKljuca = sort + u" = ? AND "_qs + kljuc + u" < ?"_qs;
+    const QString jednakoOdKljuca = sort + u" = ? AND "_qs + kljuc + kljucPoslije;
+    if (!silazno) {
+        if (nula) return prije ? QList<Predlozak>{dio(nuleDoKljuca, "k")} : QList<Predlozak>{dio(nuleOdKljuca, "k"), dio(nisuNule, "")};
+        return prije ? QList<Predlozak>{dio(nule, ""), dio(manje, "v"), dio(jednakoDoKljuca, "vk")}
+                     : QList<Predlozak>{dio(jednakoOdKljuca, "vk"), dio(vece, "v")};
     }
-    // "sort <= v AND (sort < v OR key < k)" reads one range of an index on the sort column.
-    p << v << v << k;
-    const QString manje = silazno ? u" > ?"_qs : u" < ?"_qs;
-    const QString manjeJednako = silazno ? u" >= ?"_qs : u" <= ?"_qs;
-    const QString vece = silazno ? u" < ?"_qs : u" > ?"_qs;
-    const QString veceJednako = silazno ? u" <= ?"_qs : u" >= ?"_qs;
-    if (prije) {
-        const QString nule = silazno ? QString() : sort + u" IS NULL OR "_qs;
-        return u"("_qs + nule + u"("_qs + sort + manjeJednako + u" AND ("_qs + sort + manje + u" OR "_qs + kljuc + kljucPrije + u")))"_qs;
+    if (nula) return prije ? QList<Predlozak>{dio(nisuNule, ""), dio(nuleDoKljuca, "k")} : QList<Predlozak>{dio(nuleOdKljuca, "k")};
+    return prije ? QList<Predlozak>{dio(manje, "v"), dio(jednakoDoKljuca, "vk")}
+                 : QList<Predlozak>{dio(jednakoOdKljuca, "vk"), dio(vece, "v"), dio(nule, "")};
+}
+
+void ServerModel::Predlozak::postavi(const QVariant& vrijednost, const QVariant& kljuc)
+{
+    for (int i : std::as_const(v)) params[i] = vrijednost;
+    for (int i : std::as_const(k)) params[i] = kljuc;
+}
+
+// Appends `d` (its values after `params`), the places of its values moved with it.
+void ServerModel::Predlozak::dodaj(const Predlozak& d)
+{
+    const int pomak = int(params.size());
+    params << d.params;
+    for (int i : d.v) v << pomak + i;
+    for (int i : d.k) k << pomak + i;
+}
+
+ServerModel::Predlozak ServerModel::predlozakPocetka(int stupac, const QString& tekst, bool odTekuceg, bool nula, bool ukljucivo) const
+{
+    const QString uzorak = uzorakPocetka(tekst);
+    const bool glavna = samoGlavna(true) && m_stupci.at(stupac).izraz.startsWith(m_prefiksBroja);
+    const QString izvor = glavna ? m_izvorBroja : m_izvor;
+    // The first match in each part after the current row (n = 0, 1), else the first from the top
+    // (the last n): one statement, each part one range of an index.
+    Predlozak out;
+    QStringList grane;
+    const auto grana = [&](int n, const Predlozak* dio) {
+        Predlozak g;
+        QString w = where(g.params);
+        w += (w.isEmpty() ? u" WHERE "_qs : u" AND "_qs) + m_stupci.at(stupac).izraz + u" LIKE ? ESCAPE '\\'"_qs;
+        g.params << uzorak;
+        if (dio) {
+            w += u" AND "_qs + dio->sql;
+            g.dodaj(*dio);
+        }
+        QVariantList granice;
+        const QString upit = m_veza.dialect().page(u"SELECT %1 AS n, "_qs.arg(n) + izrazKljuca() + u" AS k, "_qs + izrazSorta()
+                                                       + u" AS s FROM "_qs + izvor + w,
+                                                   orderBy(), 0, 1, granice);
+        g.params << granice;
+        grane << u"SELECT * FROM ("_qs + upit + u") g%1"_qs.arg(n);
+        out.dodaj(g);
+    };
+    if (!odTekuceg) {
+        grana(0, nullptr);
+        out.sql = u"SELECT k, s FROM "_qs + grane.first().mid(QStringLiteral("SELECT * FROM ").size());
+        return out;
     }
-    const QString nule = silazno ? sort + u" IS NULL OR "_qs : QString();
-    return u"("_qs + nule + u"("_qs + sort + veceJednako + u" AND ("_qs + sort + vece + u" OR "_qs + kljuc + kljucPoslije + u")))"_qs;
+    const QList<Predlozak> dijelovi = dijeloviPolozaja(false, nula, ukljucivo);
+    for (int i = 0; i < dijelovi.size(); ++i) grana(i, &dijelovi.at(i));
+    grana(int(dijelovi.size()), nullptr);
+    const QString sve = grane.join(u" UNION ALL "_qs);
+    out.sql = m_veza.dialect().isSqlServer() ? u"SELECT TOP 1 k, s FROM ("_qs + sve + u") u ORDER BY n"_qs
+                                             : u"SELECT k, s FROM ("_qs + sve + u") u ORDER BY n LIMIT 1"_qs;
+    return out;
+}
+
+ServerModel::Predlozak ServerModel::predlozakPolozaja(bool nula) const
+{
+    // One count per part, added up: each counts one range of an index.
+    const QString izvor = samoGlavna(true) ? m_izvorBroja : m_izvor;
+    Predlozak out;
+    QStringList brojevi;
+    for (const Predlozak& d : dijeloviPolozaja(true, nula, true)) {
+        Predlozak b;
+        QString w = where(b.params);
+        w += (w.isEmpty() ? u" WHERE "_qs : u" AND "_qs) + d.sql;
+        b.dodaj(d);
+        brojevi << u"SELECT COUNT(*) FROM "_qs + izvor + w;
+        out.dodaj(b);
+    }
+    out.sql = brojevi.size() == 1 ? brojevi.first() : u"SELECT ("_qs + brojevi.join(u") + ("_qs) + u") AS Broj"_qs;
+    return out;
 }
 
 QString ServerModel::upitPocetka(int stupac, const QString& tekst, const QVariant& vrijednost, const QVariant& kljuc,
                                  bool ukljucivo, QVariantList* params) const
 {
-    const QString uzorak = uzorakPocetka(tekst);
-    const bool glavna = samoGlavna(true) && m_stupci.at(stupac).izraz.startsWith(m_prefiksBroja);
-    const QString izvor = glavna ? m_izvorBroja : m_izvor;
-    // The first match after the current row (n = 0), else the first from the top (n = 1): one statement.
-    const auto grana = [&](int n, bool odTekuceg, QVariantList& p) {
-        QString w = where(p);
-        w += (w.isEmpty() ? u" WHERE "_qs : u" AND "_qs) + m_stupci.at(stupac).izraz + u" LIKE ? ESCAPE '\\'"_qs;
-        p << uzorak;
-        if (odTekuceg) w += u" AND "_qs + uvjetPolozaja(false, vrijednost, kljuc, p, ukljucivo);
-        return u"SELECT * FROM ("_qs
-               + m_veza.dialect().page(u"SELECT %1 AS n, "_qs.arg(n) + izrazKljuca() + u" AS k, "_qs + izrazSorta() + u" AS s FROM "_qs
-                                           + izvor + w,
-                                       orderBy(), 0, 1, p)
-               + u") g%1"_qs.arg(n);
-    };
-    QVariantList p;
-    QString sql;
-    if (kljuc.isValid()) {
-        const QString prvi = grana(0, true, p);
-        const QString drugi = grana(1, false, p);
-        sql = m_veza.dialect().isSqlServer() ? u"SELECT TOP 1 k, s FROM ("_qs + prvi + u" UNION ALL "_qs + drugi + u") u ORDER BY n"_qs
-                                             : u"SELECT k, s FROM ("_qs + prvi + u" UNION ALL "_qs + drugi + u") u ORDER BY n LIMIT 1"_qs;
-    } else {
-        sql = u"SELECT k, s FROM "_qs + grana(1, false, p).mid(QStringLiteral("SELECT * FROM ").size());
-    }
-    if (params) *params = p;
-    return sql;
+    Predlozak p = predlozakPocetka(stupac, tekst, kljuc.isValid(), vrijednost.isNull() && izrazSorta() != izrazKljuca(), ukljucivo);
+    p.postavi(vrijednost, kljuc);
+    if (params) *params = p.params;
+    return p.sql;
 }
 
 QString ServerModel::upitPolozaja(const QVariant& vrijednost, const QVariant& kljuc, QVariantList* params) const
 {
-    QVariantList p;
-    QString w = where(p);
-    w += (w.isEmpty() ? u" WHERE "_qs : u" AND "_qs) + uvjetPolozaja(true, vrijednost, kljuc, p);
-    const QString sql = u"SELECT COUNT(*) FROM "_qs + (samoGlavna(true) ? m_izvorBroja : m_izvor) + w;
-    if (params) *params = p;
-    return sql;
+    Predlozak p = predlozakPolozaja(vrijednost.isNull() && izrazSorta() != izrazKljuca());
+    p.postavi(vrijednost, kljuc);
+    if (params) *params = p.params;
+    return p.sql;
 }
 
 QString ServerModel::upitReda(const QVariant& kljuc, QVariantList* params) const
@@ -589,20 +641,14 @@ void ServerModel::nadjiRedove(const QVariantList& kljucevi, QObject* kontekst, s
         u.red = upitReda(k, &u.pr);
         upiti << u;
     }
-    // The count's statement is made for each found row in the worker: its value comes from there.
-    auto polozaj = [this](const QVariant& v, const QVariant& k, QVariantList& p) { return upitPolozaja(v, k, &p); };
-    // Built here (the model's state belongs to this thread) for every key and a null and a non-null
-    // value; the worker picks the one the row's value needs and binds it.
-    QList<QPair<QString, QVariantList>> saNulom, bezNule;
-    for (const QVariant& k : kljucevi) {
-        QVariantList p1, p2;
-        saNulom.append({polozaj(QVariant(), k, p1), p1});
-        bezNule.append({polozaj(QVariant(0), k, p2), p2});
-    }
+    // The counts are made here (the model's state belongs to this thread) for a null and a non-null
+    // sort value; the worker takes the one the row's value needs and puts the row's values in.
+    const Predlozak saNulom = predlozakPolozaja(true), bezNule = predlozakPolozaja(false);
     const quint64 gen = m_gen;
     const auto veza = m_radnikVeza;
     QPointer<QObject> ctx(kontekst);
-    uRadnika([this, veza, upiti, saNulom, bezNule, ctx, gotovo = std::move(gotovo), gen, jednako = (izrazKljuca() == izrazSorta())] {
+    uRadnika([this, veza, upiti, kljucevi, saNulom, bezNule, ctx, gotovo = std::move(gotovo), gen,
+              poKljucu = (izrazKljuca() == izrazSorta())] {
         QList<int> redovi;
         try {
             db::Connection& c = veza->otvorena();
@@ -613,14 +659,9 @@ void ServerModel::nadjiRedove(const QVariantList& kljucevi, QObject* kontekst, s
                     continue;
                 }
                 const QVariant v = rs.value(0, 0);
-                auto [sql, p] = (v.isNull() && !jednako) ? saNulom.at(i) : bezNule.at(i);
-                // The row's value in place of the placeholder: the condition's values come last.
-                if (!v.isNull() && !jednako) {
-                    const qsizetype n = p.size();
-                    p[n - 3] = v;
-                    p[n - 2] = v;
-                }
-                redovi << int(c.scalar(sql, p).toLongLong());
+                Predlozak p = (v.isNull() && !poKljucu) ? saNulom : bezNule;
+                p.postavi(v, kljucevi.at(i));
+                redovi << int(c.scalar(p.sql, p.params).toLongLong());
             }
         } catch (const std::exception&) {
             redovi.clear();
@@ -642,34 +683,28 @@ void ServerModel::traziPocetak(int stupac, const QString& tekst, int odReda, boo
         kljuc = r->value(m_indeksKljuca);
         vrijednost = m_sortStupac < 0 ? kljuc : r->value(m_indeksi.value(m_sortStupac, -1));
     }
-    QVariantList p, pp0, pp1;
     // "After" is at or after when the current row may itself be the match.
-    const QString nadji = upitPocetka(stupac, tekst, vrijednost, kljuc, !iza, &p);
-    // The rows before the found one, for a null and for a non-null sort value (bound in the worker).
-    const QString prijeNule = upitPolozaja(QVariant(), QVariant(0), &pp0);
-    const QString prije = upitPolozaja(QVariant(0), QVariant(0), &pp1);
     const bool poKljucu = izrazSorta() == izrazKljuca();
+    Predlozak nadji = predlozakPocetka(stupac, tekst, kljuc.isValid(), vrijednost.isNull() && !poKljucu, !iza);
+    nadji.postavi(vrijednost, kljuc);
+    // The rows before the found one, for a null and for a non-null sort value (put in by the worker).
+    const Predlozak saNulom = predlozakPolozaja(true), bezNule = predlozakPolozaja(false);
     const quint64 gen = m_gen;
     const auto veza = m_radnikVeza;
     QPointer<QObject> ctx(kontekst);
     m_pretragaRadnik->store(pretraga);
-    uRadnika([this, veza, trenutnaPretraga = m_pretragaRadnik, nadji, p, prijeNule, prije, pp0, pp1, poKljucu, ctx, gotovo = std::move(gotovo), gen, pretraga] {
+    uRadnika([this, veza, trenutnaPretraga = m_pretragaRadnik, nadji, saNulom, bezNule, poKljucu, ctx, gotovo = std::move(gotovo), gen,
+              pretraga] {
         int red = -1;
         if (pretraga == trenutnaPretraga->load()) {
             try {
                 db::Connection& c = veza->otvorena();
-                const db::ResultSet rs = c.query(nadji, p);
+                const db::ResultSet rs = c.query(nadji.sql, nadji.params);
                 if (!rs.isEmpty()) {
                     const QVariant k = rs.value(0, 0), v = rs.value(0, 1);
-                    const bool nula = v.isNull() && !poKljucu;
-                    QVariantList pp = nula ? pp0 : pp1;
-                    const qsizetype n = pp.size();
-                    if (!nula && !poKljucu) {
-                        pp[n - 3] = v;
-                        pp[n - 2] = v;
-                    }
-                    pp[n - 1] = k;
-                    red = int(c.scalar(nula ? prijeNule : prije, pp).toLongLong());
+                    Predlozak p = (v.isNull() && !poKljucu) ? saNulom : bezNule;
+                    p.postavi(v, k);
+                    red = int(c.scalar(p.sql, p.params).toLongLong());
                 }
             } catch (const std::exception&) {
                 red = -1;

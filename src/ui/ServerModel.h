@@ -209,10 +209,19 @@ private:
     QString izrazKljuca() const;
     // The sort column's expression; the key when the list is sorted by the key only.
     QString izrazSorta() const;
-    // The rows before (prije) or at and after the row of `kljuc` with sort value `vrijednost`.
-    // Not `ukljucivo`: after, without the row itself.
-    QString uvjetPolozaja(bool prije, const QVariant& vrijednost, const QVariant& kljuc, QVariantList& params,
-                          bool ukljucivo = true) const;
+    // A statement or condition whose row's sort value (v) and key (k) are put in later.
+    struct Predlozak {
+        QString sql;
+        QVariantList params;
+        QList<int> v, k;   // where in `params` the row's value and key go
+        void postavi(const QVariant& vrijednost, const QVariant& kljuc);
+        void dodaj(const Predlozak& d);
+    };
+    // The rows before (prije) or at and after (after only, not `ukljucivo`) a row whose sort value
+    // is null (nula) or not, as disjoint conditions in the list's order.
+    QList<Predlozak> dijeloviPolozaja(bool prije, bool nula, bool ukljucivo) const;
+    Predlozak predlozakPocetka(int stupac, const QString& tekst, bool odTekuceg, bool nula, bool ukljucivo) const;
+    Predlozak predlozakPolozaja(bool nula) const;
     // Queues fn for the worker, counted as pending until its answer has been handled here.
     void uRadnika(std::function<void()> fn);
     // The conditions (and with iSort the sort) name only columns of the main table.

@@ -231,13 +231,18 @@ void TstOnlineTablica::tipkanje_data()
                + u" AND a.id >= ? ORDER BY a.id ASC LIMIT ? OFFSET ?) g0 UNION ALL SELECT * FROM (SELECT 1 AS n, a.id AS k, a.id AS s"_qs + od
                + u" ORDER BY a.id ASC LIMIT ? OFFSET ?) g1) u ORDER BY n LIMIT 1"_qs
         << u"SELECT COUNT(*) FROM \"Artikli\" a WHERE Varijanta = 0 AND a.id < ?"_qs;
+    // By name: after the focused row among equal names, then the names after it, then from the top;
+    // placed by the rows without a name, those before it, and those of its name before it.
+    const auto grana = [&](int n, const QString& uvjet) {
+        return u"SELECT * FROM (SELECT %1 AS n, a.id AS k, a.artikl AS s"_qs.arg(n) + od + uvjet
+               + u" ORDER BY a.artikl ASC, a.id ASC LIMIT ? OFFSET ?) g%1"_qs.arg(n);
+    };
+    const QString broj = u"SELECT COUNT(*) FROM \"Artikli\" a WHERE Varijanta = 0 AND "_qs;
     QTest::newRow("po nazivu")
         << true
-        << u"SELECT k, s FROM (SELECT * FROM (SELECT 0 AS n, a.id AS k, a.artikl AS s"_qs + od
-               + u" AND ((a.artikl >= ? AND (a.artikl > ? OR a.id >= ?))) ORDER BY a.artikl ASC, a.id ASC LIMIT ? OFFSET ?) g0 "
-                 "UNION ALL SELECT * FROM (SELECT 1 AS n, a.id AS k, a.artikl AS s"_qs
-               + od + u" ORDER BY a.artikl ASC, a.id ASC LIMIT ? OFFSET ?) g1) u ORDER BY n LIMIT 1"_qs
-        << u"SELECT COUNT(*) FROM \"Artikli\" a WHERE Varijanta = 0 AND (a.artikl IS NULL OR (a.artikl <= ? AND (a.artikl < ? OR a.id < ?)))"_qs;
+        << u"SELECT k, s FROM ("_qs + grana(0, u" AND a.artikl = ? AND a.id >= ?"_qs) + u" UNION ALL "_qs
+               + grana(1, u" AND a.artikl > ?"_qs) + u" UNION ALL "_qs + grana(2, QString()) + u") u ORDER BY n LIMIT 1"_qs
+        << u"SELECT ("_qs + broj + u"a.artikl IS NULL) + ("_qs + broj + u"a.artikl < ?) + ("_qs + broj + u"a.artikl = ? AND a.id < ?) AS Broj"_qs;
 }
 
 // A letter typed in the grid finds the first article after the focused one whose name starts with

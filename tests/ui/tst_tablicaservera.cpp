@@ -452,17 +452,25 @@ void TestTablicaServera::upitiPretrage_data()
         const QVariantList jedan = ss ? QVariantList{0, 1} : QVariantList{1, 0};
         const QString uvjeti = u" WHERE Varijanta = 0 AND a.KateId = ? AND a.sifra1 LIKE ? ESCAPE '\\'"_qs;
         const QString redoslijed = u" ORDER BY a.artikl DESC, a.id ASC "_qs + stranica;
-        const QString g0 = u"SELECT * FROM (SELECT 0 AS n, a.id AS k, a.artikl AS s FROM "_qs + od + uvjeti
-                           + u" AND (a.artikl IS NULL OR (a.artikl <= ? AND (a.artikl < ? OR a.id > ?)))"_qs + redoslijed + u") g0"_qs;
-        const QString g1 = u"SELECT * FROM (SELECT 1 AS n, a.id AS k, a.artikl AS s FROM "_qs + od + uvjeti + redoslijed + u") g1"_qs;
+        // After the current row going down: the rows with its name after it, those with a name below
+        // it, those without one (last going down), then from the top again; each part one range.
+        const auto grana = [&](int n, const QString& uvjet) {
+            return u"SELECT * FROM (SELECT %1 AS n, a.id AS k, a.artikl AS s FROM "_qs.arg(n) + od + uvjeti + uvjet + redoslijed
+                   + u") g%1"_qs.arg(n);
+        };
+        const QString sve = QStringList{grana(0, u" AND a.artikl = ? AND a.id > ?"_qs), grana(1, u" AND a.artikl < ?"_qs),
+                                        grana(2, u" AND a.artikl IS NULL"_qs), grana(3, QString())}
+                                .join(u" UNION ALL "_qs);
+        const QString broj = u"SELECT COUNT(*) FROM "_qs + od + u" WHERE Varijanta = 0 AND a.KateId = ? AND "_qs;
         QTest::newRow(ime) << baza
-                           << (ss ? u"SELECT TOP 1 k, s FROM ("_qs + g0 + u" UNION ALL "_qs + g1 + u") u ORDER BY n"_qs
-                                  : u"SELECT k, s FROM ("_qs + g0 + u" UNION ALL "_qs + g1 + u") u ORDER BY n LIMIT 1"_qs)
-                           << QVariantList{2, uzorak, v, v, 600} + jedan + QVariantList{2, uzorak} + jedan
-                           << u"SELECT k, s FROM (SELECT 1 AS n, a.id AS k, a.artikl AS s FROM "_qs + od + uvjeti + redoslijed + u") g1"_qs
+                           << (ss ? u"SELECT TOP 1 k, s FROM ("_qs + sve + u") u ORDER BY n"_qs
+                                  : u"SELECT k, s FROM ("_qs + sve + u") u ORDER BY n LIMIT 1"_qs)
+                           << QVariantList{2, uzorak, v, 600} + jedan + QVariantList{2, uzorak, v} + jedan + QVariantList{2, uzorak} + jedan
+                                  + QVariantList{2, uzorak} + jedan
+                           << u"SELECT k, s FROM "_qs + grana(0, QString()).mid(14)
                            << QVariantList{2, uzorak} + jedan
-                           << u"SELECT COUNT(*) FROM "_qs + od + u" WHERE Varijanta = 0 AND a.KateId = ? AND ((a.artikl >= ? AND (a.artikl > ? OR a.id < ?)))"_qs
-                           << u"SELECT COUNT(*) FROM "_qs + od + u" WHERE Varijanta = 0 AND a.KateId = ? AND (a.artikl IS NOT NULL OR a.id < ?)"_qs
+                           << u"SELECT ("_qs + broj + u"a.artikl > ?) + ("_qs + broj + u"a.artikl = ? AND a.id < ?) AS Broj"_qs
+                           << u"SELECT ("_qs + broj + u"a.artikl IS NOT NULL) + ("_qs + broj + u"a.artikl IS NULL AND a.id < ?) AS Broj"_qs
                            << u"SELECT a.artikl FROM "_qs + od + u" WHERE Varijanta = 0 AND a.KateId = ? AND a.id = ?"_qs;
     }
 }
@@ -488,9 +496,9 @@ void TestTablicaServera::upitiPretrage()
     QCOMPARE(m->upitPocetka(stupac(u"sifra1"_qs), u"T%_[\\"_qs, {}, {}, true, &p), odVrha);
     QCOMPARE(p, odVrhaParams);
     QCOMPARE(m->upitPolozaja(v, 600, &p), polozaj);
-    QCOMPARE(p, (QVariantList{2, v, v, 600}));
+    QCOMPARE(p, (QVariantList{2, v, 2, v, 600}));
     QCOMPARE(m->upitPolozaja(QVariant(), 600, &p), polozajNule);
-    QCOMPARE(p, (QVariantList{2, 600}));
+    QCOMPARE(p, (QVariantList{2, 2, 600}));
     QCOMPARE(m->upitReda(600, &p), red);
     QCOMPARE(p, (QVariantList{2, 600}));
 }
