@@ -11,6 +11,8 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -93,7 +95,13 @@ QString ObrisiAkoPostoji(const QString& fileName)
 void OslobodiMemoriju()
 {
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    // After a large free the trim can take long: it runs beside the window, one at a time.
+    static std::atomic<bool> radi{false};
+    if (radi.exchange(true)) return;
+    std::thread([] {
+        malloc_trim(0);
+        radi = false;
+    }).detach();
 #endif
 }
 

@@ -41,7 +41,7 @@ qint64 DohvatiVelicinuDatoteke(const QString& fileName);
 // success or when there is no such file (folders are left alone).
 QString ObrisiAkoPostoji(const QString& fileName);
 
-// Returns freed heap memory to the system.
+// Returns freed heap memory to the system (in the background: the caller does not wait).
 void OslobodiMemoriju();
 
 // True when the system reports an internet connection.

@@ -67,7 +67,11 @@ OdabirServera::OdabirServera(ServerModel* model, QItemSelectionModel* odabir) : 
     // Taken when it is made: the keys of rows not loaded are read at once, before anybody can
     // change the list between the selection and a command.
     connect(odabir, &QItemSelectionModel::selectionChanged, this, &OdabirServera::snimi);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_zastario = true; });
+    // The rows read again: the view's selection is gone, and its keys are not kept.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_zastario = true;
+        m_trenutni.reset();
+    });
 }
 
 void OdabirServera::snimi()
