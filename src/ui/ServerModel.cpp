@@ -71,9 +71,15 @@ ServerModel::ServerModel(db::Connection& veza, const QString& odabir, const QStr
     : QAbstractTableModel(parent), m_veza(veza), m_odabir(odabir), m_izvor(izvor), m_kljuc(kljuc), m_stupci(stupci),
       m_uvjet(uvjet), m_trenutna(std::make_shared<std::atomic<quint64>>(0))
 {
-    for (Stupac& s : m_stupci) {
+    for (int i = 0; i < m_stupci.size(); ++i) {
+        Stupac& s = m_stupci[i];
         if (s.naslov.isEmpty()) s.naslov = s.ime;
         if (s.izraz.isEmpty()) s.izraz = s.ime;
+        // The first of a name counts; the name as declared and in lower case.
+        if (!m_poImenu.contains(s.ime.toLower())) {
+            m_poImenu.insert(s.ime.toLower(), i);
+            m_poImenu.insert(s.ime, i);
+        }
     }
     // The connection is opened again in the worker thread, which alone uses it from then on
     // (an ODBC connection belongs to the thread that opened it).
@@ -149,8 +155,9 @@ QVariant ServerModel::headerData(int section, Qt::Orientation orientation, int r
 
 int ServerModel::indeksStupca(const QString& ime) const
 {
-    for (int i = 0; i < m_stupci.size(); ++i)
-        if (m_stupci.at(i).ime.compare(ime, Qt::CaseInsensitive) == 0) return i;
+    // Asked for every cell a view paints (its colours read other columns): a look-up, not a search.
+    if (const auto it = m_poImenu.constFind(ime); it != m_poImenu.cend()) return *it;
+    if (const auto it = m_poImenu.constFind(ime.toLower()); it != m_poImenu.cend()) return *it;
     throw db::DbError(QStringLiteral("Stupac %1 nije na popisu.").arg(ime));
 }
 

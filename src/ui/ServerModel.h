@@ -240,6 +240,7 @@ private:
     QString m_izvorBroja, m_prefiksBroja;   // the count's own source, when the conditions allow it
     QString m_kljuc;
     QList<Stupac> m_stupci;
+    QHash<QString, int> m_poImenu;   // a column's name as declared and in lower case
     QString m_uvjet;
     bool m_uvjetUkljucen = true;
     Filter m_filter;
