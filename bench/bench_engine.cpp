@@ -1,11 +1,16 @@
 // Engine against the SQLite C API on the same embedded shop: a batch of updates by key, a
 // dataset of rows opened and walked, the login and the article card's opening and saving, the
-// article list over the second connection and the bulk engine.
+// article list over the second connection and the bulk engine. The article list window itself,
+// in a process of its own on the same shop while it still has every article (bench_lista.cpp):
+// (o) a prefix typed in the grid sorted by name, its first row beyond 80 % of the list, until that row is focused and its page read: at most 100 ms;
+// (p) Enter in the search box with a word of many hits and one of none, until the count and first page or the message: within 1.5x the same statements;
+// (q) Ctrl+A in the grid, then one column of every listed article set by the bulk engine: within 1.3x the keys read and one UPDATE;
+// each of them with the longest gap of the interface thread's event loop at most 50 ms.
 // Prints absolute times, the ratios and whether each figure meets its goal. Always exits 0
 // unless the setup itself fails.
 // Options: --runs N (per side, default 7), --articles N (default 1,000,000), --cold-heap,
 // --statements (lists the statements the login and the card ran), --plans (the query plans of
-// the list's statements), --scroll-pages N (pages the scroll reads, default 150).
+// the list's statements, the window's too), --scroll-pages N (pages the scroll reads, default 150).
 #include "common/Lozinka.h"
 #include "data/Data.h"
 #include "data/Data2.h"
@@ -23,6 +28,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Prijava.h"
 #include "bench_dashboard.h"
+#include "bench_lista.h"
 #include "bench_slike.h"
 #include "bench_tablice.h"
 #include "bench_uvoz.h"
@@ -1409,6 +1415,7 @@ int main(int argc, char** argv)
 {
     if (hasArg(argc, argv, "--slike")) return slikeMain(argc, argv);   // the picture figures' own process
     if (hasArg(argc, argv, "--dashboard")) return dashboardMain(argc, argv);   // the dashboard figures' own process
+    if (hasArg(argc, argv, "--lista")) return listaMain(argc, argv);   // the list window's figures' own process
     QCoreApplication app(argc, argv);
     const int articles = std::max(kWorkRows, argValue(argc, argv, "--articles", 1000000));
     const int runs = std::max(1, argValue(argc, argv, "--runs", 7));
@@ -1739,6 +1746,8 @@ int main(int argc, char** argv)
                     loginTime && loginMem ? "met" : "not met");
         std::printf("Goal (every card ratio at or below %.2f): %s\n", kCardGoal, cardAll ? "met" : "not met");
 
+        // ---- (o) (p) (q) the article list window, while the shop still has every article
+        listaFigures(file, QString::fromLatin1(kAdmin), QString::fromLatin1(kAdminPassword), runs, hasArg(argc, argv, "--plans"), gColdHeap);
         // ---- (g) the article list on the second connection, (h) the bulk engine
         listFigures(office, hb, articles, runs, hasArg(argc, argv, "--plans"), argValue(argc, argv, "--scroll-pages", 150));
         office.prijava.ZatvaranjeBaze();

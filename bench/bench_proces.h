@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -23,13 +24,16 @@
 
 namespace bench {
 
-// Starts this program with `prekidac` and "--runs" `runs`, its output on ours; tells when it failed.
-inline void uProcesu(const char* prekidac, int runs, const char* sto)
+// Starts this program with `prekidac`, "--runs" `runs` and `dodatno`, its output on ours; tells
+// when it failed. `okolina`, when not empty, is the child's environment.
+inline void uProcesu(const char* prekidac, int runs, const char* sto, const QStringList& dodatno = {},
+                     const QProcessEnvironment& okolina = {})
 {
     std::fflush(stdout);
     QProcess p;
     p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments({QString::fromLatin1(prekidac), QStringLiteral("--runs"), QString::number(runs)});
+    p.setArguments(QStringList{QString::fromLatin1(prekidac), QStringLiteral("--runs"), QString::number(runs)} + dodatno);
+    if (!okolina.isEmpty()) p.setProcessEnvironment(okolina);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start();
     if (!p.waitForStarted(30000) || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
