@@ -7,10 +7,8 @@
 #include "embedded/EmbeddedShop.h"
 #include "embedded/Masovno.h"
 
-#include <QJsonArray>
 #include <cmath>
 #include <functional>
-#include <QJsonDocument>
 
 namespace embedded {
 
@@ -59,9 +57,16 @@ QString jsonKljuceva(const QVariant& odabir)
 {
     const auto kljucevi = kljuceviOdabira(odabir.toString());
     if (!kljucevi) throw db::DbError(u"Popis odabranih artikala nije ispravan."_qs);
-    QJsonArray a;
-    for (qint64 k : *kljucevi) a.append(k);
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    // Whole numbers only: written straight, a selection of a million keys does not go through a JSON tree.
+    QString out;
+    out.reserve(kljucevi->size() * 8 + 2);
+    out += u'[';
+    for (qsizetype i = 0; i < kljucevi->size(); ++i) {
+        if (i) out += u',';
+        out += QString::number(kljucevi->at(i));
+    }
+    out += u']';
+    return out;
 }
 
 // The column of `tablica` named `ime` as the table spells it, with its declared type; empty
