@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -119,13 +120,26 @@ QSize ZaglavljeFiltra::sizeHint() const
 
 void ZaglavljeFiltra::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
-    if (m_vrste.isEmpty()) {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        return;
-    }
-    QRect naslov = rect;
-    naslov.setHeight(visinaNaslova());
-    QHeaderView::paintSection(painter, naslov, logicalIndex);
+    // Drawn here without asking the selection whether the whole column is selected, which walks
+    // every row of the list (a second per section after Ctrl+A over a million rows).
+    if (!rect.isValid() || !model()) return;
+    QStyleOptionHeader o;
+    initStyleOption(&o);
+    o.rect = rect;
+    if (!m_vrste.isEmpty()) o.rect.setHeight(visinaNaslova());
+    o.section = logicalIndex;
+    o.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    o.textAlignment = defaultAlignment();
+    o.iconAlignment = Qt::AlignVCenter;
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        o.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+    const int vidljivih = count() - hiddenSectionCount(), mjesto = visualIndex(logicalIndex);
+    o.position = vidljivih == 1 ? QStyleOptionHeader::OnlyOneSection
+                 : mjesto == 0 ? QStyleOptionHeader::Beginning
+                 : mjesto == count() - 1 ? QStyleOptionHeader::End
+                               : QStyleOptionHeader::Middle;
+    if (!isEnabled()) o.state &= ~QStyle::State_Enabled;
+    style()->drawControl(QStyle::CE_Header, &o, painter, this);
 }
 
 void ZaglavljeFiltra::updateGeometries()
