@@ -29,6 +29,7 @@
 #include "shell/Prijava.h"
 #include "bench_dashboard.h"
 #include "bench_lista.h"
+#include "bench_proces.h"
 #include "bench_slike.h"
 #include "bench_tablice.h"
 #include "bench_uvoz.h"
@@ -881,40 +882,6 @@ constexpr double kGapGoalMs = 50.0;
 constexpr double kBulkSetGoal = 1.3, kBulkDeleteGoal = 1.5;
 constexpr int kBulkSetRows = 100000, kBulkDeleteRows = 10000;
 
-// The longest gap between two ticks of a 5 ms timer on this thread, the interface thread.
-class Ticker {
-public:
-    Ticker()
-    {
-        m_timer.setInterval(5);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        m_max = 0;
-        m_last = Clock::now();
-        m_timer.start();
-    }
-    // The longest gap, the one up to now included.
-    double stop()
-    {
-        tick();
-        m_timer.stop();
-        return m_max;
-    }
-
-private:
-    void tick()
-    {
-        const auto now = Clock::now();
-        m_max = std::max(m_max, msBetween(m_last, now));
-        m_last = now;
-    }
-    QTimer m_timer;
-    Clock::time_point m_last;
-    double m_max = 0;
-};
 
 // A statement the model ran, with its values.
 struct Statement {
@@ -1049,7 +1016,7 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
     if (!hl) throw std::runtime_error("the list's C connection has no SQLite handle");
     ListC c(hl);
     ListEngine list(office.d4);
-    Ticker ticker;
+    bench::Otkucaji ticker;
     auto nothing = [] {};
     std::vector<ListResult> results;
     std::vector<std::pair<const char*, std::vector<Statement>>> planned;
@@ -1068,11 +1035,11 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
             name, {}, runs, nothing,
             [&](int) {
                 setup();
-                ticker.start();
+                ticker.pocni();
                 const auto t0 = Clock::now();
                 act();
                 const double ms = msSince(t0);
-                lr.gapMs = std::max(lr.gapMs, ticker.stop());
+                lr.gapMs = std::max(lr.gapMs, ticker.stani());
                 return Timing{ms, {}};
             },
             [&](int) {
@@ -1170,11 +1137,11 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
             }
             const double heap0 = heapInUse();
             const long rss0 = statusKb("VmRSS");
-            ticker.start();
+            ticker.pocni();
             const auto t0 = Clock::now();
             for (int p : scrolled) list.show(p * ui::ServerModel::kVelicinaStranice);
             const double ms = msSince(t0);
-            scrollGap = ticker.stop();
+            scrollGap = ticker.stani();
             scrollHeapMb = (heapInUse() - heap0) / kMb;
             scrollRssMb = double(statusKb("VmRSS") - rss0) / 1024.0;
             scrollPeakMb = double(statusKb("VmHWM") - rss0) / 1024.0;
@@ -1236,7 +1203,7 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
         "(h) bulk: set Status of 100,000 selected articles", {}, runs, checkpoint,
         [&](int run) {
             const QString value = run % 2 ? u"0"_qs : u"1"_qs;
-            ticker.start();
+            ticker.pocni();
             const auto t0 = Clock::now();
             const int n = overRows(
                 kBulkSetRows,
@@ -1248,7 +1215,7 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
                 },
                 &setKeys);
             const double ms = msSince(t0);
-            setGap = std::max(setGap, ticker.stop());
+            setGap = std::max(setGap, ticker.stani());
             if (n != kBulkSetRows) throw std::runtime_error("bulk set: rows changed " + std::to_string(n));
             return Timing{ms, {}};
         },
@@ -1313,11 +1280,11 @@ void listFigures(BackOffice& office, sqlite3* hb, int articles, int runs, bool p
         "(h) bulk: delete 10,000 selected articles with their rows", {}, deleteRuns, checkpoint,
         [&](int) {
             findBlock(nextBlock());
-            ticker.start();
+            ticker.pocni();
             const auto t0 = Clock::now();
             deleteEngine();
             const double ms = msSince(t0);
-            deleteGap = std::max(deleteGap, ticker.stop());
+            deleteGap = std::max(deleteGap, ticker.stani());
             return Timing{ms, {}};
         },
         [&](int) {

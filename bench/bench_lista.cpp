@@ -61,40 +61,6 @@ const char* const kStupac = "Izdvajamo";   // what (q) sets, "1" and "0" in turn
 
 double msIzmedju(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-// The longest gap between two ticks of a 5 ms timer on this thread, the interface thread.
-class Otkucaji {
-public:
-    Otkucaji()
-    {
-        m_timer.setInterval(5);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { otkucaj(); });
-    }
-    void pocni()
-    {
-        m_najdulje = 0;
-        m_zadnji = Clock::now();
-        m_timer.start();
-    }
-    // The longest gap, the one up to now included.
-    double stani()
-    {
-        otkucaj();
-        m_timer.stop();
-        return m_najdulje;
-    }
-
-private:
-    void otkucaj()
-    {
-        const auto sada = Clock::now();
-        m_najdulje = std::max(m_najdulje, msIzmedju(m_zadnji, sada));
-        m_zadnji = sada;
-    }
-    QTimer m_timer;
-    Clock::time_point m_zadnji;
-    double m_najdulje = 0;
-};
 
 void provjeri(sqlite3* h, int rc, const std::string& sto)
 {
@@ -456,7 +422,7 @@ int listaMain(int argc, char** argv)
         auto* hRadnik = static_cast<sqlite3*>(db::sqliteHandle(p.g.FData4->ADOConn.driver()));
         if (!hRadnik) throw std::runtime_error("the list's connection has no SQLite handle");
         Sirovo c(file);
-        Otkucaji otkucaji;
+        bench::Otkucaji otkucaji;
         std::vector<std::pair<std::string, std::vector<Naredba>>> planovi;
         const int svih = m.rowCount();
 

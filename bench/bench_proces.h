@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 
 #include "common/Secrets.h"
 #include "shell/Glavna.h"
@@ -60,6 +61,41 @@ inline void bezZaslona()
 using Clock = std::chrono::steady_clock;
 
 inline double msOd(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The longest gap between two ticks of a 5 ms timer on this thread, the interface thread.
+class Otkucaji {
+public:
+    Otkucaji()
+    {
+        m_timer.setInterval(5);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { otkucaj(); });
+    }
+    void pocni()
+    {
+        m_najdulje = 0;
+        m_zadnji = Clock::now();
+        m_timer.start();
+    }
+    // The longest gap, the one up to now included.
+    double stani()
+    {
+        otkucaj();
+        m_timer.stop();
+        return m_najdulje;
+    }
+
+private:
+    void otkucaj()
+    {
+        const auto sada = Clock::now();
+        m_najdulje = std::max(m_najdulje, std::chrono::duration<double, std::milli>(sada - m_zadnji).count());
+        m_zadnji = sada;
+    }
+    QTimer m_timer;
+    Clock::time_point m_zadnji;
+    double m_najdulje = 0;
+};
 
 inline double medijan(std::vector<double> v)
 {
