@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QSysInfo>
@@ -92,7 +95,9 @@ QString ObrisiAkoPostoji(const QString& fileName)
     return file.errorString();
 }
 
-void OslobodiMemoriju()
+namespace {
+
+void trimUPozadini()
 {
 #if defined(__GLIBC__)
     // After a large free the trim can take long: it runs beside the window, one at a time.
@@ -103,6 +108,27 @@ void OslobodiMemoriju()
         radi = false;
     }).detach();
 #endif
+}
+
+}  // namespace
+
+void OslobodiMemoriju()
+{
+    // The trim locks the allocator's arenas while it walks them, so it waits until the
+    // window has been quiet a while: calls in a row give one trim after the last.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        trimUPozadini();
+        return;
+    }
+    static QPointer<QTimer> odgoda;
+    if (!odgoda) {
+        odgoda = new QTimer(app);
+        odgoda->setSingleShot(true);
+        odgoda->setInterval(std::chrono::seconds(2));
+        QObject::connect(odgoda, &QTimer::timeout, app, &trimUPozadini);
+    }
+    odgoda->start();
 }
 
 namespace {

@@ -41,7 +41,8 @@ qint64 DohvatiVelicinuDatoteke(const QString& fileName);
 // success or when there is no such file (folders are left alone).
 QString ObrisiAkoPostoji(const QString& fileName);
 
-// Returns freed heap memory to the system (in the background: the caller does not wait).
+// Returns freed heap memory to the system: in the background, once the window has been
+// quiet for two seconds (the caller does not wait).
 void OslobodiMemoriju();
 
 // True when the system reports an internet connection.

@@ -25,6 +25,23 @@ ServerModel::Filter& ServerModel::Filter::kljucevi(const QVariantList& kljucevi)
 {
     m_kljucevi = kljucevi;
     m_imaKljuceve = true;
+    // Whole numbers are written straight; any other key goes through the JSON writer.
+    const bool brojevi = std::all_of(kljucevi.cbegin(), kljucevi.cend(), [](const QVariant& k) {
+        const int t = k.typeId();
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong;
+    });
+    if (brojevi) {
+        m_kljuceviJson.clear();
+        m_kljuceviJson.reserve(kljucevi.size() * 8 + 2);
+        m_kljuceviJson += u'[';
+        for (qsizetype i = 0; i < kljucevi.size(); ++i) {
+            if (i) m_kljuceviJson += u',';
+            m_kljuceviJson += QString::number(kljucevi.at(i).toLongLong());
+        }
+        m_kljuceviJson += u']';
+    } else {
+        m_kljuceviJson = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(kljucevi)).toJson(QJsonDocument::Compact));
+    }
     return *this;
 }
 
@@ -238,7 +255,7 @@ QString ServerModel::where(QVariantList& params) const
         uvjeti << kljuc
                       + (m_veza.dialect().isSqlServer() ? u" IN (SELECT [value] FROM OPENJSON(?))"_qs
                                                         : u" IN (SELECT value FROM json_each(?))"_qs);
-        params << QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(m_filter.m_kljucevi)).toJson(QJsonDocument::Compact));
+        params << m_filter.m_kljuceviJson;
     }
     for (const auto& s : m_filter.m_slicno) {
         uvjeti << m_stupci.at(indeksStupca(s.first)).izraz + u" LIKE ? ESCAPE '\\'"_qs;

@@ -53,6 +53,7 @@ public:
         QList<QPair<QString, QVariant>> m_jednako;
         QList<QPair<QString, QString>> m_slicno;
         QVariantList m_kljucevi;
+        QString m_kljuceviJson;  // the keys as the bound JSON array, written once
         bool m_imaKljuceve = false;
     };
 
