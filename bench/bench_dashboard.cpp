@@ -316,7 +316,7 @@ int dashboardMain(int argc, char** argv)
         p.file = file;
         if (!g.prijava()->SpojiSeNaBazu(p, kKorisnik, kLozinka))
             throw std::runtime_error("login: " + g.poruke.join(u' ').toStdString());
-        g.postaviFormu(u"GKontrolna"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new tools::TFDashBoard(gl); });
+        g.postaviFormu(u"GKontrolna"_qs, [](ui::Kontekst& gl) -> QWidget* { return new tools::TFDashBoard(gl); });
         g.resize(1400, 900);
         g.show();
         data::TFData& d = *g.FData;

@@ -8,7 +8,7 @@
 #include "data/Session.h"
 #include "db/Dataset.h"
 #include "db/Errors.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "shell/Opcije.h"
 #include "ui/JezikForme.h"
 #include "ui/Vezani.h"
@@ -39,8 +39,8 @@ struct Zauzet {
 
 }  // namespace
 
-TFArtikl::TFArtikl(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
-    : QDialog(parent), m_g(g), m_prava(prava), m_kartica(*g.FData, *g.FData2, g.session())
+TFArtikl::TFArtikl(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent)
+    : QDialog(parent), m_g(g), m_prava(prava), m_kartica(*g.podaci(), *g.podaci2(), g.session())
 {
     setObjectName(u"TFArtikl"_qs);
     setWindowTitle(u"Artikl"_qs);
@@ -50,8 +50,8 @@ TFArtikl::TFArtikl(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
         ++m_odbijeno;
         m_g.upozorenje(t);
     };
-    data::TFData& d = *g.FData;
-    data::TFData2& d2 = *g.FData2;
+    data::TFData& d = *g.podaci();
+    data::TFData2& d2 = *g.podaci2();
     m_veze = new ui::Veze(*d.Artikli, poruka, this);
     m_vezeOpisi = new ui::Veze(*d.Opisi, poruka, this);
     m_vezeSeo = new ui::Veze(*d.SEO, poruka, this);
@@ -80,7 +80,7 @@ TFArtikl::TFArtikl(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    shell::PoveziNaziveOpcija(this, *g.QelIni, u"Artikli"_qs);
+    shell::PoveziNaziveOpcija(this, g.postavke(), u"Artikli"_qs);
     resize(sizeHint().expandedTo(QSize(980, 720)));
 }
 
@@ -106,7 +106,7 @@ QString TFArtikl::porukaObaveznih()
 bool TFArtikl::otvori(const QVariant& id)
 {
     if (!m_kartica.otvori(id)) return false;
-    m_g.DodajNovi = 0;
+    m_novi = false;
     m_otvoren = true;
     pripremi();
     return true;
@@ -115,7 +115,7 @@ bool TFArtikl::otvori(const QVariant& id)
 void TFArtikl::novi()
 {
     m_kartica.novi();
-    m_g.DodajNovi = 1;
+    m_novi = true;
     m_otvoren = true;
     pripremi();
 }
@@ -132,9 +132,9 @@ void TFArtikl::pripremi()
     EPodkategorije->napuni();
     for (ui::Veze* v : {m_veze, m_vezeOpisi, m_vezeSeo, m_vezePojmovi, m_vezeArtikliLang, m_vezeOpisiLang, m_vezeSeoLang})
         v->prikazi();
-    ENapomena->napuni(*m_g.FData->Napomena);
+    ENapomena->napuni(*m_g.podaci()->Napomena);
     sifraOsvjezena();
-    const bool popust = m_g.FData->Artikli->value(u"RabatNaziv"_qs).toString().size() > 2;
+    const bool popust = m_g.podaci()->Artikli->value(u"RabatNaziv"_qs).toString().size() > 2;
     for (QWidget* w : {static_cast<QWidget*>(cxRabatLabel), cxRabatNaziv, static_cast<QWidget*>(cxRabatBtn)}) w->setVisible(popust);
     PrijevodBtn->setEnabled(m_kartica.prevodenjeUkljuceno());
     for (QPushButton* b : findChildren<QPushButton*>(u"Spremi"_qs))
@@ -145,7 +145,7 @@ void TFArtikl::pripremi()
 
 void TFArtikl::naslov()
 {
-    const Dataset* a = m_g.FData->Artikli;
+    const Dataset* a = m_g.podaci()->Artikli;
     const QString naziv = a->value(u"artikl"_qs).toString();
     if (m_kartica.jeNovi()) {
         setWindowTitle(naziv + u" - "_qs + QDate::currentDate().toString(u"dd.MM.yyyy."_qs));
@@ -158,28 +158,28 @@ void TFArtikl::naslov()
 // The stored note ids, as the closed combo shows them.
 void TFArtikl::sifraOsvjezena()
 {
-    const Dataset* a = m_g.FData->Artikli;
+    const Dataset* a = m_g.podaci()->Artikli;
     ENapomena->setTekst(a->isOpen() ? a->value(u"Napomena"_qs).toString() : QString());
 }
 
-bool TFArtikl::urediArtikl(shell::TFGlavna& g, const QVariant& id, QWidget* parent)
+bool TFArtikl::urediArtikl(ui::Kontekst& g, const QVariant& id, QWidget* parent)
 {
     std::unique_ptr<TFArtikl> f;
     {
         Zauzet z;
-        f = std::make_unique<TFArtikl>(g, g.PravaNaredbe, parent);
+        f = std::make_unique<TFArtikl>(g, g.pravaNaredbe(), parent);
         if (!f->otvori(id)) return false;
     }
     f->exec();
     return true;
 }
 
-void TFArtikl::dodajArtikl(shell::TFGlavna& g, QWidget* parent)
+void TFArtikl::dodajArtikl(ui::Kontekst& g, QWidget* parent)
 {
     std::unique_ptr<TFArtikl> f;
     {
         Zauzet z;
-        f = std::make_unique<TFArtikl>(g, g.PravaNaredbe, parent);
+        f = std::make_unique<TFArtikl>(g, g.pravaNaredbe(), parent);
         f->novi();
     }
     f->exec();
@@ -215,7 +215,7 @@ void TFArtikl::odaberiJezik(int index)
 
 void TFArtikl::prevedi(int stavka)
 {
-    data::TFData2& d2 = *m_g.FData2;
+    data::TFData2& d2 = *m_g.podaci2();
     const data::Poruka poruka = [this](const QString& t) { m_g.upozorenje(t); };
     const data::Poruka log = [this](const QString& t) { m_g.appendLog(t); };
     if (!potvrdiUnose()) return;
@@ -269,9 +269,9 @@ void TFArtikl::provjeriSifru()
         ESifra->setFocus();
         return;
     }
-    if (!m_kartica.jeNovi() || m_g.FData->Artikli->state() != Dataset::State::Insert) return;
+    if (!m_kartica.jeNovi() || m_g.podaci()->Artikli->state() != Dataset::State::Insert) return;
     try {
-        if (m_g.FData->sifraPostoji(t)) {
+        if (m_g.podaci()->sifraPostoji(t)) {
             m_g.upozorenje(u"Šifra već postoji u bazi!"_qs);
             ESifra->setFocus();
         }
@@ -340,8 +340,7 @@ void TFArtikl::zavrsi()
     m_gotovo = true;
     zatvoriDatoteke();
     m_kartica.zatvori();
-    m_g.TehSpecSingleArtikl = 0;
-    m_g.DodajNovi = 0;
+    m_novi = false;
     m_g.setStatusText(QString());
 }
 
@@ -392,7 +391,7 @@ void TFArtikl::otvoriRjecnik(int koji)
 
 void TFArtikl::seoStranica(int index)
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     QWidget* prije = m_donje->widget(m_zadnjaDonja);
     m_zadnjaDonja = index;
     if (prije == m_seoStranica && m_donje->widget(index) != m_seoStranica) {

@@ -17,8 +17,8 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace ui {
@@ -43,7 +43,7 @@ class Slicica;
 class TFArtikl : public QDialog {
     Q_OBJECT
 public:
-    TFArtikl(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
+    TFArtikl(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent = nullptr);
     ~TFArtikl() override;
 
     // The card for the article with key `id`; false when there is no such article.
@@ -52,10 +52,11 @@ public:
     void novi();
 
     // Open the card modally for an existing / a new article and free it afterwards.
-    static bool urediArtikl(shell::TFGlavna& g, const QVariant& id, QWidget* parent);
-    static void dodajArtikl(shell::TFGlavna& g, QWidget* parent);
+    static bool urediArtikl(ui::Kontekst& g, const QVariant& id, QWidget* parent);
+    static void dodajArtikl(ui::Kontekst& g, QWidget* parent);
 
     data::KarticaArtikla& kartica() { return m_kartica; }
+    bool noviArtikl() const { return m_novi; }   // open for a new article
 
     // "Spremi": the mandatory fields, then the article with its satellite rows; the card closes
     // on success. False when the card stays open.
@@ -132,11 +133,12 @@ private:
     void obrisiDownloadProduct();
     void zatvoriDatoteke();   // part of the close sequence
 
-    shell::TFGlavna& m_g;
-    shell::Prava m_prava;
+    ui::Kontekst& m_g;
+    ui::Prava m_prava;
     data::KarticaArtikla m_kartica;
     bool m_gotovo = false;
     bool m_otvoren = false;
+    bool m_novi = false;   // open for a new article
     int m_odbijeno = 0;   // refused values since the card was made
 
     ui::Veze* m_veze = nullptr;        // Artikli

@@ -18,7 +18,7 @@
 #include "db/StoredProc.h"
 #include "net/Ftp.h"
 #include "net/Http.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "ui/Gumb.h"
 #include "ui/Vezani.h"
 
@@ -295,8 +295,8 @@ const QString kSpajam = u"Spajam se na FTP. Pričekajte trenutak"_qs;
 
 // The SQL-wait cursor for as long as it lives.
 struct Cekanje {
-    shell::TFGlavna& g;
-    explicit Cekanje(shell::TFGlavna& glavna) : g(glavna) { g.cekanje(true); }
+    ui::Kontekst& g;
+    explicit Cekanje(ui::Kontekst& glavna) : g(glavna) { g.cekanje(true); }
     ~Cekanje() { g.cekanje(false); }
     Cekanje(const Cekanje&) = delete;
     Cekanje& operator=(const Cekanje&) = delete;
@@ -338,7 +338,7 @@ QString slobodnoIme(const QString& ime, const std::function<bool(const QString&)
 }
 
 // The main window's progress bar for a count of bytes (large counts in kilobytes).
-void napredak(shell::TFGlavna& g, qint64 gotovo, qint64 ukupno)
+void napredak(ui::Kontekst& g, qint64 gotovo, qint64 ukupno)
 {
     while (ukupno > std::numeric_limits<int>::max()) {
         gotovo /= 1024;
@@ -415,7 +415,7 @@ QList<int> odabrani(QTableView* t)
 }
 
 // The rows of `x` selected in `t` once the user has confirmed their deletion; none otherwise.
-QList<int> redoviZaBrisanje(shell::TFGlavna& g, QTableView* t, Dataset* x)
+QList<int> redoviZaBrisanje(ui::Kontekst& g, QTableView* t, Dataset* x)
 {
     if (!x->isOpen() || x->isEmpty()) return {};
     const QList<int> redovi = odabrani(t);
@@ -436,23 +436,23 @@ void obrisiRedove(db::Batch& b, Dataset* x, const QList<int>& redovi, const QStr
 
 // Sends a chosen file as `ime` into the folder `mapa` under the FTP root, keeping a copy in the
 // program's folder of the same name (a copy there already stays). Returns the file's size.
-qint64 posaljiUMapu(shell::TFGlavna& g, const QString& odabrana, const QString& mapa, const QString& ime)
+qint64 posaljiUMapu(ui::Kontekst& g, const QString& odabrana, const QString& mapa, const QString& ime)
 {
     g.setStatusText(kSpajam);
     g.SpojiFTP();
     g.uMapuFTP(mapa);
-    const QString lokalna = g.LokalnaMapa + mapa + u'/';
+    const QString lokalna = g.mape().lokalna + mapa + u'/';
     QDir().mkpath(lokalna);
     if (!QFile::exists(lokalna + ime)) QFile::copy(odabrana, lokalna + ime);
     const qint64 velicina = common::DohvatiVelicinuDatoteke(odabrana);
     napredak(g, 0, velicina);
-    g.clFtp1->upload(odabrana, ime);
+    g.ftp().upload(odabrana, ime);
     return velicina;
 }
 
 // Runs the upload of a file into a new row of `x`: on a failure the row is dropped and the user
 // is told why.
-void uNoviRed(shell::TFGlavna& g, Dataset* x, const std::function<void()>& posao)
+void uNoviRed(ui::Kontekst& g, Dataset* x, const std::function<void()>& posao)
 {
     const auto odbaci = [x] {
         if (x->isEditing()) x->cancel();
@@ -523,7 +523,7 @@ void TFArtikl::donjaStranica(int index)
     QWidget* w = m_donje->widget(index);
     for (QPushButton* b : {DodajSlikuBtn, PremjestiSlikuBtn, PregledSlikaBtn}) b->setVisible(w == m_slikeStranica);
     if (!m_otvoren || m_gotovo) return;
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     if (w == m_datotekeStranica) greska([&] { data::otvori(*d.ArtikliDown); });
     else if (w == m_downloadStranica) greska([&] { data::otvori(*d.DownloadProduct); });
 }
@@ -532,7 +532,7 @@ void TFArtikl::GUcitajWebClick()
 {
     if (!m_otvoren || m_gotovo) return;
     Cekanje c(m_g);
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     QList<GalerijaSlika::Stavka> stavke;
     greska([&] {
         Dataset* s = d.Slike;
@@ -552,7 +552,7 @@ void TFArtikl::PrikaziSliku(Slicica* s)
     {
         Cekanje c(m_g);
         if (s->ucitana()) f->postaviSliku(QPixmap::fromImage(s->slika()));
-        f->setWindowTitle(m_g.FData->Artikli->value(u"artikl"_qs).toString());
+        f->setWindowTitle(m_g.podaci()->Artikli->value(u"artikl"_qs).toString());
         f->postaviPutanju(adresa);
         m_g.setStatusText(s->ime());
     }
@@ -566,7 +566,7 @@ void TFArtikl::sortirajSliku(const QVariant& izvor, const QVariant& cilj, const 
     if (!m_g.pitanje(u"Želite li sortirati sliku "_qs + ciljIme + u"?"_qs)) return;
     {
         Cekanje c(m_g);
-        data::TFData& d = *m_g.FData;
+        data::TFData& d = *m_g.podaci();
         greska([&] {
             // The order as stored now; the dragged picture takes the target's place and the
             // article's pictures are numbered 1..n again, all in one transaction.
@@ -595,7 +595,7 @@ void TFArtikl::obrisiSliku()
     const QString ime = m_desnoIme;
     if (!m_otvoren || m_gotovo || !id.isValid()) return;
     if (!m_g.pitanje(u"Oprez! Želite li obrisati sliku "_qs + ime + u"?"_qs)) return;
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     {
         Cekanje c(m_g);
         // The files on the web server and the local copies; what fails here is left as it is.
@@ -606,13 +606,13 @@ void TFArtikl::obrisiSliku()
                 const QString root = m_g.PathRoot();
                 for (const QString& mapa : {u"slike/velike/"_qs, u"slike/male/"_qs}) {
                     try {
-                        m_g.clFtp1->remove(root + mapa + ime);
+                        m_g.ftp().remove(root + mapa + ime);
                     } catch (const net::FtpError&) {
                     }
                 }
-                if (QFile::exists(m_g.LokalneVelike + ime)) {
-                    common::ObrisiAkoPostoji(m_g.LokalneMale + ime);
-                    common::ObrisiAkoPostoji(m_g.LokalneVelike + ime);
+                if (QFile::exists(m_g.mape().velike + ime)) {
+                    common::ObrisiAkoPostoji(m_g.mape().male + ime);
+                    common::ObrisiAkoPostoji(m_g.mape().velike + ime);
                 }
             } catch (const net::FtpError&) {
             }
@@ -629,7 +629,7 @@ void TFArtikl::obrisiSliku()
 void TFArtikl::obrisiSveSlike()
 {
     if (!m_otvoren || m_gotovo) return;
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     const QString sifra = d.Artikli->value(u"sifra"_qs).toString();
     bool ima = false;
     greska([&] { ima = d.Baza.scalar(u"SELECT COUNT(*) FROM Slike WHERE sifra = ?"_qs, {sifra}).toInt() > 0; });
@@ -651,7 +651,7 @@ void TFArtikl::dodajSliku()
     if (!m_otvoren || m_gotovo) return;
     potvrdiUnose();
     if (ESifra->text().isEmpty() || EArtikl->text().isEmpty()) return;
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     bool ok = false;
     greska([&] {
         if (d.Artikli->isEditing()) {
@@ -662,10 +662,8 @@ void TFArtikl::dodajSliku()
         ok = true;
     });
     if (!ok) return;
-    m_g.SifraArtikla = d.Artikli->value(u"sifra1"_qs).toString();
-    m_g.NazivArtikla = d.Artikli->value(u"artikl"_qs).toString();
-    m_g.PromoSlikaDodaj = 0;
-    catalog_detail::TFSlikaDodaj f(m_g, this);
+    catalog_detail::TFSlikaDodaj f(m_g, catalog_detail::TFSlikaDodaj::Nacin::Artikl, d.Artikli->value(u"sifra1"_qs).toString(),
+                                   d.Artikli->value(u"artikl"_qs).toString(), this);
     f.setObjectName(u"FSlikaDodaj"_qs);
     f.setWindowTitle(u"Dodavanje slika"_qs);
     f.PregledSlika = [this] { GUcitajWebClick(); };
@@ -676,7 +674,7 @@ void TFArtikl::dodajSliku()
 
 QWidget* TFArtikl::gradiDatoteke()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
     auto* traka = new QHBoxLayout;
@@ -689,10 +687,10 @@ QWidget* TFArtikl::gradiDatoteke()
     auto* izbornik = new QMenu(dodaj);
     izbornik->setObjectName(u"PopupDatoteke"_qs);
     connect(izbornik->addAction(u"Postavi standardnu datoteku"_qs), &QAction::triggered, this, [this] {
-        PostaviDatotekuArtikla(kMapaDatoteka, m_g.FData->Artikli->value(u"id"_qs), 0, 0, 0);
+        PostaviDatotekuArtikla(kMapaDatoteka, m_g.podaci()->Artikli->value(u"id"_qs), 0, 0, 0);
     });
     connect(izbornik->addAction(u"Postavi informacijski list proizvoda"_qs), &QAction::triggered, this, [this] {
-        PostaviDatotekuArtikla(kMapaListova, m_g.FData->Artikli->value(u"id"_qs), 0, 0, 2);
+        PostaviDatotekuArtikla(kMapaListova, m_g.podaci()->Artikli->value(u"id"_qs), 0, 0, 2);
     });
     QAction* tehSpec = izbornik->addAction(u"Postavi datoteku povezanu sa tehničkim specifikacijama"_qs);
     tehSpec->setEnabled(false);
@@ -701,7 +699,7 @@ QWidget* TFArtikl::gradiDatoteke()
     traka->addWidget(dodaj);
     connect(ui::gumb(u"Obriši"_qs, u"ObrisiDatotekuBtn"_qs, traka), &QPushButton::clicked, this, &TFArtikl::obrisiDatoteke);
     connect(ui::gumb(u"Spremi"_qs, u"SpremiDatotekuBtn"_qs, traka), &QPushButton::clicked, this,
-            [this] { greska([this] { Dataset::postAll({m_g.FData->ArtikliDown}); }); });
+            [this] { greska([this] { Dataset::postAll({m_g.podaci()->ArtikliDown}); }); });
     traka->addSpacing(20);
     traka->addWidget(new QLabel(u"EPREL Code:"_qs));
     auto* eprel = new ui::VNumberEdit(0);
@@ -731,7 +729,7 @@ void TFArtikl::PostaviDatotekuArtikla(const QString& mapa, const QVariant& artik
     if (!m_otvoren || m_gotovo) return;
     const QString odabrana = izborDatoteke()(this, u"Sve datoteke (*)"_qs);
     if (odabrana.isEmpty()) return;
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     potvrdiUnose();
     bool ok = false;
     greska([&] {
@@ -782,7 +780,7 @@ void TFArtikl::PostaviDatotekuArtikla(const QString& mapa, const QVariant& artik
 
 void TFArtikl::obrisiDatoteke()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     if (!m_otvoren || m_gotovo) return;
     const QList<int> redovi = redoviZaBrisanje(m_g, gridDatoteke, d.ArtikliDown);
     if (redovi.isEmpty()) return;
@@ -795,7 +793,7 @@ void TFArtikl::obrisiDatoteke()
 
 void TFArtikl::preuzmiDatotekuReda(const QModelIndex& index)
 {
-    Dataset* x = m_g.FData->ArtikliDown;
+    Dataset* x = m_g.podaci()->ArtikliDown;
     if (!index.isValid() || !x->isOpen() || index.row() >= x->recordCount()) return;
     const QString adresa = x->valueAt(index.row(), u"CompletUrl"_qs).toString();
     const QString ime = x->valueAt(index.row(), u"datoteka"_qs).toString();
@@ -849,7 +847,7 @@ void TFArtikl::preuzmiOznaku()
 {
     if (!m_otvoren || m_gotovo) return;
     potvrdiUnose();
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     if (d.Artikli->value(u"EprelCode"_qs).toString().trimmed().isEmpty()) return;
     bool konfiguriran = false;
     greska([&] {
@@ -879,7 +877,7 @@ void TFArtikl::preuzmiOznaku()
 
 QWidget* TFArtikl::gradiDownloadProduct()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
     auto* traka = new QHBoxLayout;
@@ -902,7 +900,7 @@ void TFArtikl::dodajDownloadProduct()
 {
     if (!m_otvoren || m_gotovo) return;
     potvrdiUnose();
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     Dataset* x = d.DownloadProduct;
     if (d.Artikli->value(u"VrstaArtikla"_qs).toInt() != 3) {
         m_g.upozorenje(u"Da bi ste dodali datoteku, prvo postavite Vrstu artikla na \"Download\""_qs);
@@ -951,7 +949,7 @@ void TFArtikl::dodajDownloadProduct()
 
 void TFArtikl::obrisiDownloadProduct()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     if (!m_otvoren || m_gotovo) return;
     const QList<int> redovi = redoviZaBrisanje(m_g, gridDownload, d.DownloadProduct);
     if (redovi.isEmpty()) return;
@@ -968,7 +966,7 @@ void TFArtikl::zatvoriDatoteke()
 {
     ScrollBox1->postavi({}, QString());
     PremjestiSlikuBtn->setChecked(false);
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     for (Dataset* x : {d.ArtikliDown, d.Slike, d.DownloadProduct}) {
         try {
             if (x->isEditing()) x->cancel();
@@ -976,7 +974,7 @@ void TFArtikl::zatvoriDatoteke()
         } catch (const db::DbError&) {
         }
     }
-    if (m_g.clFtp1 && m_g.clFtp1->isOpen()) m_g.ZatvoriFTP();
+    if (m_g.ftp().isOpen()) m_g.ZatvoriFTP();
 }
 
 }  // namespace catalog

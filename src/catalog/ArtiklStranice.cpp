@@ -6,7 +6,7 @@
 #include "data/Data2.h"
 #include "db/Dataset.h"
 #include "db/Errors.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "ui/JezikForme.h"
 #include "ui/Vezani.h"
 
@@ -93,7 +93,7 @@ QWidget* nedostupno()
 
 QWidget* TFArtikl::gradiOsnovne()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     ui::Veze& v = *m_veze;
     auto* w = new QWidget;
     Mreza m(w);
@@ -208,7 +208,7 @@ QWidget* TFArtikl::gradiOstale()
 
 QWidget* TFArtikl::gradiDostavu()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     ui::Veze& v = *m_veze;
     auto* w = new QWidget;
     Mreza m(w);
@@ -321,7 +321,7 @@ QWidget* TFArtikl::gradiTraku()
     connect(gumb(u"Zatvori"_qs, u"Zatvori"_qs), &QPushButton::clicked, this, &TFArtikl::reject);
     connect(gumb(u"Osvježi"_qs, u"Osvjezi"_qs), &QPushButton::clicked, this, [this] {
         greska([this] {
-            Dataset* a = m_g.FData->Artikli;
+            Dataset* a = m_g.podaci()->Artikli;
             // A new row has nothing stored to read again.
             if (a->state() != Dataset::State::Insert && a->recNo() >= 0) a->refreshRecord();
         });
@@ -344,7 +344,7 @@ QWidget* TFArtikl::gradiTraku()
     connect(PremjestiSlikuBtn, &QPushButton::toggled, ScrollBox1, &GalerijaSlika::setPremjesti);
     l->addStretch(1);
     l->addWidget(new QLabel(u"Jezik:"_qs));
-    cxJezik = ime(new ui::VLookupCombo(*m_g.FData2->Jezik, u"TwoLetterISOCode"_qs, u"Name"_qs), u"cxJezik"_qs);
+    cxJezik = ime(new ui::VLookupCombo(*m_g.podaci2()->Jezik, u"TwoLetterISOCode"_qs, u"Name"_qs), u"cxJezik"_qs);
     cxJezik->setEnabled(false);
     l->addWidget(cxJezik);
     PrijevodBtn = ime(new QToolButton, u"PrijevodBtn"_qs);
@@ -363,7 +363,7 @@ QWidget* TFArtikl::gradiTraku()
 // The bindings that follow the language, and the actions of the controls.
 void TFArtikl::povezi()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     m_jezik->dodaj(EArtikl, *m_veze, u"artikl"_qs, *m_vezeArtikliLang, u"Artikl"_qs);
     m_jezik->dodaj(cxSeoName, *m_veze, u"SeoName"_qs, *m_vezeArtikliLang, u"SEOName"_qs);
     m_jezik->dodaj(Opis, *m_vezeOpisi, u"opis"_qs, *m_vezeOpisiLang, u"opis"_qs);

@@ -1,13 +1,13 @@
 #include "catalog/Katalog.h"
 
 #include "catalog/Online.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 namespace catalog {
 
-void prikljuci(shell::TFGlavna& g)
+void prikljuci(ui::Registar& g)
 {
-    g.postaviFormu(u"GArtikli"_qs, [](shell::TFGlavna& glavna) -> QWidget* { return new TFOnline(glavna, glavna.PravaNaredbe); });
+    g.postaviFormu(u"GArtikli"_qs, [](ui::Kontekst& glavna) -> QWidget* { return new TFOnline(glavna, glavna.pravaNaredbe()); });
 }
 
 }  // namespace catalog

@@ -1,12 +1,13 @@
 #pragma once
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
+class Registar;
 }
 
 namespace catalog {
 
 // Plugs the catalogue's ribbon commands ("Pregled artikla") into the main window.
-void prikljuci(shell::TFGlavna& g);
+void prikljuci(ui::Registar& g);
 
 }  // namespace catalog

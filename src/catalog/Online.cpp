@@ -12,7 +12,8 @@
 #include "db/Dataset.h"
 #include "db/Errors.h"
 #include "db/StoredProc.h"
-#include "shell/Glavna.h"
+#include "data/Session.h"
+#include "ui/Kontekst.h"
 #include "ui/Odabir.h"
 #include "ui/OkvirCekanja.h"
 #include "ui/ServerModel.h"
@@ -89,17 +90,17 @@ ui::ServerModel* modelArtikala(data::TFData4& d4, QObject* parent)
     return m;
 }
 
-TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
+TFOnline::TFOnline(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent)
     : QWidget(parent), m_g(g), m_prava(prava), m_izmjena(prava.Izmjeni == 1)
 {
     setObjectName(u"FOnline"_qs);
     setWindowTitle(u"  Pregled artikla  "_qs);
 
-    data::TFData4& d4 = *g.FData4;
+    data::TFData4& d4 = *g.podaci4();
     m_model = modelArtikala(d4, this);
     m_prikaz = new PrikazArtikala(this);
     m_prikaz->setSourceModel(m_model);
-    if (db::Dataset* p = g.FData->Parametri; p && p->isOpen() && p->hasField(u"UpozoriSkladiste"_qs))
+    if (db::Dataset* p = g.podaci()->Parametri; p && p->isOpen() && p->hasField(u"UpozoriSkladiste"_qs))
         m_prikaz->upozoriSkladiste = p->value(u"UpozoriSkladiste"_qs).toInt();
 
     grid = new ui::TablicaServera(m_model);
@@ -200,7 +201,7 @@ TFOnline::TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* paren
 
 TFOnline::~TFOnline()
 {
-    m_g.FormaOnline = 0;
+    m_g.stanje().FormaOnline = 0;
 }
 
 QWidget* TFOnline::gradiTraku()
@@ -346,19 +347,19 @@ void TFOnline::napuniKategorije()
 {
     const QSignalBlocker b(cxGrupe);
     cxGrupeBroj->setText(brojKao(
-        napuni(cxGrupe, *m_g.FData->Kategorije, u"KateId"_qs, u"PodkateId"_qs, u"KateNaziv"_qs, kUlogaKateId, kUlogaPodkateId)));
+        napuni(cxGrupe, *m_g.podaci()->Kategorije, u"KateId"_qs, u"PodkateId"_qs, u"KateNaziv"_qs, kUlogaKateId, kUlogaPodkateId)));
 }
 
 void TFOnline::napuniProizvodace()
 {
     const QSignalBlocker b(cxGManu);
-    cxGManuBroj->setText(brojKao(napuni(cxGManu, *m_g.FData->Manufacture, u"id"_qs, u"GlavnaId"_qs, u"Naziv"_qs, kUlogaId, kUlogaGlavnaId)));
+    cxGManuBroj->setText(brojKao(napuni(cxGManu, *m_g.podaci()->Manufacture, u"id"_qs, u"GlavnaId"_qs, u"Naziv"_qs, kUlogaId, kUlogaGlavnaId)));
     cxGManu->expandAll();
 }
 
 void TFOnline::kategorijaOdabrana(QTreeWidgetItem* item)
 {
-    if (!item || m_g.FormaKategorije == 1) return;
+    if (!item || m_g.stanje().FormaKategorije == 1) return;
     const QVariant kateId = item->data(0, kUlogaKateId);
     const bool podkategorija = item->data(0, kUlogaPodkateId).toLongLong() != 0;
     zamijeniFilter(ui::ServerModel::Filter().jednako(podkategorija ? u"PodKateId"_qs : u"KateId"_qs, kateId));
@@ -367,7 +368,7 @@ void TFOnline::kategorijaOdabrana(QTreeWidgetItem* item)
 
 void TFOnline::proizvodacKliknut(QTreeWidgetItem* item)
 {
-    if (!item || m_g.FormaKategorije == 1) return;
+    if (!item || m_g.stanje().FormaKategorije == 1) return;
     // A model is not a filter.
     if (item->data(0, kUlogaGlavnaId).toLongLong() != 0) return;
     zamijeniFilter(ui::ServerModel::Filter().jednako(u"ManufactureId"_qs, item->data(0, kUlogaId)));
@@ -390,7 +391,7 @@ void TFOnline::primijeniFilter()
 
 void TFOnline::ModelOtvoren(QTreeWidgetItem* item)
 {
-    if (!item || m_g.FormaKategorije == 1 || item->data(0, kUlogaGlavnaId).toLongLong() <= 0) return;
+    if (!item || m_g.stanje().FormaKategorije == 1 || item->data(0, kUlogaGlavnaId).toLongLong() <= 0) return;
     m_g.obavijest(u"Popis artikala modela još nije dostupan u ovoj verziji programa."_qs);
 }
 
@@ -410,8 +411,8 @@ int brojOdabranih(const QItemSelection& s)
 
 void TFOnline::odabirPromijenjen()
 {
-    m_g.OdabranoArtikla = brojOdabranih(grid->selectionModel()->selection());
-    cxOdabrano->setText(brojKao(m_g.OdabranoArtikla));
+    m_g.stanje().OdabranoArtikla = brojOdabranih(grid->selectionModel()->selection());
+    cxOdabrano->setText(brojKao(m_g.stanje().OdabranoArtikla));
 }
 
 void TFOnline::brojIzmijenjen()
@@ -550,7 +551,7 @@ void TFOnline::Dodaj()
 {
     if (m_prava.Dodaj != 1) return;
     try {
-        m_g.PravaNaredbe = m_prava;
+        m_g.pravaNaredbe() = m_prava;
         TFArtikl::dodajArtikl(m_g, this);
     } catch (const db::DbError& e) {
         m_g.upozorenje(e.message());
@@ -567,8 +568,8 @@ void TFOnline::Izmjena()
     const QVariant id = m_model->kljuc(tekuci.row());
     if (!id.isValid()) return;
     try {
-        if (!m_g.FData->imaArtikala()) return;
-        m_g.PravaNaredbe = m_prava;
+        if (!m_g.podaci()->imaArtikala()) return;
+        m_g.pravaNaredbe() = m_prava;
         TFArtikl::urediArtikl(m_g, id, this);
     } catch (const db::DbError& e) {
         m_g.upozorenje(e.message());
@@ -609,7 +610,7 @@ void TFOnline::showEvent(QShowEvent* e)
     m_prikazana = true;
     KojaTabela.clear();
     ucitajNaslove();
-    m_izbornik->prikazano(m_g.QelIni.get());
+    m_izbornik->prikazano(&m_g.postavke());
     if (m_filtrirano) {
         m_osnovni = {};
         grid->redFiltra()->ocisti();
@@ -651,7 +652,7 @@ QList<qint64> brojevi(const QVariantList& kljucevi)
 
 bool TFOnline::imaOdabir() const
 {
-    return grid->selectionModel()->hasSelection() && m_g.FData->imaArtikala();
+    return grid->selectionModel()->hasSelection() && m_g.podaci()->imaArtikala();
 }
 
 void TFOnline::isprazniUlaze()
@@ -687,7 +688,7 @@ void TFOnline::MyBatchExec(std::function<void(int)> gotovo)
     }
     const QString tablica = KojaTabela, stupac = KojePolje, kljuc = KeyField, vrijednost = KojaVrijednost;
     isprazniUlaze();
-    const bool ponovo = m_g.OdabranoArtikla < kPonovniOdabir;
+    const bool ponovo = m_g.stanje().OdabranoArtikla < kPonovniOdabir;
     masovno(
         grid->odabir()->trenutni(),
         [=](db::Connection& veza, const QVariantList& kljucevi) {
@@ -747,7 +748,7 @@ void TFOnline::MyBatchDelete(std::function<void(int)> gotovo)
 
 void TFOnline::PregledPolja()
 {
-    if (!m_izmjena || m_g.GPage->currentWidget() != parentWidget()) return;
+    if (!m_izmjena || !m_g.trenutniTab(this)) return;
     const QModelIndex i = grid->currentIndex();
     if (!i.isValid() || !m_model->kljuc(i.row()).isValid()) return;
     m_g.obavijest(u"Pregled svih polja artikla još nije dostupan u ovoj verziji programa."_qs);
@@ -762,7 +763,7 @@ void TFOnline::SlikaArtikla()
     QString slika;
     m_g.cekanje(true);
     try {
-        db::StoredProc p(m_g.FData->Baza, u"PSlike"_qs);
+        db::StoredProc p(m_g.podaci()->Baza, u"PSlike"_qs);
         p.in(u"kojasifra"_qs, sifra.toString());
         const db::ResultSet rs = p.rows();
         if (!rs.isEmpty()) slika = rs.value(0, u"Slika"_qs).toString();
@@ -780,7 +781,7 @@ void TFOnline::SlikaArtikla()
     const QString adresa = m_g.session().WebUrl + u"/slike/velike/"_qs + slika.toLower();
     const QPixmap p = catalog_detail::TFSlika::preuzmi(adresa);
     m_g.cekanje(false);
-    if (!p.isNull()) catalog_detail::TFSlika::prikazi(&m_g, p, slika, adresa);
+    if (!p.isNull()) catalog_detail::TFSlika::prikazi(m_g.prozor(), p, slika, adresa);
 }
 
 void TFOnline::UkljuciUredjivanje()

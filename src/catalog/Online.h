@@ -28,8 +28,8 @@ class OkvirCekanja;
 class OdabirServera;
 }
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace catalog {
@@ -46,7 +46,7 @@ ui::ServerModel* modelArtikala(data::TFData4& d4, QObject* parent = nullptr);
 class TFOnline : public QWidget {
     Q_OBJECT
 public:
-    TFOnline(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
+    TFOnline(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent = nullptr);
     ~TFOnline() override;
 
     ui::TablicaServera* grid = nullptr;
@@ -104,8 +104,8 @@ public:
     bool radi() const { return m_radi; }
     // The edit right at creation.
     bool izmjenaDopustena() const { return m_izmjena; }
-    const shell::Prava& prava() const { return m_prava; }
-    shell::TFGlavna& glavna() const { return m_g; }
+    const ui::Prava& prava() const { return m_prava; }
+    ui::Kontekst& glavna() const { return m_g; }
 
     // The layout: "Izgled.ini" beside the user's application folder.
     QString datotekaIzgleda() const;
@@ -149,8 +149,8 @@ private:
     // The captions of the option columns from the program's INI file.
     void ucitajNaslove();
 
-    shell::TFGlavna& m_g;
-    shell::Prava m_prava;
+    ui::Kontekst& m_g;
+    ui::Prava m_prava;
     ui::ServerModel* m_model = nullptr;
     PrikazArtikala* m_prikaz = nullptr;
     bool m_izmjena = false;      // VIzmjeni at creation

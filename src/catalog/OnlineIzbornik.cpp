@@ -7,7 +7,8 @@
 #include "data/Data2.h"
 #include "db/Dataset.h"
 #include "db/Errors.h"
-#include "shell/Glavna.h"
+#include "data/Session.h"
+#include "ui/Kontekst.h"
 #include "shell/Ribbon.h"
 
 #include <QAction>
@@ -236,8 +237,8 @@ void IzbornikOnline::gradi()
         case Vrsta::SlikuPridruzi:
             connect(list(put), &QAction::triggered, this, [this] {
                 if (m_lista.radi() || m_lista.prava().Izmjeni != 1) return;
-                shell::TFGlavna& g = m_lista.glavna();
-                TFSlikuPridruzi f(g, m_lista, &g);
+                ui::Kontekst& g = m_lista.glavna();
+                TFSlikuPridruzi f(g, m_lista, g.prozor());
                 f.exec();
             });
             break;
@@ -324,14 +325,14 @@ void IzbornikOnline::tehnickeSpecifikacije(bool omoguceno)
 
 void IzbornikOnline::otvara()
 {
-    shell::TFGlavna& g = m_lista.glavna();
+    ui::Kontekst& g = m_lista.glavna();
     const bool izmjena = m_lista.prava().Izmjeni == 1;
-    db::Dataset* p = g.FData ? g.FData->Parametri : nullptr;
+    db::Dataset* p = g.podaci() ? g.podaci()->Parametri : nullptr;
     const bool gpt = p && p->isOpen() && p->hasField(u"GPT"_qs) && p->value(u"GPT"_qs).toInt() == 1;
     omoguci(m_gpt, gpt && izmjena);
     // Shown only when there are stickers to choose from.
     bool stickers = false;
-    if (db::Dataset* s = g.FData2 ? g.FData2->Stickers : nullptr) {
+    if (db::Dataset* s = g.podaci2() ? g.podaci2()->Stickers : nullptr) {
         try {
             if (s->isOpen()) s->refresh();
             else s->open();

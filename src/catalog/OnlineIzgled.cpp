@@ -4,7 +4,8 @@
 #include "catalog/OnlineStupci.h"
 #include "common/System.h"
 #include "db/Errors.h"
-#include "shell/Glavna.h"
+#include "data/Session.h"
+#include "ui/Kontekst.h"
 #include "ui/IzgledTablice.h"
 #include "ui/ServerModel.h"
 #include "ui/TablicaServera.h"
@@ -39,7 +40,7 @@ void TFOnline::ucitajIzgled()
 
 void TFOnline::ucitajNaslove()
 {
-    QSettings* ini = m_g.QelIni.get();
+    QSettings* ini = &m_g.postavke();
     for (int i = 0; i < stupciArtikala().size(); ++i) {
         const StupacArtikla& s = stupciArtikala().at(i);
         if (jeOpcija(s)) m_prikaz->postaviNaslov(i, naslovOpcije(ini, QString::fromUtf8(s.ime)));
@@ -84,13 +85,7 @@ void TFOnline::VratiIzvorniIzgled()
     }
     // The list's tab goes at once (the list can be opened again straight away), the list with it
     // once this command has returned; the database stays open.
-    QWidget* stranica = parentWidget();
-    if (const int i = m_g.GPage->indexOf(stranica); stranica && i >= 0) {
-        m_g.GPage->removeTab(i);
-        stranica->deleteLater();
-    } else {
-        deleteLater();
-    }
+    if (!m_g.makniTab(this)) deleteLater();
 }
 
 }  // namespace catalog

@@ -9,7 +9,7 @@
 #include "db/DatasetModel.h"
 #include "db/Errors.h"
 #include "db/StoredProc.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "ui/Odabir.h"
 #include "ui/ServerModel.h"
 
@@ -30,8 +30,8 @@
 
 namespace catalog {
 
-TFSlikuPridruzi::TFSlikuPridruzi(shell::TFGlavna& g, TFOnline& lista, QWidget* parent)
-    : QDialog(parent), m_g(g), m_lista(lista), m_skup(*g.FData->SlikuPridruzi)
+TFSlikuPridruzi::TFSlikuPridruzi(ui::Kontekst& g, TFOnline& lista, QWidget* parent)
+    : QDialog(parent), m_g(g), m_lista(lista), m_skup(*g.podaci()->SlikuPridruzi)
 {
     setObjectName(u"FSlikuPridruzi"_qs);
     setWindowTitle(u"Pridruži sliku"_qs);
@@ -156,7 +156,7 @@ void TFSlikuPridruzi::trazi()
     db::ResultSet rs;
     m_g.cekanje(true);
     try {
-        rs = db::StoredProc(m_g.FData->Baza, u"PSearch"_qs).in(u"Upit"_qs, upit).rows();
+        rs = db::StoredProc(m_g.podaci()->Baza, u"PSearch"_qs).in(u"Upit"_qs, upit).rows();
     } catch (const db::DbError& e) {
         m_g.cekanje(false);
         m_g.upozorenje(e.message());

@@ -13,8 +13,8 @@ class Dataset;
 class DatasetModel;
 }
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace catalog {
@@ -25,7 +25,7 @@ class TFSlikuPridruzi : public QDialog {
     Q_OBJECT
 public:
     // Reads the articles that have pictures (`SlikuPridruzi`) again, in the background.
-    TFSlikuPridruzi(shell::TFGlavna& g, TFOnline& lista, QWidget* parent = nullptr);
+    TFSlikuPridruzi(ui::Kontekst& g, TFOnline& lista, QWidget* parent = nullptr);
     ~TFSlikuPridruzi() override;
 
     QLineEdit* cxTrazi = nullptr;
@@ -65,7 +65,7 @@ private:
     void ocistiFilter();
     void prebroji();
 
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     TFOnline& m_lista;
     db::Dataset& m_skup;
     db::DatasetModel* m_model = nullptr;

@@ -2,7 +2,7 @@
 
 #include "catalog_detail/Rjecnici.h"
 #include "data/Data.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -20,9 +20,9 @@ namespace catalog_detail {
 namespace {
 
 // The card's article takes `vrijednost` into `polje` (it is put into edit; the card saves it).
-void uArtikl(shell::TFGlavna& g, const QString& polje, const QVariant& vrijednost)
+void uArtikl(ui::Kontekst& g, const QString& polje, const QVariant& vrijednost)
 {
-    db::Dataset& a = *g.FData->Artikli;
+    db::Dataset& a = *g.podaci()->Artikli;
     if (!a.isOpen() || a.isEmpty() || vrijednost.isNull()) return;
     if (!a.isEditing()) a.edit();
     a.set(polje, vrijednost);
@@ -49,8 +49,8 @@ QToolButton* gumb(const QString& ime, const QString& tekst)
 
 }  // namespace
 
-TFVrstaArtikla::TFVrstaArtikla(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
-    : TFRjecnik(g, *g.FData->VrstaArtikla, prava, parent)
+TFVrstaArtikla::TFVrstaArtikla(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin)
+    : TFRjecnik(g, *g.podaci()->VrstaArtikla, prava, parent, nacin)
 {
     setObjectName(u"TFVrstaArtikla"_qs);
     setWindowTitle(u"Vrsta artikla"_qs);
@@ -62,8 +62,8 @@ TFVrstaArtikla::TFVrstaArtikla(shell::TFGlavna& g, const shell::Prava& prava, QW
     gotovo();
 }
 
-TFVrstaProdaje::TFVrstaProdaje(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
-    : TFRjecnik(g, *g.FData->VrstaProdaje, prava, parent)
+TFVrstaProdaje::TFVrstaProdaje(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin)
+    : TFRjecnik(g, *g.podaci()->VrstaProdaje, prava, parent, nacin)
 {
     setObjectName(u"TFVrstaProdaje"_qs);
     setWindowTitle(u"Vrsta prodaje"_qs);
@@ -76,8 +76,8 @@ TFVrstaProdaje::TFVrstaProdaje(shell::TFGlavna& g, const shell::Prava& prava, QW
     gotovo();
 }
 
-TFVrstaPakiranja::TFVrstaPakiranja(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
-    : TFRjecnik(g, *g.FData->VrstaPakiranja, prava, parent)
+TFVrstaPakiranja::TFVrstaPakiranja(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin)
+    : TFRjecnik(g, *g.podaci()->VrstaPakiranja, prava, parent, nacin)
 {
     setObjectName(u"TFVrstaPakiranja"_qs);
     setWindowTitle(u"Vrsta pakiranja:"_qs);
@@ -91,8 +91,8 @@ TFVrstaPakiranja::TFVrstaPakiranja(shell::TFGlavna& g, const shell::Prava& prava
     gotovo();
 }
 
-TFMjera::TFMjera(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
-    : TFRjecnik(g, *g.FData->Mjera, prava, parent)
+TFMjera::TFMjera(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin)
+    : TFRjecnik(g, *g.podaci()->Mjera, prava, parent, nacin)
 {
     setObjectName(u"TFMjera"_qs);
     setWindowTitle(u"Mjere"_qs);
@@ -112,8 +112,8 @@ void TFMjera::jezikVezan()
     cxKomadna->hide();
 }
 
-TFVrijemeIsporuke::TFVrijemeIsporuke(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
-    : TFRjecnik(g, *g.FData->VrijemeIsporuke, prava, parent)
+TFVrijemeIsporuke::TFVrijemeIsporuke(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin)
+    : TFRjecnik(g, *g.podaci()->VrijemeIsporuke, prava, parent, nacin)
 {
     setObjectName(u"TFVrijemeIsporuke"_qs);
     setWindowTitle(u"Vrijeme isporuke"_qs);
@@ -134,14 +134,14 @@ TFVrijemeIsporuke::TFVrijemeIsporuke(shell::TFGlavna& g, const shell::Prava& pra
     gotovo();
 }
 
-TFSupplier::TFSupplier(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
-    : TFRjecnik(g, *g.FData->Supplier, prava, parent)
+TFSupplier::TFSupplier(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin)
+    : TFRjecnik(g, *g.podaci()->Supplier, prava, parent, nacin)
 {
     setObjectName(u"TFSupplier"_qs);
     setWindowTitle(u"Dobavljači"_qs);
     m_ikonaBrisanja = QMessageBox::Warning;
     m_ostajeOtvoren = true;
-    data::TFData& d = *g.FData;
+    data::TFData& d = *g.podaci();
     for (db::Dataset* x : {d.Country, d.Moduli, d.VrijemeIsporuke}) data::otvori(*x);
 
     // The country column ("Država") is not shown.
@@ -199,15 +199,14 @@ void TFSupplier::otvoriWeb()
 {
     const QString link = skup().value(u"Link"_qs).toString().trimmed();
     if (link.isEmpty()) return;
-    shell::TFGlavna& g = m_g;
-    g.WebClipboard = 1;
+    ui::Kontekst& g = m_g;
     QGuiApplication::clipboard()->setText(link);
     reject();
-    g.izvrsiNaredbu(u"GWeb"_qs);
+    g.otvoriWebIzMeduspremnika();
 }
 
-TFVrstaPoreza::TFVrstaPoreza(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent)
-    : TFRjecnik(g, *g.FData->VrstaPoreza, prava, parent)
+TFVrstaPoreza::TFVrstaPoreza(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin)
+    : TFRjecnik(g, *g.podaci()->VrstaPoreza, prava, parent, nacin)
 {
     setObjectName(u"TFVrstaPoreza"_qs);
     setWindowTitle(u"Vrsta poreza"_qs);

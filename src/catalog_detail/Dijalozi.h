@@ -10,28 +10,32 @@ namespace catalog_detail {
 class TFVrstaArtikla : public TFRjecnik {
     Q_OBJECT
 public:
-    TFVrstaArtikla(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
+    TFVrstaArtikla(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent = nullptr,
+        NacinRjecnika nacin = NacinRjecnika::Popis);
 };
 
 // Sale kinds; kinds 1 and 2 cannot be deleted, 1 to 3 keep their names.
 class TFVrstaProdaje : public TFRjecnik {
     Q_OBJECT
 public:
-    TFVrstaProdaje(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
+    TFVrstaProdaje(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent = nullptr,
+        NacinRjecnika nacin = NacinRjecnika::Popis);
 };
 
 // Packaging kinds; from the article card "Spremi" takes the kind into the article.
 class TFVrstaPakiranja : public TFRjecnik {
     Q_OBJECT
 public:
-    TFVrstaPakiranja(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
+    TFVrstaPakiranja(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent = nullptr,
+        NacinRjecnika nacin = NacinRjecnika::Popis);
 };
 
 // Units of measure.
 class TFMjera : public TFRjecnik {
     Q_OBJECT
 public:
-    TFMjera(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
+    TFMjera(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent = nullptr,
+        NacinRjecnika nacin = NacinRjecnika::Popis);
     ui::VCheckBox* cxKomadna = nullptr;
 
 protected:
@@ -42,14 +46,16 @@ protected:
 class TFVrijemeIsporuke : public TFRjecnik {
     Q_OBJECT
 public:
-    TFVrijemeIsporuke(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
+    TFVrijemeIsporuke(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent = nullptr,
+        NacinRjecnika nacin = NacinRjecnika::Popis);
 };
 
 // The supplier register.
 class TFSupplier : public TFRjecnik {
     Q_OBJECT
 public:
-    TFSupplier(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
+    TFSupplier(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent = nullptr,
+        NacinRjecnika nacin = NacinRjecnika::Popis);
     QTabWidget* cxStranice = nullptr;
     QToolButton* cxEmail = nullptr;
     QToolButton* cxWeb = nullptr;
@@ -63,7 +69,8 @@ public:
 class TFVrstaPoreza : public TFRjecnik {
     Q_OBJECT
 public:
-    TFVrstaPoreza(shell::TFGlavna& g, const shell::Prava& prava, QWidget* parent = nullptr);
+    TFVrstaPoreza(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent = nullptr,
+        NacinRjecnika nacin = NacinRjecnika::Popis);
 };
 
 }  // namespace catalog_detail

@@ -6,7 +6,7 @@
 #include "db/Dataset.h"
 #include "net/Ftp.h"
 #include "net/Http.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -21,7 +21,7 @@ PutSlikeGreska::PutSlikeGreska(const QString& poruka) : std::runtime_error(poruk
 
 QString PutSlikeGreska::poruka() const { return QString::fromStdString(what()); }
 
-PutSlike::PutSlike(shell::TFGlavna& glavna) : m_g(glavna) {}
+PutSlike::PutSlike(ui::Kontekst& glavna) : m_g(glavna) {}
 
 QString PutSlike::webUrl() const
 {
@@ -37,8 +37,8 @@ namespace {
 
 // Busy cursor for the length of one file.
 struct Cekanje {
-    shell::TFGlavna& g;
-    explicit Cekanje(shell::TFGlavna& glavna) : g(glavna) { g.cekanje(true); }
+    ui::Kontekst& g;
+    explicit Cekanje(ui::Kontekst& glavna) : g(glavna) { g.cekanje(true); }
     ~Cekanje() { g.cekanje(false); }
 };
 
@@ -59,25 +59,25 @@ QString PutSlike::posalji(const QString& lokalnaDatoteka, const std::function<QS
     Cekanje c(m_g);
     const QString naziv = ime.isEmpty() ? data::ApiSlika::ImeSlike(lokalnaDatoteka) : ime;
     const QString mapa = data::ApiSlika::MapaObrade(pathRoot());
-    if (!m_g.clFtp1 || !m_g.clFtp1->isOpen())
+    if (!m_g.ftp().isOpen())
         throw PutSlikeGreska(u"Veza s FTP serverom nije otvorena, slika „%1“ nije poslana."_qs.arg(naziv));
     try {
-        m_g.clFtp1->cd(mapa);
+        m_g.ftp().cd(mapa);
     } catch (const net::FtpError& e) {
         throw PutSlikeGreska(u"Mapa za obradu slika „%1“ na FTP serveru nije dostupna:\n%2"_qs.arg(mapa, e.message()));
     }
-    QDir().mkpath(m_g.LokalneVelike);
-    const QString staged = QDir(m_g.LokalneVelike).filePath(naziv);
+    QDir().mkpath(m_g.mape().velike);
+    const QString staged = QDir(m_g.mape().velike).filePath(naziv);
     // A file already in the staging folder under its web name (a downloaded picture) stays as it is.
     if (QFileInfo(lokalnaDatoteka).absoluteFilePath() != QFileInfo(staged).absoluteFilePath()) {
         common::ObrisiAkoPostoji(staged);
         if (!QFile::copy(lokalnaDatoteka, staged))
             throw PutSlikeGreska(u"Slika „%1“ ne može se pripremiti za slanje u mapi „%2“."_qs.arg(
-                QDir::toNativeSeparators(lokalnaDatoteka), QDir::toNativeSeparators(m_g.LokalneVelike)));
+                QDir::toNativeSeparators(lokalnaDatoteka), QDir::toNativeSeparators(m_g.mape().velike)));
     }
     try {
         m_g.progress(0, int(std::min<qint64>(common::DohvatiVelicinuDatoteke(staged), std::numeric_limits<int>::max())));
-        m_g.clFtp1->upload(staged, naziv);
+        m_g.ftp().upload(staged, naziv);
     } catch (const net::FtpError& e) {
         m_g.progress(0, 0);
         throw PutSlikeGreska(u"Slanje slike „%1“ na FTP server nije uspjelo:\n%2"_qs.arg(naziv, e.message()));

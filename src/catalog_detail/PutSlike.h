@@ -6,8 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace catalog_detail {
@@ -22,7 +22,7 @@ public:
 
 class PutSlike {
 public:
-    explicit PutSlike(shell::TFGlavna& glavna);
+    explicit PutSlike(ui::Kontekst& glavna);
 
     QString webUrl() const;     // the shop parameter WebUrl, without a trailing "/"
     QString pathRoot() const;   // the shop parameter PathRoot, ending in "/"
@@ -37,7 +37,7 @@ public:
                     int pauzaMs = 0, const QString& ime = {});
 
 private:
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
 };
 
 }  // namespace catalog_detail

@@ -6,7 +6,9 @@
 #include "data/Jezici.h"
 #include "data/Parametri.h"
 #include "db/Errors.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
+
+#include "data/Session.h"
 
 #include <QPointer>
 
@@ -14,16 +16,16 @@ namespace catalog_detail {
 
 namespace {
 
-TFRjecnik* napravi(shell::TFGlavna& g, Rjecnik r, QWidget* parent, const shell::Prava& prava)
+TFRjecnik* napravi(ui::Kontekst& g, Rjecnik r, QWidget* parent, const ui::Prava& prava, NacinRjecnika n)
 {
     switch (r) {
-    case Rjecnik::VrstaArtikla: return new TFVrstaArtikla(g, prava, parent);
-    case Rjecnik::VrstaProdaje: return new TFVrstaProdaje(g, prava, parent);
-    case Rjecnik::VrstaPakiranja: return new TFVrstaPakiranja(g, prava, parent);
-    case Rjecnik::Mjera: return new TFMjera(g, prava, parent);
-    case Rjecnik::VrijemeIsporuke: return new TFVrijemeIsporuke(g, prava, parent);
-    case Rjecnik::Supplier: return new TFSupplier(g, prava, parent);
-    case Rjecnik::VrstaPoreza: return new TFVrstaPoreza(g, prava, parent);
+    case Rjecnik::VrstaArtikla: return new TFVrstaArtikla(g, prava, parent, n);
+    case Rjecnik::VrstaProdaje: return new TFVrstaProdaje(g, prava, parent, n);
+    case Rjecnik::VrstaPakiranja: return new TFVrstaPakiranja(g, prava, parent, n);
+    case Rjecnik::Mjera: return new TFMjera(g, prava, parent, n);
+    case Rjecnik::VrijemeIsporuke: return new TFVrijemeIsporuke(g, prava, parent, n);
+    case Rjecnik::Supplier: return new TFSupplier(g, prava, parent, n);
+    case Rjecnik::VrstaPoreza: return new TFVrstaPoreza(g, prava, parent, n);
     }
     return nullptr;
 }
@@ -58,12 +60,6 @@ Jezik jezikZa(data::TFData2& d2, Rjecnik r)
     }
 }
 
-// Whatever way the dialog ends, the card's mode ends with it.
-struct KrajKartice {
-    shell::TFGlavna& g;
-    ~KrajKartice() { g.KarticaArtikla = 0; }
-};
-
 // Modal, freed when it closes.
 void prikazi(TFRjecnik* d)
 {
@@ -74,7 +70,7 @@ void prikazi(TFRjecnik* d)
 
 // Runs an opener; a database error is shown, an abort ends it quietly.
 template <class Fn>
-void sGreskama(shell::TFGlavna& g, Fn&& fn)
+void sGreskama(ui::Kontekst& g, Fn&& fn)
 {
     try {
         fn();
@@ -86,12 +82,10 @@ void sGreskama(shell::TFGlavna& g, Fn&& fn)
 
 }  // namespace
 
-void otvoriIzKartice(shell::TFGlavna& g, Rjecnik r, QWidget* parent, const shell::Prava& prava)
+void otvoriIzKartice(ui::Kontekst& g, Rjecnik r, QWidget* parent, const ui::Prava& prava)
 {
-    KrajKartice kraj{g};
-    g.KarticaArtikla = 1;
     sGreskama(g, [&] {
-        data::TFData& d = *g.FData;
+        data::TFData& d = *g.podaci();
         db::Dataset& skup = *skupZa(d, r);
         switch (r) {
         case Rjecnik::VrstaPakiranja:
@@ -108,37 +102,34 @@ void otvoriIzKartice(shell::TFGlavna& g, Rjecnik r, QWidget* parent, const shell
         default:
             data::otvori(skup);
         }
-        const Jezik jezik = jezikZa(*g.FData2, r);
-        const bool jezici = jezik.skup && data::langZbroj(*g.FData2) > 1;
+        const Jezik jezik = jezikZa(*g.podaci2(), r);
+        const bool jezici = jezik.skup && data::langZbroj(*g.podaci2()) > 1;
         if (jezici) {
             if (r == Rjecnik::Mjera) jezik.skup->close();
             data::otvori(*jezik.skup);
             data::filtrirajJezik(*jezik.skup, g.session().IzborJezika);
         }
-        TFRjecnik* dijalog = napravi(g, r, parent, prava);
+        TFRjecnik* dijalog = napravi(g, r, parent, prava, NacinRjecnika::IzKartice);
         if (jezici) dijalog->vezaJezika(*jezik.skup, jezik.kljuc);
         prikazi(dijalog);
     });
 }
 
-void otvori(shell::TFGlavna& g, Rjecnik r, QWidget* parent, const shell::Prava& prava)
+void otvori(ui::Kontekst& g, Rjecnik r, QWidget* parent, const ui::Prava& prava)
 {
     // Not the card's dictionary: nothing is taken into an article.
-    KrajKartice kraj{g};
-    g.KarticaArtikla = 0;
     sGreskama(g, [&] {
-        data::otvori(*skupZa(*g.FData, r));
-        prikazi(napravi(g, r, parent, prava));
+        data::otvori(*skupZa(*g.podaci(), r));
+        prikazi(napravi(g, r, parent, prava, NacinRjecnika::Popis));
     });
 }
 
-void prikljuci(shell::TFGlavna& g)
+void prikljuci(ui::Registar& g)
 {
-    g.postaviFormu(u"GDobavljaci"_qs, [](shell::TFGlavna& glavna) -> QWidget* {
-        data::TFData& d = *glavna.FData;
+    g.postaviFormu(u"GDobavljaci"_qs, [](ui::Kontekst& glavna) -> QWidget* {
+        data::TFData& d = *glavna.podaci();
         for (db::Dataset* x : {d.Country, d.Supplier, d.Moduli}) data::otvori(*x);
-        glavna.KarticaArtikla = 0;
-        return new TFSupplier(glavna, glavna.PravaNaredbe);
+        return new TFSupplier(glavna, glavna.pravaNaredbe());
     });
 }
 

@@ -7,7 +7,8 @@
 #include "data/Pravila.h"
 #include "db/Errors.h"
 #include "shell/Dialogs.h"
-#include "shell/Glavna.h"
+#include "data/Session.h"
+#include "ui/Kontekst.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -63,8 +64,8 @@ Qt::ItemFlags RjecnikModel::flags(const QModelIndex& index) const
 
 // ---------------------------------------------------------------- dialog
 
-TFRjecnik::TFRjecnik(shell::TFGlavna& g, Dataset& ds, const shell::Prava& prava, QWidget* parent)
-    : QDialog(parent), m_g(g), m_prava(prava), m_ds(&ds)
+TFRjecnik::TFRjecnik(ui::Kontekst& g, Dataset& ds, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin)
+    : QDialog(parent), m_g(g), m_prava(prava), m_nacin(nacin), m_ds(&ds)
 {
     setModal(true);
     data::otvori(ds);
@@ -219,7 +220,7 @@ void TFRjecnik::spremi()
         if (m_ds->isEditing()) skupovi << m_ds.data();
         if (m_lang && m_lang->isEditing()) skupovi << m_lang.data();
         if (!skupovi.isEmpty()) Dataset::postAll(skupovi);
-        if (m_g.KarticaArtikla == 1 && m_izKartice) m_izKartice();
+        if (m_nacin == NacinRjecnika::IzKartice && m_izKartice) m_izKartice();
     } catch (const db::Abort&) {
         return;
     } catch (const db::DbError& e) {
@@ -237,7 +238,7 @@ void TFRjecnik::prevedi()
     const QString tekst = m_ds->value(m_poljeNaziva).toString();
     data::Prijevod p;
     try {
-        p = data::TranslateText(m_g.FData->Baza, s, [this](const QString& t) { m_g.upozorenje(t); },
+        p = data::TranslateText(m_g.podaci()->Baza, s, [this](const QString& t) { m_g.upozorenje(t); },
                                 s.GlavniJezik.toLower(), s.IzborJezika.toLower(), tekst);
     } catch (const db::DbError& e) {
         m_g.upozorenje(e.message());
@@ -251,7 +252,7 @@ void TFRjecnik::vezaJezika(Dataset& lang, const QString& kljuc)
     m_lang = &lang;
     m_langKljuc = kljuc;
     const data::Session& s = m_g.session();
-    const QVariant google = data::polje(*m_g.FData->Parametri, u"GoogleTranslate"_qs);
+    const QVariant google = data::polje(*m_g.podaci()->Parametri, u"GoogleTranslate"_qs);
     cxPrevedi->setVisible(google.toInt() == 1);
     if (s.IzborJezika.isEmpty() || s.IzborJezika.compare(s.GlavniJezik, Qt::CaseInsensitive) == 0 || !m_naziv) return;
 
@@ -288,7 +289,6 @@ void TFRjecnik::done(int r)
     } catch (const db::DbError& e) {
         m_g.appendLog(e.message());
     }
-    m_g.KarticaArtikla = 0;
     QDialog::done(r);
 }
 

@@ -14,8 +14,8 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace catalog_detail {
@@ -41,10 +41,14 @@ private:
     QList<Stupac> m_stupci;
 };
 
+// How a dictionary dialog was opened: from the menu, or from the article card, where "Spremi"
+// also takes the row into the card's article.
+enum class NacinRjecnika { Popis, IzKartice };
+
 // One dictionary dialog: a read-only list of the rows over an edit panel for the current
 // row, and "Dodaj", "Obriši", "Spremi", "Zatvori". The opener's rights gate adding,
 // deleting and editing. Closing, by any means, cancels a pending edit and ends the article
-// card's mode (KarticaArtikla := 0).
+// card's mode.
 class TFRjecnik : public QDialog {
     Q_OBJECT
 public:
@@ -73,9 +77,10 @@ public:
     void prevedi();
 
     void done(int r) override;
+    NacinRjecnika nacin() const { return m_nacin; }
 
 protected:
-    TFRjecnik(shell::TFGlavna& g, db::Dataset& ds, const shell::Prava& prava, QWidget* parent);
+    TFRjecnik(ui::Kontekst& g, db::Dataset& ds, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin);
 
     // Building, in the derived constructor: the list's columns, the panel's fields (each a
     // bound widget), then gotovo().
@@ -99,8 +104,9 @@ protected:
     // Bound to the language rows: the base-only widgets to hide, or nothing to change.
     virtual void jezikVezan() {}
 
-    shell::TFGlavna& m_g;
-    shell::Prava m_prava;
+    ui::Kontekst& m_g;
+    ui::Prava m_prava;
+    NacinRjecnika m_nacin;
     // Set by the derived dialog.
     int m_zasticenDo = 0;   // rows with an id below this cannot be deleted
     QMessageBox::Icon m_ikonaBrisanja = QMessageBox::Information;

@@ -14,7 +14,7 @@
 #include "db/Errors.h"
 #include "net/Ftp.h"
 #include "net/Http.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "ui/ColorPick.h"
 #include "ui/Gumb.h"
 #include "ui/Odabir.h"
@@ -150,7 +150,9 @@ bool JeSlika(const QString& datoteka)
     return false;
 }
 
-TFSlikaDodaj::TFSlikaDodaj(shell::TFGlavna& glavna, QWidget* parent) : QDialog(parent), m_g(glavna)
+TFSlikaDodaj::TFSlikaDodaj(ui::Kontekst& glavna, Nacin nacin, const QString& sifraArtikla, const QString& nazivArtikla,
+                           QWidget* parent)
+    : QDialog(parent), m_g(glavna), m_nacin(nacin), m_sifra(sifraArtikla), m_naziv(nazivArtikla)
 {
     setObjectName(u"TFSlikaDodaj"_qs);
     setWindowTitle(u"Dodavanje slika"_qs);
@@ -351,17 +353,18 @@ TFSlikaDodaj::~TFSlikaDodaj() = default;
 
 Dataset& TFSlikaDodaj::skup() const
 {
-    return *m_g.FData->ParamSlike;
+    return *m_g.podaci()->ParamSlike;
 }
 
 void TFSlikaDodaj::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
-        const QRect okvir = m_g.frameGeometry();
-        if (m_g.isVisible() && okvir.isValid()) move(okvir.center() - rect().center());
+        const QWidget* prozor = m_g.prozor();
+        const QRect okvir = prozor ? prozor->frameGeometry() : QRect();
+        if (prozor && prozor->isVisible() && okvir.isValid()) move(okvir.center() - rect().center());
         // A promotional item takes a picture from the computer only.
-        if (m_g.PromoSlikaDodaj == 1) {
+        if (m_nacin == Nacin::Promo) {
             cxButton5->setEnabled(false);
             cxWebImg->setEnabled(false);
         }
@@ -440,7 +443,7 @@ void TFSlikaDodaj::obojiUzorak(bool lokalnoPravilo)
 
 void TFSlikaDodaj::bojaKlik()
 {
-    ui::TFColorPickForm f(*m_g.FData, *m_g.FData2, ui::ColorOpcije::Watermark, this);
+    ui::TFColorPickForm f(*m_g.podaci(), *m_g.podaci2(), ui::ColorOpcije::Watermark, this);
     f.exec();
     obojiUzorak(false);
 }
@@ -470,7 +473,7 @@ bool TFSlikaDodaj::pocetakRoda()
     potvrdiUpisano();
     Dataset& d = skup();
     if (d.isEditing() && !prikaziGreske([&d] { d.post(); })) return false;
-    Dataset& p = *m_g.FData->Parametri;
+    Dataset& p = *m_g.podaci()->Parametri;
     if (p.isEditing() && !prikaziGreske([&p] { p.post(); })) return false;
     if (p.isOpen() && !prikaziGreske([&p] { p.refresh(); })) return false;
     return true;
@@ -516,7 +519,7 @@ void TFSlikaDodaj::zatvori()
 
 void TFSlikaDodaj::pregledSlika()
 {
-    if (m_g.PromoSlikaDodaj == 0 && PregledSlika) PregledSlika();
+    if (m_nacin == Nacin::Artikl && PregledSlika) PregledSlika();
 }
 
 void TFSlikaDodaj::sObradom()
@@ -549,18 +552,18 @@ void TFSlikaDodaj::pokreniSeriju(Rod rod, const QStringList& datoteke)
     Serija s;
     s.aktivna = true;
     s.rod = rod;
-    s.promo = m_g.PromoSlikaDodaj == 1;
+    s.promo = m_nacin == Nacin::Promo;
     // A promotional item keeps one picture: the first one chosen.
     s.datoteke = s.promo ? QStringList{datoteke.first()} : datoteke;
     // One set and one article for the whole batch.
-    s.artiklId = data::polje(*m_g.FData->Artikli, u"id"_qs).toLongLong();
+    s.artiklId = data::polje(*m_g.podaci()->Artikli, u"id"_qs).toLongLong();
     s.imgparam = rod == Rod::BezObrade ? 0 : data::polje(skup(), u"id"_qs).toLongLong();
     s.webp = data::polje(skup(), u"Webp"_qs).toInt();
-    s.artikl = m_g.NazivArtikla;
-    s.sifra = m_g.SifraArtikla;
+    s.artikl = m_naziv;
+    s.sifra = m_sifra;
     if (s.promo && rod == Rod::SObradom) {
         try {
-            s.stariNajveciId = m_g.FData->Baza.scalar(u"SELECT MAX(Id) FROM Slike WHERE Sifra = ?"_qs, {s.sifra});
+            s.stariNajveciId = m_g.podaci()->Baza.scalar(u"SELECT MAX(Id) FROM Slike WHERE Sifra = ?"_qs, {s.sifra});
         } catch (const db::DbError& e) {
             m_g.ZatvoriFTP();
             m_g.upozorenje(e.message());
@@ -622,13 +625,13 @@ void TFSlikaDodaj::posliPromo()
     // The item keeps only the new picture; the old rows go once it is on the server.
     if (m_serija.rod == Rod::SObradom && !m_serija.stariNajveciId.isNull()) {
         try {
-            m_g.FData->Baza.execute(u"DELETE FROM Slike WHERE Sifra = ? AND Id <= ?"_qs,
+            m_g.podaci()->Baza.execute(u"DELETE FROM Slike WHERE Sifra = ? AND Id <= ?"_qs,
                                     {m_serija.sifra, m_serija.stariNajveciId});
         } catch (const db::DbError& e) {
             m_g.upozorenje(e.message());
         }
     }
-    m_g.PromoSlikaDodaj = 2;
+    m_promoPoslana = true;
 }
 
 void TFSlikaDodaj::prekini()
@@ -695,7 +698,7 @@ void TFSlikaDodaj::saWeba()
     }
     zauzet(true);
     struct Cekanje {
-        shell::TFGlavna& g;
+        ui::Kontekst& g;
         ~Cekanje() { g.cekanje(false); }
     } cekanje{m_g};
     m_g.cekanje(true);
@@ -703,15 +706,15 @@ void TFSlikaDodaj::saWeba()
         zauzet(false);
         return;
     }
-    QDir().mkpath(m_g.LokalneVelike);
-    const QString lokalna = QDir(m_g.LokalneVelike).filePath(ime);
+    QDir().mkpath(m_g.mape().velike);
+    const QString lokalna = QDir(m_g.mape().velike).filePath(ime);
     if (net::HttpGetFile(adresa, lokalna)) {
         if (!JeSlika(lokalna)) {
             m_g.upozorenje(u"Na adresi „%1“ nije slika."_qs.arg(adresa));
         } else {
             PutSlike put(m_g);
             const QString web = put.webUrl();
-            const qint64 artiklId = data::polje(*m_g.FData->Artikli, u"id"_qs).toLongLong();
+            const qint64 artiklId = data::polje(*m_g.podaci()->Artikli, u"id"_qs).toLongLong();
             const qint64 imgparam = data::polje(skup(), u"id"_qs).toLongLong();
             const int webp = data::polje(skup(), u"Webp"_qs).toInt();
             try {
@@ -785,7 +788,7 @@ void TFSlikaDodaj::done(int r)
         return;
     }
     if (!m_zatvaram && !m_kontrole.isEmpty() && !m_kontrole.first()->isEnabled()) return;   // a road is running
-    Dataset* slike = m_g.FData ? m_g.FData->Slike : nullptr;
+    Dataset* slike = m_g.podaci() ? m_g.podaci()->Slike : nullptr;
     if (slike && slike->isEditing()) prikaziGreske([slike] { slike->cancel(); });
     QDialog::done(r);
 }

@@ -22,8 +22,8 @@ namespace ui {
 class Veze;
 }
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace catalog_detail {
@@ -33,11 +33,20 @@ class RjecnikModel;
 class TFSlikaDodaj : public QDialog {
     Q_OBJECT
 public:
-    explicit TFSlikaDodaj(shell::TFGlavna& glavna, QWidget* parent = nullptr);
+    // Pictures of an article (its code and name), or of a promotional item, which takes one
+    // picture from the computer only.
+    enum class Nacin { Artikl, Promo };
+    TFSlikaDodaj(ui::Kontekst& glavna, Nacin nacin, const QString& sifra, const QString& naziv,
+                 QWidget* parent = nullptr);
     ~TFSlikaDodaj() override;
 
     // Run after an upload road ends outside promo mode: the caller reloads its gallery.
     std::function<void()> PregledSlika;
+    // True once a promotional item's picture is on the server and its old rows are gone.
+    bool promoPoslana() const { return m_promoPoslana; }
+    Nacin nacin() const { return m_nacin; }
+    const QString& sifraArtikla() const { return m_sifra; }
+    const QString& nazivArtikla() const { return m_naziv; }
 
     // The picture dialogs: the dialog's own (OPD, for the roads with processing and the local
     // editor) and the main window's (OpenPic, for "Bez obrade" and the watermark picture).
@@ -121,7 +130,10 @@ private:
     bool prikaziGreske(const std::function<void()>& fn);   // false (the error shown) when it failed
     db::Dataset& skup() const;
 
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
+    const Nacin m_nacin;
+    const QString m_sifra, m_naziv;
+    bool m_promoPoslana = false;
     ui::Veze* m_veze = nullptr;
     RjecnikModel* m_model = nullptr;
     QList<QSpinBox*> m_spinovi;

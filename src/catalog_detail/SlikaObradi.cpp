@@ -6,7 +6,7 @@
 #include "data/Data.h"
 #include "db/DatasetModel.h"
 #include "net/Ftp.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -199,14 +199,14 @@ std::optional<int> vrijednost(const QLineEdit* e)
 }
 
 struct Cekanje {
-    shell::TFGlavna& g;
-    explicit Cekanje(shell::TFGlavna& glavna) : g(glavna) { g.cekanje(true); }
+    ui::Kontekst& g;
+    explicit Cekanje(ui::Kontekst& glavna) : g(glavna) { g.cekanje(true); }
     ~Cekanje() { g.cekanje(false); }
 };
 
 }  // namespace
 
-TFSlikaObradi::TFSlikaObradi(shell::TFGlavna& glavna, QWidget* parent) : QDialog(parent), m_g(glavna)
+TFSlikaObradi::TFSlikaObradi(ui::Kontekst& glavna, QWidget* parent) : QDialog(parent), m_g(glavna)
 {
     setObjectName(u"FSlikaObradi"_qs);
     setWindowTitle(u"Obradi sliku"_qs);
@@ -286,8 +286,8 @@ TFSlikaObradi::TFSlikaObradi(shell::TFGlavna& glavna, QWidget* parent) : QDialog
     napraviIzbornik();
 
     // The parameter sets; the focused one goes with the picture.
-    if (m_g.FData) {
-        db::Dataset* ps = m_g.FData->ParamSlike;
+    if (m_g.podaci()) {
+        db::Dataset* ps = m_g.podaci()->ParamSlike;
         try {
             if (!ps->isOpen()) ps->open();
         } catch (const db::DbError& e) {
@@ -504,7 +504,7 @@ QString TFSlikaObradi::imeZaSlanje(const QString& ucitanaSlika)
 
 void TFSlikaObradi::postaviSliku()
 {
-    if (!m_obrada.imaSliku() || !m_g.FData) return;
+    if (!m_obrada.imaSliku() || !m_g.podaci()) return;
     // The picture kept by a failed attempt goes; this attempt saves it afresh.
     if (!SpremljenaSlika.isEmpty()) common::ObrisiAkoPostoji(SpremljenaSlika);
     SpremljenaSlika.clear();
@@ -526,14 +526,14 @@ void TFSlikaObradi::postaviSliku()
     SpremljenaSlika = spremljena;
 
     // The article and the focused parameter set as they are now.
-    db::Dataset* artikli = m_g.FData->Artikli;
+    db::Dataset* artikli = m_g.podaci()->Artikli;
     const qint64 artiklId = artikli->isOpen() && artikli->recNo() >= 0 ? artikli->value(u"id"_qs).toLongLong() : 0;
-    db::Dataset* ps = m_g.FData->ParamSlike;
+    db::Dataset* ps = m_g.podaci()->ParamSlike;
     const bool imaSet = ps->isOpen() && ps->recNo() >= 0;
     const qint64 setId = imaSet ? ps->value(u"id"_qs).toLongLong() : 0;
     const int webp = imaSet ? ps->value(u"Webp"_qs).toInt() : 0;
 
-    const QString staged = QDir(m_g.LokalneVelike).filePath(ime);
+    const QString staged = QDir(m_g.mape().velike).filePath(ime);
     try {
         Cekanje c(m_g);
         m_g.setStatusText(u"Spajam se na FTP. Pričekajte trenutak"_qs);

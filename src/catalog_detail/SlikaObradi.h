@@ -23,8 +23,8 @@ namespace db {
 class DatasetModel;
 }
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace catalog_detail {
@@ -82,7 +82,7 @@ private:
 class TFSlikaObradi : public QDialog {
     Q_OBJECT
 public:
-    explicit TFSlikaObradi(shell::TFGlavna& glavna, QWidget* parent = nullptr);
+    explicit TFSlikaObradi(ui::Kontekst& glavna, QWidget* parent = nullptr);
     ~TFSlikaObradi() override;
 
     // Loads `datoteka` into the picture view and keeps its path in UcitanaSlika; false (with a
@@ -120,7 +120,7 @@ private:
     void izborPromijenjen(const QRect& r);
     void ponistiKontrole();   // both track bars 0, both text boxes "0"
 
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     ObradaSlike m_obrada;
     std::unique_ptr<QTemporaryDir> m_privremena;
     db::DatasetModel* m_modelParam = nullptr;

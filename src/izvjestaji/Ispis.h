@@ -9,8 +9,8 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace izvjestaji {
@@ -22,10 +22,10 @@ inline constexpr auto kPredlozakArtikala = "artikli.html";
 // Logo set to the company logo (`RepLogo`) beside `varijable`, filled from `izvor`, in the preview,
 // modally. A template that is missing or not valid gives a message and nothing is shown. The
 // report stays at hand for "Uredi ispis".
-void prikaziIzvjestaj(shell::TFGlavna& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable = {});
+void prikaziIzvjestaj(ui::Kontekst& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable = {});
 
 // The filled HTML of `predlozak` as prikaziIzvjestaj shows it; throws Greska.
-QString popuniIzvjestaj(shell::TFGlavna& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable = {});
+QString popuniIzvjestaj(ui::Kontekst& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable = {});
 
 // The data of an article list: band "frxIspisi" the category tree, band "frxIspisArtikli" the
 // articles of the band's category. Only the categories that have listed articles, or whose
@@ -34,6 +34,6 @@ Izvor izvorIspisaArtikala(db::Connection& baza, data::IspisArtikala vrsta);
 
 // The data and variables of the last report shown from `predlozak` in this window; false when
 // the last report came from another template or none was shown.
-bool zadnjiIzvjestaj(shell::TFGlavna& g, const QString& predlozak, Izvor& izvor, QVariantMap& varijable);
+bool zadnjiIzvjestaj(ui::Kontekst& g, const QString& predlozak, Izvor& izvor, QVariantMap& varijable);
 
 }  // namespace izvjestaji

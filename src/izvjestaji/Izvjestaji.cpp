@@ -4,7 +4,7 @@
 #include "izvjestaji/Ispis.h"
 #include "izvjestaji/Pregled.h"
 #include "izvjestaji/Urednik.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QDate>
 #include <QFile>
@@ -25,11 +25,11 @@ public:
     QVariantMap varijable;
 };
 
-ZadnjiIspis* zadnji(shell::TFGlavna& g, bool stvori)
+ZadnjiIspis* zadnji(ui::Kontekst& g, bool stvori)
 {
-    auto* z = dynamic_cast<ZadnjiIspis*>(g.findChild<QObject*>(u"ZadnjiIspis"_qs, Qt::FindDirectChildrenOnly));
+    auto* z = dynamic_cast<ZadnjiIspis*>(g.prozor()->findChild<QObject*>(u"ZadnjiIspis"_qs, Qt::FindDirectChildrenOnly));
     if (!z && stvori) {
-        z = new ZadnjiIspis(&g);
+        z = new ZadnjiIspis(g.prozor());
         z->setObjectName(u"ZadnjiIspis"_qs);
     }
     return z;
@@ -37,22 +37,22 @@ ZadnjiIspis* zadnji(shell::TFGlavna& g, bool stvori)
 
 // The busy cursor while a report is filled; back also after an error.
 struct Cekanje {
-    shell::TFGlavna& g;
-    explicit Cekanje(shell::TFGlavna& glavna) : g(glavna) { g.cekanje(true); }
+    ui::Kontekst& g;
+    explicit Cekanje(ui::Kontekst& glavna) : g(glavna) { g.cekanje(true); }
     ~Cekanje() { g.cekanje(false); }
 };
 
-void ispisArtikala(shell::TFGlavna& g, data::IspisArtikala vrsta)
+void ispisArtikala(ui::Kontekst& g, data::IspisArtikala vrsta)
 {
     const QString naslov = vrsta == data::IspisArtikala::Neaktivni ? u"Neaktivni artikli"_qs
                                                                    : u"Artikli kojih nema na skladištu"_qs;
-    prikaziIzvjestaj(g, QString::fromLatin1(kPredlozakArtikala), izvorIspisaArtikala(g.FData->Baza, vrsta),
+    prikaziIzvjestaj(g, QString::fromLatin1(kPredlozakArtikala), izvorIspisaArtikala(g.podaci()->Baza, vrsta),
                      {{u"Naslov"_qs, naslov}, {u"Datum"_qs, QDate::currentDate()}});
 }
 
 }  // namespace
 
-bool zadnjiIzvjestaj(shell::TFGlavna& g, const QString& predlozak, Izvor& izvor, QVariantMap& varijable)
+bool zadnjiIzvjestaj(ui::Kontekst& g, const QString& predlozak, Izvor& izvor, QVariantMap& varijable)
 {
     const ZadnjiIspis* z = zadnji(g, false);
     if (!z || z->predlozak != predlozak) return false;
@@ -61,20 +61,20 @@ bool zadnjiIzvjestaj(shell::TFGlavna& g, const QString& predlozak, Izvor& izvor,
     return true;
 }
 
-QString popuniIzvjestaj(shell::TFGlavna& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable)
+QString popuniIzvjestaj(ui::Kontekst& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable)
 {
-    const QString put = g.aplikacija + predlozak;
+    const QString put = g.mape().aplikacija + predlozak;
     QFile f(put);
     if (!QFileInfo(put).isFile() || !f.open(QIODevice::ReadOnly))
-        throw Greska(u"Predložak ispisa \"%1\" nije pronađen.\nTraži se u mapi programa: %2"_qs.arg(predlozak, g.aplikacija));
+        throw Greska(u"Predložak ispisa \"%1\" nije pronađen.\nTraži se u mapi programa: %2"_qs.arg(predlozak, g.mape().aplikacija));
     const Predlozak p(QString::fromUtf8(f.readAll()));
     QVariantMap v = varijable;
-    v.insert(u"Logo"_qs, g.RepLogo);
+    v.insert(u"Logo"_qs, g.mape().logo);
     Cekanje c(g);
     return p.popuni(v, izvor);
 }
 
-void prikaziIzvjestaj(shell::TFGlavna& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable)
+void prikaziIzvjestaj(ui::Kontekst& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable)
 {
     QString html;
     try {
@@ -88,7 +88,7 @@ void prikaziIzvjestaj(shell::TFGlavna& g, const QString& predlozak, const Izvor&
     z->izvor = izvor;
     z->varijable = varijable;
     const QString naslov = varijable.value(u"Naslov"_qs).toString();
-    TFPregled pregled(html, naslov.isEmpty() ? QFileInfo(predlozak).completeBaseName() : naslov, &g);
+    TFPregled pregled(html, naslov.isEmpty() ? QFileInfo(predlozak).completeBaseName() : naslov, g.prozor());
     pregled.exec();
 }
 
@@ -130,14 +130,14 @@ Izvor izvorIspisaArtikala(db::Connection& baza, data::IspisArtikala vrsta)
     };
 }
 
-void prikljuci(shell::TFGlavna& g)
+void prikljuci(ui::Registar& g)
 {
-    g.postaviAkciju(u"IspisNeaktivnih"_qs, [](shell::TFGlavna& gl) { ispisArtikala(gl, data::IspisArtikala::Neaktivni); });
+    g.postaviAkciju(u"IspisNeaktivnih"_qs, [](ui::Kontekst& gl) { ispisArtikala(gl, data::IspisArtikala::Neaktivni); });
     g.postaviAkciju(u"IspisNemaSkladista"_qs,
-                    [](shell::TFGlavna& gl) { ispisArtikala(gl, data::IspisArtikala::NemaNaSkladistu); });
-    g.postaviFormu(u"GReport"_qs, [](shell::TFGlavna& gl) -> QWidget* {
-        if (TFUrediIspis::predlosci(gl.aplikacija).isEmpty()) {
-            gl.obavijest(u"U mapi programa nema predložaka ispisa.\n%1"_qs.arg(gl.aplikacija));
+                    [](ui::Kontekst& gl) { ispisArtikala(gl, data::IspisArtikala::NemaNaSkladistu); });
+    g.postaviFormu(u"GReport"_qs, [](ui::Kontekst& gl) -> QWidget* {
+        if (TFUrediIspis::predlosci(gl.mape().aplikacija).isEmpty()) {
+            gl.obavijest(u"U mapi programa nema predložaka ispisa.\n%1"_qs.arg(gl.mape().aplikacija));
             return nullptr;
         }
         return new TFUrediIspis(gl);

@@ -1,12 +1,13 @@
 #pragma once
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
+class Registar;
 }
 
 namespace izvjestaji {
 
 // Plugs the Print menu's commands and "Uredi ispis" into the main window.
-void prikljuci(shell::TFGlavna& g);
+void prikljuci(ui::Registar& g);
 
 }  // namespace izvjestaji

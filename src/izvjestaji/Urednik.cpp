@@ -2,7 +2,7 @@
 
 #include "izvjestaji/Ispis.h"
 #include "izvjestaji/Pregled.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,7 +24,7 @@ QStringList TFUrediIspis::predlosci(const QString& mapa)
     return QDir(mapa).entryList({u"*.html"_qs, u"*.htm"_qs}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
-TFUrediIspis::TFUrediIspis(shell::TFGlavna& g, QWidget* parent) : QDialog(parent), m_g(g)
+TFUrediIspis::TFUrediIspis(ui::Kontekst& g, QWidget* parent) : QDialog(parent), m_g(g)
 {
     setObjectName(u"TFUrediIspis"_qs);
     setWindowTitle(u"Uredi ispis"_qs);
@@ -32,7 +32,7 @@ TFUrediIspis::TFUrediIspis(shell::TFGlavna& g, QWidget* parent) : QDialog(parent
 
     m_izbor = new QComboBox(this);
     m_izbor->setObjectName(u"Predlozak"_qs);
-    m_izbor->addItems(predlosci(g.aplikacija));
+    m_izbor->addItems(predlosci(g.mape().aplikacija));
     m_tekst = new QPlainTextEdit(this);
     m_tekst->setObjectName(u"Tekst"_qs);
     m_tekst->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -77,7 +77,7 @@ TFUrediIspis::TFUrediIspis(shell::TFGlavna& g, QWidget* parent) : QDialog(parent
 
 QString TFUrediIspis::put(const QString& ime) const
 {
-    return m_g.aplikacija + ime;
+    return m_g.mape().aplikacija + ime;
 }
 
 bool TFUrediIspis::pitajZaSpremanje()
@@ -123,7 +123,7 @@ void TFUrediIspis::pregledaj()
     QString html;
     try {
         QVariantMap v = varijable;
-        v.insert(u"Logo"_qs, m_g.RepLogo);
+        v.insert(u"Logo"_qs, m_g.mape().logo);
         html = Predlozak(m_tekst->toPlainText()).popuni(v, izvor);
     } catch (const Greska& e) {
         m_g.upozorenje(e.poruka());

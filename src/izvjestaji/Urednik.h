@@ -5,8 +5,8 @@
 class QComboBox;
 class QPlainTextEdit;
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace izvjestaji {
@@ -16,7 +16,7 @@ namespace izvjestaji {
 class TFUrediIspis : public QDialog {
     Q_OBJECT
 public:
-    explicit TFUrediIspis(shell::TFGlavna& g, QWidget* parent = nullptr);
+    explicit TFUrediIspis(ui::Kontekst& g, QWidget* parent = nullptr);
 
     // The templates the folder holds, by name.
     static QStringList predlosci(const QString& mapa);
@@ -32,7 +32,7 @@ private:
     bool pitajZaSpremanje();
     QString put(const QString& ime) const;
 
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     QComboBox* m_izbor = nullptr;
     QPlainTextEdit* m_tekst = nullptr;
     QString m_ime;

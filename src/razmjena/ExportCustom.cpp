@@ -1,7 +1,7 @@
 #include "razmjena/ExportCustom.h"
 
 #include "razmjena/Izvoz.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "tablice/Tablica.h"
 
 #include <QAbstractTableModel>
@@ -45,7 +45,7 @@ private:
 
 }  // namespace
 
-TFExportCustom::TFExportCustom(shell::TFGlavna& g, db::ResultSet rezultat, QWidget* parent) : QDialog(parent), m_g(g)
+TFExportCustom::TFExportCustom(ui::Kontekst& g, db::ResultSet rezultat, QWidget* parent) : QDialog(parent), m_g(g)
 {
     setObjectName(u"TFExportCustom"_qs);
     setWindowTitle(u"Export podataka"_qs);

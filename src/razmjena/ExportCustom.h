@@ -8,8 +8,8 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace razmjena {
@@ -19,7 +19,7 @@ namespace razmjena {
 class TFExportCustom : public QDialog {
     Q_OBJECT
 public:
-    TFExportCustom(shell::TFGlavna& g, db::ResultSet rezultat, QWidget* parent = nullptr);
+    TFExportCustom(ui::Kontekst& g, db::ResultSet rezultat, QWidget* parent = nullptr);
 
     QLineEdit* cxFilter = nullptr;
     QTableView* Grid = nullptr;
@@ -32,7 +32,7 @@ public:
     void izvezi();
 
 private:
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     QSortFilterProxyModel* m_filtar = nullptr;
 };
 

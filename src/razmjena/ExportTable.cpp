@@ -4,7 +4,7 @@
 #include "data/Izvozi.h"
 #include "razmjena/Izvoz.h"
 #include "razmjena/IzvozXml.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "tablice/Tablica.h"
 
 #include <QComboBox>
@@ -17,7 +17,7 @@
 
 namespace razmjena {
 
-TFExportTable::TFExportTable(shell::TFGlavna& g, const QStringList& tablice, QWidget* parent)
+TFExportTable::TFExportTable(ui::Kontekst& g, const QStringList& tablice, QWidget* parent)
     : QDialog(parent), m_g(g), m_tablice(tablice)
 {
     setObjectName(u"TFExportTable"_qs);
@@ -62,7 +62,7 @@ void TFExportTable::izvezi()
         return;
     }
     const bool excel = rbXls->isChecked();
-    db::Connection& baza = m_g.FData->Baza;
+    db::Connection& baza = m_g.podaci()->Baza;
     razmjena::izvezi(m_g, this, excel ? Format::Excel : Format::Xml, tablica,
                      [&](const QString& datoteka, const std::function<bool(qint64)>& napredak) -> qint64 {
                          const data::IzvorIzvoza izvor = data::izvozTablice(baza, tablica);

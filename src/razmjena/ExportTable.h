@@ -6,8 +6,8 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace razmjena {
@@ -17,7 +17,7 @@ namespace razmjena {
 class TFExportTable : public QDialog {
     Q_OBJECT
 public:
-    TFExportTable(shell::TFGlavna& g, const QStringList& tablice, QWidget* parent = nullptr);
+    TFExportTable(ui::Kontekst& g, const QStringList& tablice, QWidget* parent = nullptr);
 
     QComboBox* cxIzbor = nullptr;
     QRadioButton* rbXls = nullptr;
@@ -28,7 +28,7 @@ public:
     void izvezi();
 
 private:
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     QStringList m_tablice;
 };
 

@@ -5,7 +5,7 @@
 #include "data/Uvozi.h"
 #include "db/Errors.h"
 #include "db/StoredProc.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,8 +30,6 @@ namespace razmjena {
 
 namespace {
 
-constexpr int kStranicaUvoza = 2;
-constexpr int kStranicaGresaka = 3;
 
 QString odaberiDatoteku(QWidget* roditelj, const QString& filter, bool spremi)
 {
@@ -70,7 +68,8 @@ QString TFImportExcel::logDatoteka(Nacin nacin)
     return QDir(mapa).filePath(nacin == Nacin::Dodavanje ? u"Import-New.txt"_qs : u"Import-Update.txt"_qs);
 }
 
-TFImportExcel::TFImportExcel(shell::TFGlavna& g, QWidget* parent) : QDialog(parent ? parent : &g), m_g(g)
+TFImportExcel::TFImportExcel(ui::Kontekst& g, Vrsta vrstaUvoza, QWidget* parent)
+    : QDialog(parent ? parent : g.prozor()), m_g(g), m_vrsta(vrstaUvoza), m_nakonUvoza(vrstaUvoza == Vrsta::Seo)
 {
     setObjectName(u"FImportExcel"_qs);
     setWindowTitle(u"Import podataka iz Excela"_qs);
@@ -151,8 +150,6 @@ void TFImportExcel::done(int r)
         m_prekid = true;
         return;
     }
-    m_g.ImportArtikli = 0;
-    m_g.ImportKategorije = 0;
     QDialog::done(r);
 }
 
@@ -218,7 +215,7 @@ void TFImportExcel::PokreniObradu()
 void TFImportExcel::isprazniRedove()
 {
     if (m_naCekanju.isEmpty()) return;
-    m_g.ImportLines->appendPlainText(m_naCekanju.join(u'\n'));
+    m_g.redoviUvoza()->appendPlainText(m_naCekanju.join(u'\n'));
     m_naCekanju.clear();
 }
 
@@ -233,15 +230,15 @@ bool TFImportExcel::napredak(int broj, int ukupno)
 
 void TFImportExcel::izvrsi(const QString& datoteka)
 {
-    db::Connection& baza = m_g.FData->Baza;
-    m_g.ImportLines->clear();
-    m_g.ErrorLines->clear();
+    db::Connection& baza = m_g.podaci()->Baza;
+    m_g.redoviUvoza()->clear();
+    m_g.greskeUvoza()->clear();
     m_redovi.clear();
     m_naCekanju.clear();
-    m_g.cxPageControl1->setCurrentIndex(kStranicaUvoza);
+    m_g.prikaziUvoz(false);
 
     const Nacin nacin = cxObnavljanje->isChecked() ? Nacin::Obnavljanje : Nacin::Dodavanje;
-    const bool artikli = m_g.ImportArtikli == 1;
+    const bool artikli = m_vrsta == Vrsta::Artikli;
     Uvoznik u(baza);
     u.tablica = TablicaUvoza;
     u.datoteka = datoteka;
@@ -249,7 +246,7 @@ void TFImportExcel::izvrsi(const QString& datoteka)
     u.mapiranje = Mapiranje->toPlainText().split(u'\n');
     u.kljuc = cxSifra->text();
     u.nacin = nacin;
-    if (m_g.ImportPopisMjesta > 0) u.stalne.append({u"CountryId"_qs, m_g.ImportPopisMjesta});
+    if (PopisMjesta > 0) u.stalne.append({u"CountryId"_qs, PopisMjesta});
     if (nacin == Nacin::Dodavanje && artikli) u.stalne.append({u"ImportNew"_qs, 1});
     u.naRedak = [this](const QString& r) {
         m_redovi << r;
@@ -268,7 +265,7 @@ void TFImportExcel::izvrsi(const QString& datoteka)
     };
     if (!procitano) {
         Obrada->clear();
-        m_g.cxPageControl1->setCurrentIndex(kStranicaGresaka);
+        m_g.prikaziUvoz(true);
         m_g.upozorenje(u"Uvoz je prekinut; ništa nije zapisano."_qs);
         return;
     }
@@ -289,7 +286,7 @@ void TFImportExcel::izvrsi(const QString& datoteka)
     statistika();
     Obrada->clear();
     if (rez.prekinuto) {
-        m_g.cxPageControl1->setCurrentIndex(kStranicaGresaka);
+        m_g.prikaziUvoz(true);
         m_g.upozorenje(u"Uvoz je prekinut; ništa nije zapisano."_qs);
         return;
     }
@@ -300,11 +297,11 @@ void TFImportExcel::izvrsi(const QString& datoteka)
         m_g.upozorenje(QStringLiteral("Datoteku %1 nije moguće zapisati.").arg(QDir::toNativeSeparators(log)));
 
     m_g.obavijest(u"Obrada podataka završena!"_qs);
-    if (m_g.ImportXlsAfter == 1) {
+    if (m_nakonUvoza) {
         db::StoredProc(baza, u"A_Update_After_Import_XLS"_qs).exec();
-        m_g.ImportXlsAfter = 0;
+        m_nakonUvoza = false;
     }
-    if (!m_g.ErrorLines->toPlainText().isEmpty()) m_g.cxPageControl1->setCurrentIndex(kStranicaGresaka);
+    if (!m_g.greskeUvoza()->toPlainText().isEmpty()) m_g.prikaziUvoz(true);
 }
 
 }  // namespace razmjena

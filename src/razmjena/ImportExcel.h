@@ -14,8 +14,8 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace razmjena {
@@ -24,10 +24,14 @@ namespace razmjena {
 class TFImportExcel : public QDialog {
     Q_OBJECT
 public:
-    explicit TFImportExcel(shell::TFGlavna& g, QWidget* parent = nullptr);
+    // What is imported: articles, categories and SEO texts each have something of their own.
+    enum class Vrsta { Ostalo, Artikli, Kategorije, Seo };
+    explicit TFImportExcel(ui::Kontekst& g, Vrsta vrsta = Vrsta::Ostalo, QWidget* parent = nullptr);
     ~TFImportExcel() override;
 
     QString TablicaUvoza;   // the table the rows go into, set by the caller
+    int PopisMjesta = 0;    // the country whose places are imported; 0: none
+    Vrsta vrsta() const { return m_vrsta; }
 
     QRadioButton* cxDodavanje = nullptr;
     QRadioButton* cxObnavljanje = nullptr;
@@ -66,7 +70,9 @@ private:
     bool napredak(int broj, int ukupno);
     void isprazniRedove();
 
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
+    const Vrsta m_vrsta;
+    bool m_nakonUvoza;   // A_Update_After_Import_XLS still to run after an import
     bool m_radi = false;
     bool m_prekid = false;
     QStringList m_redovi;    // every statement of the run, for the log
@@ -75,6 +81,6 @@ private:
 
 // The dialog as an Import menu command prepares it (`stavka`: GImportArtikli, GImportKategorije,
 // GImportSlike, GImportOpisi, GImportSEO, GImportNewsletter); nullptr for another item.
-std::unique_ptr<TFImportExcel> pripremiUvoz(shell::TFGlavna& g, const QString& stavka);
+std::unique_ptr<TFImportExcel> pripremiUvoz(ui::Kontekst& g, const QString& stavka);
 
 }  // namespace razmjena

@@ -8,7 +8,7 @@
 #include "razmjena/ExportTable.h"
 #include "razmjena/IzvozXml.h"
 #include "razmjena/Razmjena.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "tablice/Tablica.h"
 
 #include <QApplication>
@@ -47,13 +47,9 @@ QString standardnoSpremanje(QWidget* roditelj, const QString& filter, const QStr
 // Status text and busy cursor for the length of the work. The link check and the keep-alive wait
 // meanwhile: they would run statements on the connection the export is reading from (or close it).
 struct Cekanje {
-    explicit Cekanje(shell::TFGlavna& g) : m_g(g)
+    explicit Cekanje(ui::Kontekst& g) : m_g(g)
     {
-        for (QTimer* t : {m_g.Internet, m_g.Memorija})
-            if (t && t->isActive()) {
-                t->stop();
-                m_tajmeri << t;
-            }
+        m_g.zaustaviProvjere(true);
         m_g.setStatusText(u" Exportiram podatke. Pričekajte trenutak! "_qs);
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
@@ -61,26 +57,24 @@ struct Cekanje {
     {
         QApplication::restoreOverrideCursor();
         m_g.setStatusText(QString());
-        for (const QPointer<QTimer>& t : m_tajmeri)
-            if (t) t->start();
+        m_g.zaustaviProvjere(false);
     }
-    shell::TFGlavna& m_g;
-    QList<QPointer<QTimer>> m_tajmeri;
+    ui::Kontekst& m_g;
 };
 
-db::Connection& baza(shell::TFGlavna& g) { return g.FData->Baza; }
+db::Connection& baza(ui::Kontekst& g) { return g.podaci()->Baza; }
 
-void izvozUExcel(shell::TFGlavna& g, const QString& ime, data::IzvorIzvoza (*izvor)(const db::Dialect&))
+void izvozUExcel(ui::Kontekst& g, const QString& ime, data::IzvorIzvoza (*izvor)(const db::Dialect&))
 {
-    izvezi(g, &g, Format::Excel, ime, [&g, izvor](const QString& datoteka, const std::function<bool(qint64)>& napredak) {
+    izvezi(g, g.prozor(), Format::Excel, ime, [&g, izvor](const QString& datoteka, const std::function<bool(qint64)>& napredak) {
         const data::IzvorIzvoza i = izvor(baza(g).dialect());
         return tablice::izvezi(baza(g), i.sql, i.params, datoteka, napredak);
     });
 }
 
-void izvozUXml(shell::TFGlavna& g, const QString& ime, int izbor, const QString& zapisi, const QString& redak)
+void izvozUXml(ui::Kontekst& g, const QString& ime, int izbor, const QString& zapisi, const QString& redak)
 {
-    izvezi(g, &g, Format::Xml, ime, [&](const QString& datoteka, const std::function<bool(qint64)>& napredak) {
+    izvezi(g, g.prozor(), Format::Xml, ime, [&](const QString& datoteka, const std::function<bool(qint64)>& napredak) {
         return ExportXML(baza(g), data::izvozXml(baza(g), izbor), zapisi, redak, datoteka, napredak);
     });
 }
@@ -92,7 +86,7 @@ void postaviSpremiKao(SpremiKaoFn fn)
     spremiKao() = std::move(fn);
 }
 
-bool izvezi(shell::TFGlavna& g, QWidget* roditelj, Format format, const QString& ime, const RadIzvoza& rad)
+bool izvezi(ui::Kontekst& g, QWidget* roditelj, Format format, const QString& ime, const RadIzvoza& rad)
 {
     const bool excel = format == Format::Excel;
     const QString nastavak = excel ? u"xlsx"_qs : u"xml"_qs;
@@ -138,23 +132,23 @@ bool izvezi(shell::TFGlavna& g, QWidget* roditelj, Format format, const QString&
     return true;
 }
 
-void prikljuciIzvoz(shell::TFGlavna& g)
+void prikljuciIzvoz(ui::Registar& g)
 {
-    g.postaviAkciju(u"GExportArtikliXls"_qs, [](shell::TFGlavna& g) { izvozUExcel(g, u"Artikli"_qs, data::izvozArtikala); });
-    g.postaviAkciju(u"GExportKorisniciXls"_qs, [](shell::TFGlavna& g) { izvozUExcel(g, u"Korisnici"_qs, data::izvozKorisnika); });
-    g.postaviAkciju(u"GExportKategorijeXls"_qs, [](shell::TFGlavna& g) { izvozUExcel(g, u"Kategorije"_qs, data::izvozKategorija); });
-    g.postaviAkciju(u"GExportArtikliXml"_qs, [](shell::TFGlavna& g) {
+    g.postaviAkciju(u"GExportArtikliXls"_qs, [](ui::Kontekst& g) { izvozUExcel(g, u"Artikli"_qs, data::izvozArtikala); });
+    g.postaviAkciju(u"GExportKorisniciXls"_qs, [](ui::Kontekst& g) { izvozUExcel(g, u"Korisnici"_qs, data::izvozKorisnika); });
+    g.postaviAkciju(u"GExportKategorijeXls"_qs, [](ui::Kontekst& g) { izvozUExcel(g, u"Kategorije"_qs, data::izvozKategorija); });
+    g.postaviAkciju(u"GExportArtikliXml"_qs, [](ui::Kontekst& g) {
         izvozUXml(g, u"Export_Product"_qs, 1, u"Products"_qs, u"Product"_qs);
     });
-    g.postaviAkciju(u"GExportKorisniciXml"_qs, [](shell::TFGlavna& g) {
+    g.postaviAkciju(u"GExportKorisniciXml"_qs, [](ui::Kontekst& g) {
         izvozUXml(g, u"Export_Customer"_qs, 2, u"Customers"_qs, u"Customer"_qs);
     });
-    g.postaviAkciju(u"GExportCustom"_qs, [](shell::TFGlavna& g) {
-        TFExportCustom d(g, data::izvozPoMjeri(baza(g)), &g);
+    g.postaviAkciju(u"GExportCustom"_qs, [](ui::Kontekst& g) {
+        TFExportCustom d(g, data::izvozPoMjeri(baza(g)), g.prozor());
         d.exec();
     });
-    g.postaviAkciju(u"GExportTable"_qs, [](shell::TFGlavna& g) {
-        TFExportTable d(g, data::korisnickeTablice(baza(g)), &g);
+    g.postaviAkciju(u"GExportTable"_qs, [](ui::Kontekst& g) {
+        TFExportTable d(g, data::korisnickeTablice(baza(g)), g.prozor());
         d.exec();
     });
 }

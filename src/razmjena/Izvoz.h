@@ -4,8 +4,8 @@
 
 class QWidget;
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace razmjena {
@@ -24,6 +24,6 @@ using RadIzvoza = std::function<qint64(const QString& datoteka, const std::funct
 // The steps every export shares: the save dialog with `ime` and the format's extension proposed,
 // the status text and the busy cursor, a progress window that can stop the work, errors shown,
 // and the offer to open the file written. True when a file was written.
-bool izvezi(shell::TFGlavna& g, QWidget* roditelj, Format format, const QString& ime, const RadIzvoza& rad);
+bool izvezi(ui::Kontekst& g, QWidget* roditelj, Format format, const QString& ime, const RadIzvoza& rad);
 
 }  // namespace razmjena

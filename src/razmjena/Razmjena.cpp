@@ -2,7 +2,7 @@
 
 namespace razmjena {
 
-void prikljuci(shell::TFGlavna& g)
+void prikljuci(ui::Registar& g)
 {
     prikljuciIzvoz(g);
     prikljuciUvoz(g);

@@ -1,14 +1,15 @@
 #pragma once
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
+class Registar;
 }
 
 namespace razmjena {
 
 // Plugs the export and import commands of the main window's menus into it.
-void prikljuci(shell::TFGlavna& g);
-void prikljuciIzvoz(shell::TFGlavna& g);
-void prikljuciUvoz(shell::TFGlavna& g);
+void prikljuci(ui::Registar& g);
+void prikljuciIzvoz(ui::Registar& g);
+void prikljuciUvoz(ui::Registar& g);
 
 }  // namespace razmjena

@@ -1,7 +1,7 @@
 // The Import menu: spreadsheets into the shop's tables.
 #include "razmjena/ImportExcel.h"
 #include "razmjena/Razmjena.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,39 +37,34 @@ const QList<Predlozak>& predlosci()
     return p;
 }
 
-constexpr int kVisinaPanela = 149;
 
 }  // namespace
 
-std::unique_ptr<TFImportExcel> pripremiUvoz(shell::TFGlavna& g, const QString& stavka)
+std::unique_ptr<TFImportExcel> pripremiUvoz(ui::Kontekst& g, const QString& stavka)
 {
     for (const Predlozak& p : predlosci()) {
         if (stavka != QLatin1String(p.stavka)) continue;
-        auto d = std::make_unique<TFImportExcel>(g);
+        const TFImportExcel::Vrsta vrsta = stavka == u"GImportArtikli"      ? TFImportExcel::Vrsta::Artikli
+                                           : stavka == u"GImportKategorije" ? TFImportExcel::Vrsta::Kategorije
+                                           : stavka == u"GImportSEO"        ? TFImportExcel::Vrsta::Seo
+                                                                            : TFImportExcel::Vrsta::Ostalo;
+        auto d = std::make_unique<TFImportExcel>(g, vrsta);
         // The statements of the import show in the bottom panel, opened for them.
-        g.cxPageControl1->setCurrentIndex(2);
-        const QList<int> visine = g.cxSplitter1->sizes();
-        if (visine.value(1) == 0) {
-            const int ukupno = visine.value(0) + visine.value(1);
-            g.cxSplitter1->setSizes({std::max(0, ukupno - kVisinaPanela), kVisinaPanela});
-        }
+        g.prikaziUvoz(false);
         d->TablicaUvoza = QString::fromLatin1(p.tablica);
         if (p.kljuc) d->cxSifra->setText(QString::fromLatin1(p.kljuc));
         if (!p.mapiranje.isEmpty()) d->Mapiranje->setPlainText(p.mapiranje.join(u'\n'));
         d->setWindowTitle(d->windowTitle() + QString::fromLatin1(p.sufiks));
-        if (stavka == u"GImportArtikli") g.ImportArtikli = 1;
-        if (stavka == u"GImportKategorije") g.ImportKategorije = 1;
-        if (stavka == u"GImportSEO") g.ImportXlsAfter = 1;
         return d;
     }
     return nullptr;
 }
 
-void prikljuciUvoz(shell::TFGlavna& g)
+void prikljuciUvoz(ui::Registar& g)
 {
     for (const Predlozak& p : predlosci()) {
         const QString stavka = QString::fromLatin1(p.stavka);
-        g.postaviAkciju(stavka, [stavka](shell::TFGlavna& g) {
+        g.postaviAkciju(stavka, [stavka](ui::Kontekst& g) {
             if (auto d = pripremiUvoz(g, stavka)) d->exec();
         });
     }

@@ -12,9 +12,13 @@ class TFData;
 struct Session;
 }
 
+namespace ui {
+class Dialogs;
+}
+
 namespace shell {
 
-class Dialogs;
+using Dialogs = ui::Dialogs;
 
 // The wait box ("TFLoading") with a busy cursor while a long call runs; the window repaints
 // when it is shown and again when it closes. Closed by the destructor, also after an error.

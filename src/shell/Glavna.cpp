@@ -124,7 +124,7 @@ TFGlavna::TFGlavna(QWidget* parent) : QMainWindow(parent), GrafBoja(0xE3, 0xEF, 
     restorePlacement();
     FData3 = new data::TFData3;
     postaviAlate();
-    postaviFormu(QStringLiteral("GWeb"), [](TFGlavna& g) -> QWidget* { return new TFWebBrowser(g); });
+    postaviFormu(QStringLiteral("GWeb"), [this](ui::Kontekst&) -> QWidget* { return new TFWebBrowser(*this); });
     postaviFtp();
     postaviTajmere();
     postaviTray();
@@ -435,6 +435,34 @@ void TFGlavna::OtvoriFormuUTabu(QWidget* form)
     common::OslobodiMemoriju();
 }
 
+bool TFGlavna::trenutniTab(const QWidget* forma) const
+{
+    const QWidget* stranica = forma ? forma->parentWidget() : nullptr;
+    return stranica && GPage->currentWidget() == stranica;
+}
+
+bool TFGlavna::makniTab(QWidget* forma)
+{
+    QWidget* stranica = forma ? forma->parentWidget() : nullptr;
+    const int i = stranica ? GPage->indexOf(stranica) : -1;
+    if (i < 0) return false;
+    GPage->removeTab(i);
+    stranica->deleteLater();
+    return true;
+}
+
+void TFGlavna::prikaziUvoz(bool greske)
+{
+    // The panel opens for the import when it is folded away.
+    constexpr int kVisinaPanela = 149;
+    cxPageControl1->setCurrentWidget(greske ? ErrorLines : ImportLines);
+    const QList<int> visine = cxSplitter1->sizes();
+    if (visine.value(1) == 0) {
+        const int ukupno = visine.value(0) + visine.value(1);
+        cxSplitter1->setSizes({std::max(0, ukupno - kVisinaPanela), kVisinaPanela});
+    }
+}
+
 void TFGlavna::closeTab(int index)
 {
     QWidget* page = GPage->widget(index);
@@ -451,7 +479,7 @@ void TFGlavna::onPageChanged(int index)
         return;
     }
     if (index >= 0 && GPage->widget(index)->objectName().compare(QLatin1String("FOnline"), Qt::CaseInsensitive) == 0)
-        FormaKategorije = 0;
+        m_stanje.FormaKategorije = 0;
 }
 
 void TFGlavna::showMessage(const QString& text)
@@ -673,6 +701,53 @@ bool TFGlavna::postaviAkciju(const QString& stavka, AkcijaFn akcija)
     return true;
 }
 
+const ui::Mape TFGlavna::mape() const
+{
+    return {aplikacija, LokalnaMapa, LokalneVelike, LokalneMale, LokalneImages, RepLogo};
+}
+
+bool TFGlavna::postaviLogo(const QString& datoteka)
+{
+    RepLogo = datoteka;
+    QelIni->setValue(QStringLiteral("Tvrtka/Logo"), datoteka);
+    QelIni->sync();
+    return QelIni->status() == QSettings::NoError;
+}
+
+void TFGlavna::otvoriWebIzMeduspremnika()
+{
+    m_stanje.WebClipboard = 1;
+    izvrsiNaredbu(QStringLiteral("GWeb"));
+}
+
+bool TFGlavna::spojiFtpKlijent()
+{
+    FTPSpajanje = 1;
+    PrikaziSpajanje();
+    FTPSpajanje = 0;
+    return clFTP->isOpen();
+}
+
+void TFGlavna::zaustaviProvjere(bool da)
+{
+    // Resumed only if they ran before the pause.
+    for (QTimer* t : {Internet, Memorija}) {
+        if (!t) continue;
+        if (da && t->isActive()) {
+            t->stop();
+            t->setProperty("pauziran", true);
+        } else if (!da && t->property("pauziran").toBool()) {
+            t->setProperty("pauziran", QVariant());
+            t->start();
+        }
+    }
+}
+
+void TFGlavna::nakonParametara(QObject* primatelj, std::function<void()> posao)
+{
+    connect(this, &TFGlavna::parametriProcitani, primatelj, std::move(posao));
+}
+
 void TFGlavna::izvrsiNaredbu(const QString& stavka)
 {
     if (const Naredba* n = m_naredbe.nadji(stavka))
@@ -783,7 +858,7 @@ void TFGlavna::izvedi(const Naredba& n)
     if (!n.tab.isEmpty())
         FormaVecOtvorena(n.tab);   // shows an open tab and ends the command
     if (n.formaKategorije)
-        FormaKategorije = *n.formaKategorije;
+        m_stanje.FormaKategorije = *n.formaKategorije;
 
     if (!n.forma) {
         n.akcija(*this);
@@ -800,7 +875,7 @@ void TFGlavna::izvedi(const Naredba& n)
     OtvoriFormuUTabu(form);
 
     if (n.stavka == kArtikli) {
-        FormaOnline = 1;
+        m_stanje.FormaOnline = 1;
         const db::Dataset* par = FData ? FData->Parametri : nullptr;
         const bool gpt = par && par->isOpen() && par->hasField(QStringLiteral("GPT"))
                          && par->value(QStringLiteral("GPT")).toInt() == 1;
@@ -1289,16 +1364,7 @@ void TFGlavna::ZatvaranjeBaze()
 
 void TFGlavna::ponistiNacineDijaloga()
 {
-    FormaKategorije = FormaOnline = FormaRabata = IndexSekcije = 0;
-    IndexSekcijeNaziv.clear();
-    KarticaArtikla = ListaArtikala = DodajNovi = TehSpecSingleArtikl = 0;
-    PromoSlikaDodaj = 0;
-    PromoSlikaNaziv.clear();
-    SifraArtikla.clear();
-    NazivArtikla.clear();
-    MappingMulti = BonoviCategory = BannerCategory = PlacanjeCategory = 0;
-    PakKolMjera = PretvorbaMjere = Mjera = 0;
-    PrikaziGPT = WebClipboard = BannerForma = 0;
+    m_stanje = {};
     m_session.PromjeneNaKategorijama = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "shell/Naredbe.h"
 #include "shell/Prijava.h"
 #include "shell/Profiles.h"
+#include "ui/Kontekst.h"
 
 #include <QColor>
 #include <QHash>
@@ -55,14 +56,14 @@ class StatusIndicator;
 // The main window: the ribbon and its commands, workspace tabs, the bottom debug panel, the
 // status bar, and the state that forms share through it. It shows the messages of the session
 // routines (Dialogs) and owns the login (Prijava) once the data modules exist.
-class TFGlavna : public QMainWindow, public data::Host, public Dialogs {
+class TFGlavna : public QMainWindow, public ui::Kontekst, public ui::Registar {
     Q_OBJECT
 public:
     explicit TFGlavna(QWidget* parent = nullptr);
     ~TFGlavna() override;
 
     // --- session -------------------------------------------------------------------------
-    data::Session& session() { return m_session; }
+    data::Session& session() override { return m_session; }
     const data::Session& session() const { return m_session; }
 
     QString NazivPrograma;   // window caption with version and computer name
@@ -83,7 +84,7 @@ public:
     data::TFData3* FData3 = nullptr;
     data::TFData4* FData4 = nullptr;
     // Creates TFData, TFData2, TFData4 and the login when they do not exist yet.
-    void kreirajDataModule();
+    void kreirajDataModule() override;
     Prijava* prijava() const { return m_prijava.get(); }
     QColor GrafBoja;         // chart background
 
@@ -91,24 +92,24 @@ public:
     Ribbon* ribbon() const { return m_ribbon; }
     const Naredbe& naredbe() const { return m_naredbe; }
     // Plugs a screen (or a work without a form) into a command and enables it when wanted.
-    bool postaviFormu(const QString& stavka, FormaFactory forma);
-    bool postaviAkciju(const QString& stavka, AkcijaFn akcija);
+    bool postaviFormu(const QString& stavka, FormaFactory forma) override;
+    bool postaviAkciju(const QString& stavka, AkcijaFn akcija) override;
     // Runs a command: the module prologue (connect, log in once per tag, rights), then its form
     // in a tab or modally. A silent abort ends it quietly; a database error is shown.
-    void izvrsiNaredbu(const QString& stavka);
+    void izvrsiNaredbu(const QString& stavka) override;
     void izvrsiNaredbu(const Naredba& naredba);
     // Rights of the command being run, for the form it creates.
     Prava PravaNaredbe;
 
     // --- connecting and login --------------------------------------------------------------
     // The connect dialog; afterwards look at Baza, not at the result.
-    bool PrikaziSpajanje();
+    bool PrikaziSpajanje() override;
     // Closes the database and leaves the program as before login (no data modules: nothing).
     void ZatvaranjeBaze();
     bool prijavljen() const;   // Baza open and a user logged in
     // Where passwords of the profiles are kept; nullptr: the desktop keyring. Not owned.
     void setSecretStore(common::SecretStore* store) { m_secretStore = store; }
-    common::SecretStore& secretStore();
+    common::SecretStore& secretStore() override;
     // Logs in with profile `p` (its database and FTP server) as the connect dialog does.
     bool spojiProfil(const Profil& p, const QString& korisnik, const QString& lozinka);
     // The embedded demo shop offered to a new user.
@@ -124,38 +125,10 @@ public:
     void cekanje(bool on) override;
     void napredak(int pozicija, int najvise) override;   // the status bar's ProgressBar
 
-    // Dialog-mode fields: the caller sets them before it opens a shared dialog.
-    int FormaKategorije = 0;
-    int FormaOnline = 0;
-    int OdabranoArtikla = 0;   // rows selected in the article list
-    int FormaRabata = 0;
-    int IndexSekcije = 0;
-    QString IndexSekcijeNaziv;
-    int KarticaArtikla = 0;
-    int ListaArtikala = 0;
-    int DodajNovi = 0;
-    int TehSpecSingleArtikl = 0;
-    int PromoSlikaDodaj = 0;
-    QString PromoSlikaNaziv;
-    QString SifraArtikla;
-    QString NazivArtikla;
-    int MappingMulti = 0;
-    int BonoviCategory = 0;
-    int BannerCategory = 0;
-    int PlacanjeCategory = 0;
-    int PakKolMjera = 0;
-    int PretvorbaMjere = 0;
-    int Mjera = 0;
-    int PrikaziGPT = 0;
-    int WebClipboard = 0;
-    int BannerForma = 0;
-    int ImportArtikli = 0;       // 1: the article import is open
-    int ImportKategorije = 0;    // 1: the category import is open
-    int ImportPopisMjesta = 0;   // country whose places are imported; 0: none
-    int ImportXlsAfter = 0;      // 1: A_Update_After_Import_XLS runs after the import
-    // PromjeneNaKategorijama lives in session().
-    // Every dialog-mode field back to 0 (and empty): the forms that set them are gone once the
-    // database closes.
+    // What forms share through the main window (each field says who sets it and who reads it).
+    ui::ZajednickoStanje& stanje() override { return m_stanje; }
+    // The shared state back to its start (and the session's PromjeneNaKategorijama): the forms
+    // that set it are gone once the database closes.
     void ponistiNacineDijaloga();
 
     // --- workspace tabs ------------------------------------------------------------------
@@ -164,10 +137,10 @@ public:
 
     // Sets ImeTaba to name and looks for that tab, last to first. When it exists it becomes
     // the current tab and db::Abort is thrown; otherwise returns false.
-    bool FormaVecOtvorena(const QString& name);
+    bool FormaVecOtvorena(const QString& name) override;
     // Puts form into a new tab named ImeTaba, captioned with the form's window title, and
     // makes it current. The tab owns the form from now on.
-    void OtvoriFormuUTabu(QWidget* form);
+    void OtvoriFormuUTabu(QWidget* form) override;
 
     QTabWidget* GPage = nullptr;
 
@@ -181,7 +154,6 @@ public:
     QPlainTextEdit* ErrorLines = nullptr;
     QChart* speedChart() const { return m_chart; }
 
-    static constexpr int kLogLines = 5000;
 
     // Adds a line of the FTP conversation and scrolls to it.
     void FTPStatus(const QString& line);
@@ -191,12 +163,12 @@ public:
     // --- status bar ----------------------------------------------------------------------
     QProgressBar* ProgressBar = nullptr;
     QWidget* statusPanel(int panel) const;        // data::Panel::Text ... Keyboard
-    QString statusText() const;
+    QString statusText() const override;
     data::Indicator indicator(int panel) const;
     void setWorkingLanguage(const QString& code) override;  // panel 8
 
-    void progress(int position, int maximum);
-    void clearProgress();                          // empties the bar and the status text
+    void progress(int position, int maximum) override;
+    void clearProgress() override;                         // empties the bar and the status text
 
     // --- timers, connectivity and the tray ------------------------------------------------
     // There is no responsiveness timer: the window system's "not responding" check is answered
@@ -216,7 +188,7 @@ public:
     void PokreniAlarm();
     // A notice of the tray icon (information icon, 10 seconds); where the desktop has no tray
     // it goes to the status bar.
-    virtual void balon(const QString& naslov, const QString& tekst);
+    void balon(const QString& naslov, const QString& tekst) override;
     static constexpr int kTrajanjeBalona = 10000;
     // Where the connectivity and the tick come from (the system's unless set).
     void setIzvorVeze(std::function<bool()> izvor) { m_imaVeze = std::move(izvor); }
@@ -232,7 +204,7 @@ public:
     int DalijeSpojenFTP = 0;              // 1 while a session is open
     bool FCertificateVerified = false;    // the server certificate of the last session opened was validated
     // Open the session when it is not open yet; throw net::FtpError when it cannot be opened.
-    void SpojiFTP();
+    void SpojiFTP() override;
     void SpojiFTPKlijent();
     // The FTP client form's session with the FTP server of `p` (the connect dialog's profile).
     void SpojiFTPKlijent(const Profil& p);
@@ -240,18 +212,45 @@ public:
     // session instead of the database. Back to 0 when the dialog closes.
     int FTPSpajanje = 0;
     // The shop parameters WebUrl (without a trailing "/") and PathRoot (ending in "/").
-    QString WebUrl() const;
-    QString PathRoot() const;
+    QString WebUrl() const override;
+    QString PathRoot() const override;
     // The open main session changes to PathRoot + `podmapa`; throws net::FtpError naming the
     // folder when it cannot.
-    void uMapuFTP(const QString& podmapa);
+    void uMapuFTP(const QString& podmapa) override;
     // Keeps a copy of the picture `datoteka` in LokalneImages as `ime` (an older one of that name
     // replaced) and sends it as `ime` into PathRoot + `podmapa` over the main session, opened when
     // needed. False when something failed; the user has been told what.
-    bool posaljiSlikuUMapu(const QString& datoteka, const QString& podmapa, const QString& ime);
+    bool posaljiSlikuUMapu(const QString& datoteka, const QString& podmapa, const QString& ime) override;
     // Close the session; an error while closing is ignored.
-    void ZatvoriFTP() noexcept;
-    void ZatvoriFTPKlijent() noexcept;
+    void ZatvoriFTP() noexcept override;
+    void ZatvoriFTPKlijent() noexcept override;
+
+    // --- ui::Kontekst and ui::Registar ----------------------------------------------------
+    ui::Prava pravaNaredbe() const override { return PravaNaredbe; }
+    data::TFData* podaci() const override { return FData; }
+    data::TFData2* podaci2() const override { return FData2; }
+    data::TFData3* podaci3() const override { return FData3; }
+    data::TFData4* podaci4() const override { return FData4; }
+    void pokreniAlarm() override { PokreniAlarm(); }
+    void zaustaviProvjere(bool da) override;
+    QWidget* prozor() override { return this; }
+    bool trenutniTab(const QWidget* forma) const override;
+    bool makniTab(QWidget* forma) override;
+    QPlainTextEdit* redoviUvoza() override { return ImportLines; }
+    QPlainTextEdit* greskeUvoza() override { return ErrorLines; }
+    void prikaziUvoz(bool greske) override;
+    const ui::Mape mape() const override;
+    QSettings& postavke() override { return *QelIni; }
+    bool postaviLogo(const QString& datoteka) override;
+    QColor bojaGrafa() const override { return GrafBoja; }
+    net::FtpSession& ftp() override { return *clFtp1; }
+    bool ftpSpojen() const override { return DalijeSpojenFTP == 1; }
+    void postaviFtpSpojen(bool da) override { DalijeSpojenFTP = da ? 1 : 0; }
+    net::FtpSession& ftpKlijent() override { return *clFTP; }
+    bool spojiFtpKlijent() override;
+    void otvoriWebIzMeduspremnika() override;
+    ui::Kontekst& kontekst() override { return *this; }
+    void nakonParametara(QObject* primatelj, std::function<void()> posao) override;
 
     // --- commands ------------------------------------------------------------------------
     void registerCommand(const QString& name, QAction* action);
@@ -319,6 +318,7 @@ private:
     void zaboraviLozinke();
 
     data::Session m_session;
+    ui::ZajednickoStanje m_stanje;
     Naredbe m_naredbe;
     Ribbon* m_ribbon = nullptr;
     std::unique_ptr<Prijava> m_prijava;

@@ -18,20 +18,20 @@ QString TFGlavna::webUrl() const
 
 void TFGlavna::postaviAlate()
 {
-    postaviAkciju(QStringLiteral("BPomoc"), [](TFGlavna& g) { Pomoc(*g.QelIni, g, g.webUrl()); });
+    postaviAkciju(QStringLiteral("BPomoc"), [this](ui::Kontekst&) { Pomoc(*QelIni, *this, webUrl()); });
     if (QAction* pomoc = command(QStringLiteral("BPomoc"))) pomoc->setShortcut(QKeySequence::HelpContents);
 
-    postaviAkciju(QStringLiteral("BNadogradnja"), [](TFGlavna& g) {
-        if (g.FData) NadogradnjaPrograma(*g.FData, g);
+    postaviAkciju(QStringLiteral("BNadogradnja"), [this](ui::Kontekst&) {
+        if (FData) NadogradnjaPrograma(*FData, *this);
     });
-    postaviAkciju(QStringLiteral("BObrisiCache"), [](TFGlavna& g) { ObrisiCacheKomponenti(*g.FData, g.session(), g); });
-    postaviAkciju(QStringLiteral("BObradaPodataka"), [](TFGlavna& g) { ObradaPodataka(*g.FData, g.session(), g, &g); });
-    postaviAkciju(QStringLiteral("BIndexPretrage"), [](TFGlavna& g) { KreirajIndexPretrage(*g.FData, g.session(), g, &g); });
+    postaviAkciju(QStringLiteral("BObrisiCache"), [this](ui::Kontekst&) { ObrisiCacheKomponenti(*FData, session(), *this); });
+    postaviAkciju(QStringLiteral("BObradaPodataka"), [this](ui::Kontekst&) { ObradaPodataka(*FData, session(), *this, this); });
+    postaviAkciju(QStringLiteral("BIndexPretrage"), [this](ui::Kontekst&) { KreirajIndexPretrage(*FData, session(), *this, this); });
 
     // The article list is the entry to the shop: until it is built, the command still connects,
     // logs in and checks the right, then says that the list itself is not there yet.
-    postaviAkciju(QStringLiteral("GArtikli"), [](TFGlavna& g) {
-        g.obavijest(QStringLiteral("Spojeni ste na bazu. Pregled artikala još nije dostupan u ovoj verziji programa."));
+    postaviAkciju(QStringLiteral("GArtikli"), [this](ui::Kontekst&) {
+        obavijest(QStringLiteral("Spojeni ste na bazu. Pregled artikala još nije dostupan u ovoj verziji programa."));
     });
 }
 

@@ -5,16 +5,16 @@
 #include <functional>
 #include <optional>
 
+#include "ui/Kontekst.h"
+
 class QWidget;
 
 namespace shell {
 
-class TFGlavna;
-
 // Creates a command's form; nullptr ends the command without showing anything.
-using FormaFactory = std::function<QWidget*(TFGlavna&)>;
+using FormaFactory = ui::FormaFactory;
 // The work of a command that opens no form (help, program update, menu items).
-using AkcijaFn = std::function<void(TFGlavna&)>;
+using AkcijaFn = ui::AkcijaFn;
 
 // How a command runs.
 enum class Tok {

@@ -13,9 +13,13 @@ class Host;
 class TFData;
 }
 
+namespace ui {
+class Dialogs;
+}
+
 namespace shell {
 
-class Dialogs;
+using Dialogs = ui::Dialogs;
 
 // --- captions of the "Opcija" controls ---------------------------------------------------------
 

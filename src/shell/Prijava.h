@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Connection.h"
+#include "ui/Prava.h"
 
 #include <QSettings>
 #include <functional>
@@ -12,14 +13,15 @@ class TFData4;
 struct Session;
 }
 
+namespace ui {
+class Dialogs;
+}
+
 namespace shell {
 
-class Dialogs;
+using Dialogs = ui::Dialogs;
 
-// Rights of one command (1 = allowed).
-struct Prava {
-    int Ulaz = 0, Dodaj = 0, Izmjeni = 0, Obrisi = 0;
-};
+using Prava = ui::Prava;
 
 // The routines that turn an open connection into a working session: the login, the rights
 // check, closing and refreshing the database, and the load-timing record.

@@ -116,10 +116,10 @@ bool TFWebBrowser::idiNa(const QString& adresa)
 void TFWebBrowser::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
-    if (m_glavna.WebClipboard != 1)
+    if (m_glavna.stanje().WebClipboard != 1)
         return;
     // One hand-over opens one page.
-    m_glavna.WebClipboard = 0;
+    m_glavna.stanje().WebClipboard = 0;
     EUrl->setText(QApplication::clipboard()->text());
     idiNa(EUrl->text());
 }

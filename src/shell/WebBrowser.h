@@ -18,7 +18,7 @@ class TFGlavna;
 void pripremiPreglednik();
 
 // The built-in browser tab: the shop's site and the pages other screens hand over through the
-// clipboard (the main window's WebClipboard = 1, then its "Web Browser" command).
+// clipboard (the shared state's WebClipboard = 1, then its "Web Browser" command).
 class TFWebBrowser : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "tools/Alati.h"
 
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "tools/DashBoard.h"
 #include "tools/FtpKlijent.h"
 #include "tools/LogInfo.h"
@@ -9,13 +9,13 @@
 
 namespace tools {
 
-void prikljuci(shell::TFGlavna& g)
+void prikljuci(ui::Registar& g)
 {
     prikljuciObavijesti(g);
-    g.postaviFormu(u"GKontrolna"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new TFDashBoard(gl); });
-    g.postaviFormu(u"BLogInfo"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new TFLogInfo(gl); });
-    g.postaviFormu(u"GTvrtka"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new TFTvrtka(gl); });
-    g.postaviFormu(u"BFtp"_qs, [](shell::TFGlavna& gl) -> QWidget* { return new TFFTP2(gl); });
+    g.postaviFormu(u"GKontrolna"_qs, [](ui::Kontekst& gl) -> QWidget* { return new TFDashBoard(gl); });
+    g.postaviFormu(u"BLogInfo"_qs, [](ui::Kontekst& gl) -> QWidget* { return new TFLogInfo(gl); });
+    g.postaviFormu(u"GTvrtka"_qs, [](ui::Kontekst& gl) -> QWidget* { return new TFTvrtka(gl); });
+    g.postaviFormu(u"BFtp"_qs, [](ui::Kontekst& gl) -> QWidget* { return new TFFTP2(gl); });
 }
 
 }  // namespace tools

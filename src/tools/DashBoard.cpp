@@ -5,7 +5,7 @@
 #include "data/Session.h"
 #include "db/DatasetModel.h"
 #include "db/Errors.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "tools/DashOsvjezavanje.h"
 
 #include <QAction>
@@ -205,8 +205,8 @@ void postavi(const Stupci& s, const QStringList& kategorije, const QList<qreal>&
 
 }  // namespace
 
-TFDashBoard::TFDashBoard(shell::TFGlavna& g, QWidget* parent)
-    : QWidget(parent), m_g(g), m_prava(g.PravaNaredbe), m_osvjezavanje(DashOsvjezavanje::za(g))
+TFDashBoard::TFDashBoard(ui::Kontekst& g, QWidget* parent)
+    : QWidget(parent), m_g(g), m_prava(g.pravaNaredbe()), m_osvjezavanje(DashOsvjezavanje::za(g))
 {
     setObjectName(u"FDashBoard"_qs);
     setWindowTitle(u"  Kontrolna ploča  "_qs);
@@ -301,7 +301,7 @@ QWidget* TFDashBoard::gradiBocnuPlocu()
 
 QWidget* TFDashBoard::gradiLijevo()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     lijevo = new QTabWidget;
     lijevo->setObjectName(u"lijevo"_qs);
 
@@ -369,7 +369,7 @@ QWidget* TFDashBoard::gradiLijevo()
 
 QWidget* TFDashBoard::gradiDesno()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     desno = new QTabWidget;
     desno->setObjectName(u"desno"_qs);
 
@@ -481,8 +481,8 @@ void TFDashBoard::showEvent(QShowEvent* e)
     const QDate danas = QDate::currentDate();
     OdDatuma->setDate(danas.addDays(-30));
     DoDatuma->setDate(danas);
-    if (m_g.GrafBoja.isValid())
-        for (QChart* c : {ChartOrder, ChartLastOrder, ChartNew}) c->setBackgroundBrush(m_g.GrafBoja);
+    if (m_g.bojaGrafa().isValid())
+        for (QChart* c : {ChartOrder, ChartLastOrder, ChartNew}) c->setBackgroundBrush(m_g.bojaGrafa());
     OdDatuma->setFocus();
 }
 
@@ -506,7 +506,7 @@ void TFDashBoard::zavrseno()
 
 void TFDashBoard::kreni()
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     // Whole days: from the first day's start to the last day's end.
     const QDateTime od(OdDatuma->date(), QTime(0, 0));
     const QDateTime doDatuma(DoDatuma->date(), QTime(23, 59, 59));
@@ -523,12 +523,12 @@ void TFDashBoard::kreni()
 
 void TFDashBoard::osvjeziSve()
 {
-    pokreni(m_g.FData->dashboard());
+    pokreni(m_g.podaci()->dashboard());
 }
 
 void TFDashBoard::osvjezeno(Dataset* skup)
 {
-    const data::TFData& d = *m_g.FData;
+    const data::TFData& d = *m_g.podaci();
     if (skup == d.DashBrojNarudzbi || skup == d.DashBrojKorisnika) crtajNovo();
     else if (skup == d.DashZaradaPoDanima) crtajZaradu();
     else if (skup == d.DashOrder) crtajZadnje();
@@ -541,7 +541,7 @@ void TFDashBoard::osvjezeno(Dataset* skup)
 
 void TFDashBoard::prikaziInfo()
 {
-    const Dataset& s = *m_g.FData->DashInfo;
+    const Dataset& s = *m_g.podaci()->DashInfo;
     for (int i = 0; i < m_info.size(); ++i) {
         const auto& [polje, oznaka] = m_info.at(i);
         QVariant v;
@@ -556,7 +556,7 @@ void TFDashBoard::prikaziInfo()
 
 void TFDashBoard::prikaziRecenziju()
 {
-    const Dataset& s = *m_g.FData->DashReview;
+    const Dataset& s = *m_g.podaci()->DashReview;
     const bool red = s.isOpen() && s.recNo() >= 0;
     ReviewTitle->setText(red ? s.value(u"ReviewTitle"_qs).toString() : QString());
     Review->setPlainText(red ? s.value(u"Review"_qs).toString() : QString());
@@ -564,7 +564,7 @@ void TFDashBoard::prikaziRecenziju()
 
 void TFDashBoard::prikaziPoruku()
 {
-    const Dataset& s = *m_g.FData->DashMessage;
+    const Dataset& s = *m_g.podaci()->DashMessage;
     const bool red = s.isOpen() && s.recNo() >= 0 && s.hasField(u"Message"_qs);
     MessageText->setPlainText(red ? s.value(u"Message"_qs).toString() : QString());
 }
@@ -573,7 +573,7 @@ void TFDashBoard::prikaziPoruku()
 
 void TFDashBoard::crtajZaradu()
 {
-    const Dataset& s = *m_g.FData->DashZaradaPoDanima;
+    const Dataset& s = *m_g.podaci()->DashZaradaPoDanima;
     QStringList dani;
     QList<qreal> iznosi;
     if (s.isOpen())
@@ -586,7 +586,7 @@ void TFDashBoard::crtajZaradu()
 
 void TFDashBoard::crtajZadnje()
 {
-    const Dataset& s = *m_g.FData->DashOrder;
+    const Dataset& s = *m_g.podaci()->DashOrder;
     // Oldest on the left.
     QList<QPair<qint64, double>> narudzbe;
     if (s.isOpen())
@@ -604,7 +604,7 @@ void TFDashBoard::crtajZadnje()
 
 void TFDashBoard::crtajNovo()
 {
-    const data::TFData& d = *m_g.FData;
+    const data::TFData& d = *m_g.podaci();
     QDateTime prvi, zadnji;
     double najvise = 0;
     auto tocke = [&](const Dataset& s) {
@@ -636,7 +636,7 @@ void TFDashBoard::crtajNovo()
 
 void TFDashBoard::otvoriPretragu(int red)
 {
-    const Dataset& s = *m_g.FData->DashRezultatSearch;
+    const Dataset& s = *m_g.podaci()->DashRezultatSearch;
     if (!s.isOpen() || red < 0 || red >= s.recordCount()) return;
     const QString upit = s.valueAt(red, u"Term"_qs).toString();
     // The term is encoded: whatever it holds stays the value of "upit".
@@ -647,7 +647,7 @@ void TFDashBoard::otvoriPretragu(int red)
 
 bool TFDashBoard::odabranaRecenzija() const
 {
-    const Dataset& s = *m_g.FData->DashReview;
+    const Dataset& s = *m_g.podaci()->DashReview;
     return s.isOpen() && !s.isEmpty() && s.recNo() >= 0 && gridReview->selectionModel()->hasSelection();
 }
 
@@ -662,7 +662,7 @@ void TFDashBoard::omoguciRecenzije()
 void TFDashBoard::postaviAktivnu(int aktivna)
 {
     if (m_prava.Izmjeni != 1 || !odabranaRecenzija()) return;
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     Dataset& s = *d.DashReview;
     m_g.cekanje(true);
     try {
@@ -694,7 +694,7 @@ void TFDashBoard::obrisiRecenziju()
 {
     if (m_prava.Obrisi != 1 || !odabranaRecenzija()) return;
     if (!m_g.pitanje(u"Jeste li sigurni da želite obrisati označeno?"_qs)) return;
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     m_g.cekanje(true);
     try {
         d.MyBatch.add(u"DELETE FROM ArtikliReview WHERE id = ?"_qs, {d.DashReview->value(u"id"_qs)});

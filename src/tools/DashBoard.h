@@ -25,8 +25,8 @@ namespace db {
 class Dataset;
 }
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace tools {
@@ -37,8 +37,8 @@ class TFDashBoard : public QWidget {
     Q_OBJECT
 public:
     // The datasets are open already (the module's login opened them); the review commands
-    // follow the rights of the command that opens the window (`g.PravaNaredbe`).
-    explicit TFDashBoard(shell::TFGlavna& g, QWidget* parent = nullptr);
+    // follow the rights of the command that opens the window (`g.pravaNaredbe()`).
+    explicit TFDashBoard(ui::Kontekst& g, QWidget* parent = nullptr);
     ~TFDashBoard() override;
 
     // Date range of the searched terms, the three daily figures and the reviews.
@@ -113,8 +113,8 @@ private:
     bool odabranaRecenzija() const;
     void postaviAktivnu(int aktivna);
 
-    shell::TFGlavna& m_g;
-    shell::Prava m_prava;
+    ui::Kontekst& m_g;
+    ui::Prava m_prava;
     DashOsvjezavanje& m_osvjezavanje;
     QList<QPair<QString, QLabel*>> m_info;
     QBarSet* m_zarada = nullptr;

@@ -5,7 +5,7 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/Errors.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QAtomicInt>
 #include <QLocale>
@@ -51,15 +51,15 @@ struct DashOsvjezavanje::Radnik {
     std::atomic<bool> odustani{false};   // set when the refresher goes: reads still waiting are not run
 };
 
-DashOsvjezavanje& DashOsvjezavanje::za(shell::TFGlavna& g)
+DashOsvjezavanje& DashOsvjezavanje::za(ui::Kontekst& g)
 {
     g.kreirajDataModule();
-    if (auto* o = g.FData->findChild<DashOsvjezavanje*>(QString(), Qt::FindDirectChildrenOnly)) return *o;
+    if (auto* o = g.podaci()->findChild<DashOsvjezavanje*>(QString(), Qt::FindDirectChildrenOnly)) return *o;
     return *new DashOsvjezavanje(g);
 }
 
-DashOsvjezavanje::DashOsvjezavanje(shell::TFGlavna& g)
-    : QObject(g.FData), m_g(g), m_stanje(std::make_shared<Radnik>())
+DashOsvjezavanje::DashOsvjezavanje(ui::Kontekst& g)
+    : QObject(g.podaci()), m_g(g), m_stanje(std::make_shared<Radnik>())
 {
     m_nit = new QThread(this);
     m_nit->setObjectName(u"DashOsvjezavanje"_qs);
@@ -67,7 +67,7 @@ DashOsvjezavanje::DashOsvjezavanje(shell::TFGlavna& g)
     m_radnik->moveToThread(m_nit);
     m_nit->start();
 
-    data::TFData& d = *g.FData;
+    data::TFData& d = *g.podaci();
     for (Dataset* s : d.dashboard()) {
         prikljuci(s);
         // Opened before this existed (by the login of the dashboard's module).
@@ -94,20 +94,20 @@ DashOsvjezavanje::~DashOsvjezavanje()
 
 void DashOsvjezavanje::prikljuci(Dataset* skup)
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     skup->on(Ev::BeforeOpen, [this](Dataset& s) { prijeOtvaranja(&s); });
     skup->on(Ev::AfterClose, [this](Dataset& s) { zatvoren(&s); });
     skup->on(Ev::AfterRefresh, [this](Dataset& s) {
-        if (&s == m_g.FData->DashOrder) nakonNarudzbe(s);
+        if (&s == m_g.podaci()->DashOrder) nakonNarudzbe(s);
         emit osvjezeno(&s);
     });
     if (skup == d.DashOrder)
-        skup->on(Ev::AfterOpen, [this](Dataset& s) { m_g.FData->NarudzbaPrije = brojNarudzbe(s); });
+        skup->on(Ev::AfterOpen, [this](Dataset& s) { m_g.podaci()->NarudzbaPrije = brojNarudzbe(s); });
 }
 
 void DashOsvjezavanje::prijeOtvaranja(Dataset* skup)
 {
-    const Dataset& p = *m_g.FData->Parametri;
+    const Dataset& p = *m_g.podaci()->Parametri;
     const bool ukljuceno = data::polje(p, u"DashAutoRefresh"_qs).toInt() == 1;
     const int sekundi = data::polje(p, u"DashRefreshInterval"_qs).toInt();
     QTimer* t = m_timeri.value(skup);
@@ -248,7 +248,7 @@ void DashOsvjezavanje::prekiniCitanje()
 
 void DashOsvjezavanje::nakonNarudzbe(Dataset& skup)
 {
-    data::TFData& d = *m_g.FData;
+    data::TFData& d = *m_g.podaci();
     const int broj = brojNarudzbe(skup);
     d.NarudzbaPoslije = broj;
     // The newest order becomes the current row once the refresh has placed its cursor.
@@ -256,7 +256,7 @@ void DashOsvjezavanje::nakonNarudzbe(Dataset& skup)
         if (s->isOpen() && !s->isEmpty()) s->first();
     });
     if (d.NarudzbaPrije >= d.NarudzbaPoslije) return;
-    m_g.PokreniAlarm();
+    m_g.pokreniAlarm();
     m_g.balon(u"Nova narudžba!"_qs, tekstNoveNarudzbe(broj, skup.valueAt(0, u"Ime"_qs).toString(),
                                                       skup.valueAt(0, u"Sveukupno"_qs).toDouble()));
     d.NarudzbaPrije = broj;

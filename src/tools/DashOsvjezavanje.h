@@ -13,8 +13,8 @@
 class QThread;
 class QTimer;
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace tools {
@@ -34,9 +34,9 @@ namespace tools {
 class DashOsvjezavanje : public QObject {
     Q_OBJECT
 public:
-    // The one of `g.FData`; made when there is none yet. The datasets already open at that
+    // The one of `g.podaci()`; made when there is none yet. The datasets already open at that
     // moment are taken as if they were opening now.
-    static DashOsvjezavanje& za(shell::TFGlavna& g);
+    static DashOsvjezavanje& za(ui::Kontekst& g);
     ~DashOsvjezavanje() override;
 
     // Refreshes the open datasets among `skupovi` (each once, after those already waiting).
@@ -58,7 +58,7 @@ signals:
     void zavrseno();
 
 private:
-    explicit DashOsvjezavanje(shell::TFGlavna& g);
+    explicit DashOsvjezavanje(ui::Kontekst& g);
     void prikljuci(db::Dataset* skup);
     void prijeOtvaranja(db::Dataset* skup);
     void zatvoren(db::Dataset* skup);
@@ -69,7 +69,7 @@ private:
     void prekiniCitanje();   // the database closed: reads waiting or running are dropped
 
     struct Radnik;
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     QHash<const db::Dataset*, QTimer*> m_timeri;
     QList<QPointer<db::Dataset>> m_red;
     QPointer<db::Dataset> m_tekuci;   // the one being read

@@ -4,7 +4,8 @@
 #include "db/Dataset.h"
 #include "db/Errors.h"
 #include "net/Ftp.h"
-#include "shell/Glavna.h"
+#include "data/Session.h"
+#include "ui/Kontekst.h"
 #include "shell/Profiles.h"
 #include "shell/Settings.h"
 
@@ -199,7 +200,7 @@ const QString TFFTP2::kMimeDatoteke = u"application/x-qel-ftp-datoteke"_qs;
 // the progress bar is empty and the focus back where it was.
 struct TFFTP2::Zauzeto {
     QPointer<TFFTP2> f;
-    shell::TFGlavna& g;
+    ui::Kontekst& g;
     QPointer<QWidget> fokus;
     bool prijenos;
     explicit Zauzeto(TFFTP2* forma, bool prijenosDatoteka = false)
@@ -225,7 +226,7 @@ struct TFFTP2::Zauzeto {
     }
 };
 
-TFFTP2::TFFTP2(shell::TFGlavna& g, QWidget* parent) : QWidget(parent), m_g(g)
+TFFTP2::TFFTP2(ui::Kontekst& g, QWidget* parent) : QWidget(parent), m_g(g)
 {
     setObjectName(u"TFFTP2"_qs);
     setWindowTitle(u"  FTP Client  "_qs);
@@ -264,13 +265,13 @@ TFFTP2::TFFTP2(shell::TFGlavna& g, QWidget* parent) : QWidget(parent), m_g(g)
     BStop->setObjectName(u"BStop"_qs);
     BStop->setAutoDefault(true);
     connect(BStop, &QPushButton::clicked, this, [this] {
-        if (m_prijenos) m_g.clFTP->cancel();
+        if (m_prijenos) m_g.ftpKlijent().cancel();
     });
     alati->addWidget(BStop);
     glavni->addLayout(alati);
     auto* stani = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(stani, &QShortcut::activated, this, [this] {
-        if (m_prijenos) m_g.clFTP->cancel();
+        if (m_prijenos) m_g.ftpKlijent().cancel();
     });
 
     auto* okomito = new QSplitter(Qt::Vertical, this);
@@ -364,7 +365,7 @@ TFFTP2::TFFTP2(shell::TFGlavna& g, QWidget* parent) : QWidget(parent), m_g(g)
     memLog = new QPlainTextEdit(okomito);
     memLog->setObjectName(u"memLog"_qs);
     memLog->setReadOnly(true);
-    memLog->setMaximumBlockCount(shell::TFGlavna::kLogLines);
+    memLog->setMaximumBlockCount(ui::Kontekst::kLogLines);
     okomito->setStretchFactor(0, 4);
     okomito->setStretchFactor(1, 1);
     glavni->addWidget(okomito, 1);
@@ -404,12 +405,12 @@ TFFTP2::TFFTP2(shell::TFGlavna& g, QWidget* parent) : QWidget(parent), m_g(g)
     popis->p.iznad = [this](const QPoint&) { povlacenjePrekoPopisa(); };
     popis->p.spusteno = [this](const QPoint&) { QTimer::singleShot(0, this, [this] { spustenoNaPopis(); }); };
 
-    connect(m_g.clFTP, &net::FtpSession::commandSent, this, [this](const QString& l) { memLog->appendPlainText(l.trimmed()); });
-    connect(m_g.clFTP, &net::FtpSession::responseReceived, this, [this](const QStringList& linije) {
+    connect(&m_g.ftpKlijent(), &net::FtpSession::commandSent, this, [this](const QString& l) { memLog->appendPlainText(l.trimmed()); });
+    connect(&m_g.ftpKlijent(), &net::FtpSession::responseReceived, this, [this](const QStringList& linije) {
         for (const QString& l : linije) memLog->appendPlainText(l);
     });
-    connect(m_g.clFTP, &net::FtpSession::opened, this, &TFFTP2::osvjeziGumbe);
-    connect(m_g.clFTP, &net::FtpSession::closed, this, &TFFTP2::nakonZatvaranja);
+    connect(&m_g.ftpKlijent(), &net::FtpSession::opened, this, &TFFTP2::osvjeziGumbe);
+    connect(&m_g.ftpKlijent(), &net::FtpSession::closed, this, &TFFTP2::nakonZatvaranja);
 
     postaviLokalnuMapu(QDir::homePath());
     osvjeziGumbe();
@@ -417,12 +418,12 @@ TFFTP2::TFFTP2(shell::TFGlavna& g, QWidget* parent) : QWidget(parent), m_g(g)
 
 TFFTP2::~TFFTP2()
 {
-    shell::TFGlavna& g = m_g;
-    disconnect(g.clFTP, nullptr, this, nullptr);
-    if (m_prijenos) g.clFTP->cancel();
-    if (g.DalijeSpojenFTP == 1) {
+    ui::Kontekst& g = m_g;
+    disconnect(&g.ftpKlijent(), nullptr, this, nullptr);
+    if (m_prijenos) g.ftpKlijent().cancel();
+    if (g.ftpSpojen()) {
         g.ZatvoriFTPKlijent();
-        g.DalijeSpojenFTP = 0;
+        g.postaviFtpSpojen(false);
     }
 }
 
@@ -432,7 +433,7 @@ void TFFTP2::showEvent(QShowEvent* event)
     if (!BConnect->hasFocus() && !isAncestorOf(QApplication::focusWidget())) BConnect->setFocus();
 }
 
-bool TFFTP2::spojen() const { return m_g.clFTP->isOpen(); }
+bool TFFTP2::spojen() const { return m_g.ftpKlijent().isOpen(); }
 
 void TFFTP2::osvjeziGumbe()
 {
@@ -449,7 +450,7 @@ void TFFTP2::osvjeziGumbe()
 bool TFFTP2::ftp(const std::function<void()>& posao)
 {
     QPointer<TFFTP2> zivi(this);
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     try {
         posao();
     } catch (const net::FtpError& e) {
@@ -468,8 +469,8 @@ void TFFTP2::odbij(const QString& naziv)
 
 QString TFFTP2::trenutnaMapa() const
 {
-    const QString cwd = m_g.clFTP->currentDir();
-    return cwd.isEmpty() ? m_g.clFTP->entryDir() : cwd;
+    const QString cwd = m_g.ftpKlijent().currentDir();
+    return cwd.isEmpty() ? m_g.ftpKlijent().entryDir() : cwd;
 }
 
 // ---- connecting ---------------------------------------------------------------------------------
@@ -477,24 +478,21 @@ QString TFFTP2::trenutnaMapa() const
 void TFFTP2::BConnectClick()
 {
     if (m_zauzet) return;
-    shell::TFGlavna& g = m_g;
-    if (g.DalijeSpojenFTP != 0) {
+    ui::Kontekst& g = m_g;
+    if (g.ftpSpojen()) {
         odspoji();
         return;
     }
     QPointer<TFFTP2> zivi(this);
-    g.FTPSpajanje = 1;
-    g.PrikaziSpajanje();
-    g.FTPSpajanje = 0;
-    if (!zivi || !g.clFTP->isOpen()) return;
+    if (!g.spojiFtpKlijent() || !zivi) return;
 
-    if (edfolder->text().isEmpty()) edfolder->setText(g.clFTP->entryDir());
+    if (edfolder->text().isEmpty()) edfolder->setText(g.ftpKlijent().entryDir());
     if (edfolder->text().startsWith(u'/')) promijeniMapu(edfolder->text());
     else listaj();
-    if (!zivi || !g.clFTP->isOpen()) return;
+    if (!zivi || !g.ftpKlijent().isOpen()) return;
     FtpRoot = trenutnaMapa();
     BConnect->setText(u"Prekini"_qs);
-    g.DalijeSpojenFTP = 1;
+    g.postaviFtpSpojen(true);
     osvjeziGumbe();
 }
 
@@ -503,7 +501,7 @@ void TFFTP2::odspoji()
     m_g.ZatvoriFTPKlijent();
     Mape->clear();
     Datoteke->clear();
-    m_g.DalijeSpojenFTP = 0;
+    m_g.postaviFtpSpojen(false);
     edfolder->clear();
     BConnect->setText(u"Spoji se"_qs);
     osvjeziGumbe();
@@ -514,6 +512,7 @@ void TFFTP2::nakonZatvaranja()
 {
     Mape->clear();
     Datoteke->clear();
+    m_g.postaviFtpSpojen(false);
     edfolder->clear();
     BConnect->setText(u"Spoji se"_qs);
     osvjeziGumbe();
@@ -532,10 +531,10 @@ bool TFFTP2::promijeniMapu(const QString& putanja)
 bool TFFTP2::idiNa(const QString& putanja)
 {
     if (!spojen()) return false;
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     {
         Zauzeto z(this);
-        if (!ftp([&] { g.clFTP->cd(putanja); })) return false;
+        if (!ftp([&] { g.ftpKlijent().cd(putanja); })) return false;
     }
     edfolder->setText(trenutnaMapa());
     listaj();
@@ -545,11 +544,11 @@ bool TFFTP2::idiNa(const QString& putanja)
 void TFFTP2::listaj()
 {
     if (!spojen()) return;
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     QStringList linije;
     {
         Zauzeto z(this);
-        if (!ftp([&] { linije = g.clFTP->list(); })) return;
+        if (!ftp([&] { linije = g.ftpKlijent().list(); })) return;
     }
     const QList<net::FtpStavka> stavke = net::parseListing(linije);
     Mape->setSortingEnabled(false);
@@ -599,7 +598,7 @@ void TFFTP2::BUpClick()
 
 void TFFTP2::BHomeClick()
 {
-    if (m_zauzet || m_g.DalijeSpojenFTP != 1 || !spojen()) return;
+    if (m_zauzet || !m_g.ftpSpojen() || !spojen()) return;
     idiNa(FtpRoot);
 }
 
@@ -607,9 +606,9 @@ void TFFTP2::BHomeClick()
 
 void TFFTP2::BCreateClick()
 {
-    if (m_zauzet || m_g.DalijeSpojenFTP != 1 || !spojen()) return;
+    if (m_zauzet || !m_g.ftpSpojen() || !spojen()) return;
     QPointer<TFFTP2> zivi(this);
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     QString naziv = u"New Folder"_qs;
     for (;;) {
         bool ok = false;
@@ -622,7 +621,7 @@ void TFFTP2::BCreateClick()
     bool ok = false;
     {
         Zauzeto z(this);
-        ok = ftp([&] { g.clFTP->mkdir(naziv); });
+        ok = ftp([&] { g.ftpKlijent().mkdir(naziv); });
     }
     if (ok && zivi) listaj();
 }
@@ -631,7 +630,7 @@ void TFFTP2::BDeleteClick()
 {
     if (m_zauzet || !spojen()) return;
     QPointer<TFFTP2> zivi(this);
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     if (SelektiranaMapa == 1) {
         QTreeWidgetItem* i = Mape->currentItem();
         if (!i || !i->isSelected() || Mape->indexOfTopLevelItem(i) == 0) return;
@@ -645,7 +644,7 @@ void TFFTP2::BDeleteClick()
         bool ok = false;
         {
             Zauzeto z(this);
-            ok = ftp([&] { g.clFTP->rmdir(mapa); });
+            ok = ftp([&] { g.ftpKlijent().rmdir(mapa); });
         }
         if (ok && zivi) listaj();
         return;
@@ -663,7 +662,7 @@ void TFFTP2::BDeleteClick()
     {
         Zauzeto z(this);
         for (const QString& n : nazivi)
-            if (!ftp([&] { g.clFTP->remove(n); })) break;
+            if (!ftp([&] { g.ftpKlijent().remove(n); })) break;
     }
     if (!zivi) return;
     listaj();
@@ -676,7 +675,7 @@ void TFFTP2::preimenuj()
     QTreeWidgetItem* i = SelektiranaMapa == 1 ? Mape->currentItem() : Datoteke->currentItem();
     if (!i) return;
     QPointer<TFFTP2> zivi(this);
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     const QString stari = i->data(0, Qt::UserRole).toString();
     if (!dopustenNaziv(stari)) {
         odbij(stari);
@@ -694,7 +693,7 @@ void TFFTP2::preimenuj()
     bool ok = false;
     {
         Zauzeto z(this);
-        ok = ftp([&] { g.clFTP->rename(stari, novi); });
+        ok = ftp([&] { g.ftpKlijent().rename(stari, novi); });
     }
     if (ok && zivi) listaj();
 }
@@ -705,7 +704,7 @@ void TFFTP2::skini(QTreeWidgetItem* item)
 {
     if (!item || m_zauzet || !spojen()) return;
     QPointer<TFFTP2> zivi(this);
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     const QString naziv = item->data(0, Qt::UserRole).toString();
     if (!dopustenNaziv(naziv)) {
         odbij(naziv);
@@ -716,7 +715,7 @@ void TFFTP2::skini(QTreeWidgetItem* item)
     qint64 udaljena = -1;
     {
         Zauzeto z(this);
-        if (!ftp([&] { udaljena = g.clFTP->size(naziv); })) return;
+        if (!ftp([&] { udaljena = g.ftpKlijent().size(naziv); })) return;
     }
     qint64 od = 0;
     const QFileInfo lokalno(lokalna);
@@ -726,14 +725,14 @@ void TFFTP2::skini(QTreeWidgetItem* item)
         if (odgovor == TFileExistsDialog::Resume && lokalno.size() < udaljena) od = lokalno.size();
     }
     Zauzeto z(this, true);
-    ftp([&] { g.clFTP->download(naziv, lokalna, od); });
+    ftp([&] { g.ftpKlijent().download(naziv, lokalna, od); });
 }
 
 void TFFTP2::BUploadClick()
 {
     if (m_zauzet || !spojen()) return;
     QPointer<TFFTP2> zivi(this);
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     const QString lokalna = OpenDialog();
     if (!zivi || lokalna.isEmpty()) return;
     const QFileInfo lokalno(lokalna);
@@ -745,7 +744,7 @@ void TFFTP2::BUploadClick()
     qint64 udaljena = -1;
     {
         Zauzeto z(this);
-        if (!ftp([&] { udaljena = g.clFTP->size(naziv); })) return;
+        if (!ftp([&] { udaljena = g.ftpKlijent().size(naziv); })) return;
     }
     qint64 od = 0;
     if (udaljena >= 0) {
@@ -756,7 +755,7 @@ void TFFTP2::BUploadClick()
     bool ok = false;
     {
         Zauzeto z(this, true);
-        ok = ftp([&] { g.clFTP->upload(lokalna, naziv, od); });
+        ok = ftp([&] { g.ftpKlijent().upload(lokalna, naziv, od); });
     }
     if (ok && zivi) listaj();
 }
@@ -765,12 +764,12 @@ void TFFTP2::BUploadClick()
 
 void TFFTP2::BRootClick()
 {
-    if (m_zauzet || m_g.DalijeSpojenFTP != 1 || !spojen()) return;
+    if (m_zauzet || !m_g.ftpSpojen() || !spojen()) return;
     QPointer<TFFTP2> zivi(this);
-    shell::TFGlavna& g = m_g;
-    if (!g.FData || !g.FData->Baza.isOpen()) {
+    ui::Kontekst& g = m_g;
+    if (!g.podaci() || !g.podaci()->Baza.isOpen()) {
         g.PrikaziSpajanje();
-        if (!zivi || !g.FData || !g.FData->Baza.isOpen()) return;
+        if (!zivi || !g.podaci() || !g.podaci()->Baza.isOpen()) return;
     }
     if (!g.pitanje(u"Oprez! Želite li postaviti parametre za putanje do mapa?"_qs) || !zivi) return;
 
@@ -778,7 +777,7 @@ void TFFTP2::BRootClick()
     QString mapa = edfolder->text();
     while (mapa.endsWith(u'/')) mapa.chop(1);
     const QString root = mapa + u'/';
-    db::Dataset& par = *g.FData->Parametri;
+    db::Dataset& par = *g.podaci()->Parametri;
     try {
         if (!par.isOpen()) par.open();
         par.edit();
@@ -848,7 +847,7 @@ void TFFTP2::spustenoNaPopis()
 {
     if (m_zauzet || !spojen()) return;
     QPointer<TFFTP2> zivi(this);
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     QList<QPersistentModelIndex> odabrani;
     for (const QModelIndex& i : cxShellListView1->selectionModel()->selectedRows(0)) odabrani << i;
     QStringList nisu;
@@ -863,7 +862,7 @@ void TFFTP2::spustenoNaPopis()
                 continue;
             }
             try {
-                g.clFTP->upload(put, naziv);
+                g.ftpKlijent().upload(put, naziv);
             } catch (const net::FtpError& e) {
                 if (!zivi) return;
                 if (e.cancelled()) {
@@ -889,7 +888,7 @@ void TFFTP2::spustenoLokalno()
 {
     if (m_zauzet || !spojen()) return;
     QPointer<TFFTP2> zivi(this);
-    shell::TFGlavna& g = m_g;
+    ui::Kontekst& g = m_g;
     const QString cilj = QFileInfo(IzabranaMapa).isDir() ? IzabranaMapa : lokalnaMapa();
     QStringList nazivi;
     for (const QTreeWidgetItem* i : Datoteke->selectedItems()) nazivi << i->data(0, Qt::UserRole).toString();
@@ -903,7 +902,7 @@ void TFFTP2::spustenoLokalno()
                 odbijeni << prikaz(n);
                 continue;
             }
-            if (!ftp([&] { g.clFTP->download(n, QDir(cilj).filePath(n)); })) break;
+            if (!ftp([&] { g.ftpKlijent().download(n, QDir(cilj).filePath(n)); })) break;
         }
     }
     if (zivi && !odbijeni.isEmpty())

@@ -20,8 +20,8 @@ class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace tools {
@@ -52,7 +52,7 @@ bool dopustenNaziv(const QString& naziv);
 class TFFTP2 : public QWidget {
     Q_OBJECT
 public:
-    explicit TFFTP2(shell::TFGlavna& g, QWidget* parent = nullptr);
+    explicit TFFTP2(ui::Kontekst& g, QWidget* parent = nullptr);
     ~TFFTP2() override;
 
     // Toolbar
@@ -133,7 +133,7 @@ private:
     void spustenoNaPopis();
     void spustenoLokalno();
 
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     int m_zauzet = 0;     // FTP work running
     int m_prijenos = 0;   // of it, file transfers (they can be stopped)
 };

@@ -6,7 +6,7 @@
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "db/Errors.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -84,8 +84,8 @@ bool ispravnaAdresa(const QString& unos)
 
 }  // namespace
 
-TFLogInfo::TFLogInfo(shell::TFGlavna& g, QWidget* parent)
-    : QWidget(parent), m_g(g), m_log(g.FData2->LogInfo), m_blokirane(g.FData->BlockedIp)
+TFLogInfo::TFLogInfo(ui::Kontekst& g, QWidget* parent)
+    : QWidget(parent), m_g(g), m_log(g.podaci2()->LogInfo), m_blokirane(g.podaci()->BlockedIp)
 {
     db::Dataset& log = *m_log;
     db::Dataset& blokirane = *m_blokirane;

@@ -16,8 +16,8 @@ class Dataset;
 class DatasetModel;
 }
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace tools {
@@ -27,7 +27,7 @@ class TFLogInfo : public QWidget {
 public:
     // Opens the log (`LogInfo`) and the blocked addresses (`BlockedIp`); a database error
     // while opening is thrown before the form is built.
-    TFLogInfo(shell::TFGlavna& g, QWidget* parent = nullptr);
+    TFLogInfo(ui::Kontekst& g, QWidget* parent = nullptr);
     ~TFLogInfo() override;
 
     QTableView* grid = nullptr;            // the log, read-only
@@ -57,7 +57,7 @@ private:
     void prikaziRedak();
     void prebroji();
 
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     QPointer<db::Dataset> m_log;         // LogInfo
     QPointer<db::Dataset> m_blokirane;   // BlockedIp
     db::DatasetModel* m_model = nullptr;

@@ -5,7 +5,7 @@
 #include "data/TQThread.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 
 #include <QTimer>
 #include <array>
@@ -39,7 +39,7 @@ constexpr int kRazmak = 1000;
 
 }  // namespace
 
-TObavijesti::TObavijesti(shell::TFGlavna& g) : QObject(&g), m_g(g)
+TObavijesti::TObavijesti(ui::Kontekst& g) : QObject(g.prozor()), m_g(g)
 {
     setObjectName(u"Obavijesti"_qs);
     m_sat = new QTimer(this);
@@ -54,15 +54,15 @@ TObavijesti::TObavijesti(shell::TFGlavna& g) : QObject(&g), m_g(g)
 
 TObavijesti::~TObavijesti() = default;
 
-TObavijesti* TObavijesti::od(const shell::TFGlavna& g)
+TObavijesti* TObavijesti::od(ui::Kontekst& g)
 {
-    return g.findChild<TObavijesti*>(QString(), Qt::FindDirectChildrenOnly);
+    return g.prozor()->findChild<TObavijesti*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TObavijesti::pokreni()
 {
     zaustavi();
-    data::TFData* d = m_g.FData;
+    data::TFData* d = m_g.podaci();
     if (!d) return;
     if (m_baza != &d->Baza) {
         m_baza = &d->Baza;
@@ -85,7 +85,7 @@ void TObavijesti::pokreni()
 
 void TObavijesti::procitano(int prolaz, bool ucitano, const QString& greska)
 {
-    db::Dataset& brojevi = *m_g.FData->PitanjaCount;
+    db::Dataset& brojevi = *m_g.podaci()->PitanjaCount;
     if (prolaz != m_prolaz) {
         // The counts of a pass that has ended.
         if (ucitano) brojevi.close();
@@ -159,11 +159,12 @@ void TObavijesti::zaustavi()
     kraj();
 }
 
-void prikljuciObavijesti(shell::TFGlavna& g)
+void prikljuciObavijesti(ui::Registar& g)
 {
-    if (TObavijesti::od(g)) return;
-    auto* o = new TObavijesti(g);
-    QObject::connect(&g, &shell::TFGlavna::parametriProcitani, o, &TObavijesti::pokreni);
+    ui::Kontekst& k = g.kontekst();
+    if (TObavijesti::od(k)) return;
+    auto* o = new TObavijesti(k);
+    g.nakonParametara(o, [o] { o->pokreni(); });
 }
 
 }  // namespace tools

@@ -13,8 +13,9 @@ namespace db {
 class Connection;
 }
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
+class Registar;
 }
 
 namespace tools {
@@ -27,11 +28,11 @@ namespace tools {
 class TObavijesti : public QObject {
     Q_OBJECT
 public:
-    explicit TObavijesti(shell::TFGlavna& g);
+    explicit TObavijesti(ui::Kontekst& g);
     ~TObavijesti() override;
 
     // The pass plugged into `g`; nullptr when none is.
-    static TObavijesti* od(const shell::TFGlavna& g);
+    static TObavijesti* od(ui::Kontekst& g);
 
     // Every wait is multiplied by this (1: the times as stated).
     void setMjerilo(double mjerilo) { m_mjerilo = mjerilo; }
@@ -61,7 +62,7 @@ private:
     void cekaj(int ms, std::function<void()> dalje);
     void kraj();
 
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     QTimer* m_sat = nullptr;
     std::function<void()> m_dalje;
     Stanje m_stanje = Stanje::Miruje;
@@ -73,6 +74,6 @@ private:
 };
 
 // Plugs the pass into the main window: it runs each time the shop parameters are read at a login.
-void prikljuciObavijesti(shell::TFGlavna& g);
+void prikljuciObavijesti(ui::Registar& g);
 
 }  // namespace tools

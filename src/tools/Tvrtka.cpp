@@ -11,7 +11,7 @@
 #include "net/Ftp.h"
 #include "net/Http.h"
 #include "shell/Dialogs.h"
-#include "shell/Glavna.h"
+#include "ui/Kontekst.h"
 #include "ui/Gumb.h"
 #include "ui/Odabir.h"
 #include "ui/Vezani.h"
@@ -77,7 +77,7 @@ QString prikazDatoteke(const QString& datoteka)
 
 // The end of an upload, however it ends: bar empty, cursor back, status cleared, controls on.
 struct KrajRada {
-    shell::TFGlavna& g;
+    ui::Kontekst& g;
     std::function<void()> zauzet;   // enables the window's controls again
     bool zatvoriFtp = true;
     ~KrajRada()
@@ -101,7 +101,7 @@ QString ImeIkone(const QString& naziv, const QString& datoteka)
     return nastavak.isEmpty() ? slug : slug + u'.' + nastavak;
 }
 
-TFTvrtka::TFTvrtka(shell::TFGlavna& g, QWidget* parent) : QDialog(parent), m_g(g)
+TFTvrtka::TFTvrtka(ui::Kontekst& g, QWidget* parent) : QDialog(parent), m_g(g)
 {
     setObjectName(u"TFTvrtka"_qs);
     setWindowTitle(u"Informacije o tvrtki"_qs);
@@ -253,12 +253,12 @@ TFTvrtka::~TFTvrtka() = default;
 
 Dataset& TFTvrtka::tvrtka() const
 {
-    return *m_g.FData->Tvrtka;
+    return *m_g.podaci()->Tvrtka;
 }
 
 Dataset& TFTvrtka::mreze() const
 {
-    return *m_g.FData2->SocialNetworks;
+    return *m_g.podaci2()->SocialNetworks;
 }
 
 void TFTvrtka::showEvent(QShowEvent* e)
@@ -376,8 +376,8 @@ void TFTvrtka::postaviLogo()
 
     // The new logo is staged beside the local copy and takes its place only once the web site
     // has it: a failed upload leaves the reports' logo as it was.
-    QDir().mkpath(m_g.LokalneImages);
-    const QDir slike(m_g.LokalneImages);
+    QDir().mkpath(m_g.mape().images);
+    const QDir slike(m_g.mape().images);
     const QString lokalni = slike.filePath(kLogo);
     const QString pripremljeni =
         slike.filePath(u"logo-"_qs + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".jpg.novi"_qs);
@@ -387,12 +387,12 @@ void TFTvrtka::postaviLogo()
     } pocisti{pripremljeni};
     if (!QFile::copy(datoteka, pripremljeni)) {
         m_g.upozorenje(u"Logotip „%1“ ne može se spremiti u mapu „%2“."_qs.arg(prikazDatoteke(datoteka),
-                                                                              prikazDatoteke(m_g.LokalneImages)));
+                                                                              prikazDatoteke(m_g.mape().images)));
         return;
     }
     try {
         m_g.progress(0, int(std::min<qint64>(common::DohvatiVelicinuDatoteke(pripremljeni), std::numeric_limits<int>::max())));
-        m_g.clFtp1->upload(pripremljeni, kLogo);
+        m_g.ftp().upload(pripremljeni, kLogo);
     } catch (const net::FtpError& e) {
         m_g.upozorenje(u"Slanje logotipa na FTP server nije uspjelo:\n%1"_qs.arg(e.message()));
         return;
@@ -419,11 +419,8 @@ void TFTvrtka::postaviLogo()
     if (!spremljen) return;
 
     if (lokalnoSpremljen) {
-        m_g.QelIni->setValue(u"Tvrtka/Logo"_qs, lokalni);
-        m_g.QelIni->sync();
-        if (m_g.QelIni->status() != QSettings::NoError)
-            m_g.upozorenje(u"Putanja logotipa ne može se zapisati u „%1“."_qs.arg(prikazDatoteke(m_g.QelIni->fileName())));
-        m_g.RepLogo = lokalni;
+        if (!m_g.postaviLogo(lokalni))
+            m_g.upozorenje(u"Putanja logotipa ne može se zapisati u „%1“."_qs.arg(prikazDatoteke(m_g.postavke().fileName())));
     }
 
     const QString adresa = logoAdresa();

@@ -22,8 +22,8 @@ namespace ui {
 class Veze;
 }
 
-namespace shell {
-class TFGlavna;
+namespace ui {
+class Kontekst;
 }
 
 namespace tools {
@@ -36,7 +36,7 @@ QString ImeIkone(const QString& naziv, const QString& datoteka);
 class TFTvrtka : public QDialog {
     Q_OBJECT
 public:
-    explicit TFTvrtka(shell::TFGlavna& g, QWidget* parent = nullptr);
+    explicit TFTvrtka(ui::Kontekst& g, QWidget* parent = nullptr);
     ~TFTvrtka() override;
 
     // The file dialogs: the logo's own (JPEG pictures) and the main window's picture dialog for
@@ -91,7 +91,7 @@ private:
     db::Dataset& tvrtka() const;
     db::Dataset& mreze() const;
 
-    shell::TFGlavna& m_g;
+    ui::Kontekst& m_g;
     ui::Veze* m_veze = nullptr;
     ui::Veze* m_vezeMreza = nullptr;
     db::DatasetModel* m_model = nullptr;

@@ -153,7 +153,7 @@ void TstKartica::urediCijenuKategorijuIPrijevod()
         QVERIFY(nadji<QLineEdit>(f.get(), "ESifra")->isReadOnly());
         QVERIFY(f->windowTitle().startsWith(hrNaziv + u" - Obnova: "_qs));
         QCOMPARE(tekst(f.get(), "EArtikl"), hrNaziv);
-        QCOMPARE(t.g->DodajNovi, 0);
+        QVERIFY(!f->noviArtikl());
 
         // The price: the rules recompute the margins, shown with at most two decimals.
         upisi(f.get(), "EPdv", u"25"_qs);
@@ -212,7 +212,7 @@ void TstKartica::noviSPostojecomSifrom()
     auto f = t.kartica();
     f->novi();
     prikazi(f.get());
-    QCOMPARE(t.g->DodajNovi, 1);
+    QVERIFY(f->noviArtikl());
     QVERIFY(!nadji<QLineEdit>(f.get(), "ESifra")->isReadOnly());
 
     // An empty code.
@@ -234,7 +234,7 @@ void TstKartica::noviSPostojecomSifrom()
     QCOMPARE(t.g->upozorenja, QStringList());
     QCOMPARE(QApplication::focusWidget(), nadji<QWidget>(f.get(), "EArtikl"));
     nadji<QPushButton>(f.get(), "Zatvori")->click();
-    QCOMPARE(t.g->DodajNovi, 0);
+    QVERIFY(!f->noviArtikl());
 }
 
 void TstKartica::noviBezObaveznihPolja()
@@ -290,7 +290,7 @@ void TstKartica::noviArtiklSpremljen()
     nadji<QPushButton>(f.get(), "Spremi")->click();
     QCOMPARE(t.g->upozorenja, QStringList());
     QVERIFY(!f->isVisible());
-    QCOMPARE(t.g->DodajNovi, 0);
+    QVERIFY(!f->noviArtikl());
     QCOMPARE(t.scalar(u"SELECT artikl || '|' || PriceMP || '|' || KateId || '|' || PodKateId FROM Artikli WHERE sifra1 = 'NOVA-3'"_qs)
                  .toString(),
              u"Novi artikl tri|99.9|%1|%2"_qs.arg(kate).arg(pod));
@@ -463,7 +463,6 @@ void TstKartica::zatvaranje()
     auto f = t.kartica();
     QVERIFY(f->otvori(id));
     prikazi(f.get());
-    t.g->TehSpecSingleArtikl = 1;
     if (polje == "EMPCijena") {
         upisi(f.get(), "EMPCijena", u"321,00"_qs);
     } else {
@@ -481,7 +480,6 @@ void TstKartica::zatvaranje()
     QCOMPARE(t.g->pitanja, pita ? QStringList{kPitanje} : QStringList());
     QCOMPARE(t.scalar(u"SELECT PriceMP FROM Artikli WHERE id = ?"_qs, {id}).toDouble(), spremljeno ? 321.0 : cijena);
     QCOMPARE(t.scalar(u"SELECT opis FROM Opisi WHERE sifra = ?"_qs, {sifra}).toString(), opis);
-    QCOMPARE(t.g->TehSpecSingleArtikl, 0);
     QCOMPARE(t.g->statusText(), QString());
     QVERIFY(!t.g->FData->Artikli->isEditing());
     QVERIFY(!t.g->FData->Opisi->isOpen());
@@ -588,7 +586,7 @@ void TstKartica::rjecniciIzKartice()
         if (!d || d->property("tstVidjen").toBool()) return;
         d->setProperty("tstVidjen", true);
         vidjen = d->windowTitle();
-        karticaArtikla = t.g->KarticaArtikla;
+        karticaArtikla = d->nacin() == catalog_detail::NacinRjecnika::IzKartice ? 1 : 0;
         QVERIFY(d->skup().locate(u"id"_qs, redak));
         d->cxSpremi->click();
         if (d->isVisible()) d->reject();
@@ -598,7 +596,6 @@ void TstKartica::rjecniciIzKartice()
     poll.stop();
     QCOMPARE(vidjen, naslov);
     QCOMPARE(karticaArtikla, 1);
-    QCOMPARE(t.g->KarticaArtikla, 0);
     db::Dataset& a = *t.g->FData->Artikli;
     QCOMPARE(a.value(polje), upisano.isValid() ? upisano : prije);
     QCOMPARE(a.isEditing(), upisano.isValid());

@@ -559,12 +559,15 @@ void TstKarticaSlike::dodajSliku()
     const QString naziv = t.scalar(u"SELECT artikl FROM Artikli WHERE id = ?"_qs, {t.id}).toString();
     auto f = t.kartica();
     stranica(f.get(), u"  Pregled slika  "_qs);
-    t.g->PromoSlikaDodaj = 1;
-    QString naslov;
+    QString naslov, sifra, nazivUDijalogu;
+    bool promo = true;
     const bool otvoren = uModalnom<catalog_detail::TFSlikaDodaj>(
         [&] { klik(f.get(), "DodajSlikuBtn"); },
         [&](catalog_detail::TFSlikaDodaj* w) {
             naslov = w->windowTitle();
+            promo = w->nacin() == catalog_detail::TFSlikaDodaj::Nacin::Promo;
+            sifra = w->sifraArtikla();
+            nazivUDijalogu = w->nazivArtikla();
             // What an upload road of the dialog ends with: the web application stored the
             // picture, and the dialog asks the card for its gallery.
             t.slika(u"nova.png"_qs, Qt::red, 1);
@@ -573,9 +576,9 @@ void TstKarticaSlike::dodajSliku()
         });
     QVERIFY(otvoren);
     QCOMPARE(naslov, u"Dodavanje slika"_qs);
-    QCOMPARE(t.g->SifraArtikla, t.sifra);
-    QCOMPARE(t.g->NazivArtikla, naziv);
-    QCOMPARE(t.g->PromoSlikaDodaj, 0);
+    QCOMPARE(sifra, t.sifra);
+    QCOMPARE(nazivUDijalogu, naziv);
+    QVERIFY(!promo);
     QVERIFY(t.g->FData->ParamSlike->isOpen());
     QCOMPARE(imena(galerijaKartice(f.get())), QStringList{u"nova.png"_qs});
 

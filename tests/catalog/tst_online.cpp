@@ -119,7 +119,7 @@ void TstOnline::otvaranjeIzRibbona()
     QCOMPARE(t.g->GPage->currentWidget()->findChild<TFOnline*>(), f);
     QCOMPARE(f->windowTitle(), u"  Pregled artikla  "_qs);
     QCOMPARE(t.g->GPage->tabText(t.g->GPage->currentIndex()), u"  Pregled artikla  "_qs);
-    QCOMPARE(t.g->FormaOnline, 1);
+    QCOMPARE(t.g->stanje().FormaOnline, 1);
     QCOMPARE(t.g->obavijesti, QStringList());
     QCOMPARE(t.g->upozorenja, QStringList());
 
@@ -183,11 +183,11 @@ void TstOnline::otvaranjeIzRibbona()
     f->grid->selectionModel()->select(QItemSelection(f->grid->model()->index(0, 0), f->grid->model()->index(2, 0)),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     f->grid->selectionModel()->select(f->grid->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QCOMPARE(t.g->OdabranoArtikla, 3);
+    QCOMPARE(t.g->stanje().OdabranoArtikla, 3);
     QCOMPARE(f->findChild<QLabel*>(u"cxOdabrano"_qs)->text(), u"3"_qs);
 
     t.g->closeAllTabs();
-    QCOMPARE(t.g->FormaOnline, 0);
+    QCOMPARE(t.g->stanje().FormaOnline, 0);
 }
 
 void TstOnline::boje_data()
@@ -288,12 +288,12 @@ void TstOnline::stabla()
     QCOMPARE(t.uzmiNaredbe(), QStringList());
 
     // While the category form uses the tree, the trees filter nothing.
-    t.g->FormaKategorije = 1;
+    t.g->stanje().FormaKategorije = 1;
     f->findChild<QTabWidget*>(u"cxManu"_qs)->setCurrentIndex(0);
     klikni(f->cxGrupe, glavna);
     cekaj(f);
     QCOMPARE(f->model()->upitBroja(), t.upitBroja(u"Varijanta = 0 AND a.ManufactureId = ?"_qs));
-    t.g->FormaKategorije = 0;
+    t.g->stanje().FormaKategorije = 0;
 
     // Esc with a filter asks; No keeps it, Yes clears it.
     t.g->odgovori = {false, true};
@@ -526,7 +526,7 @@ void TstOnline::prava()
     const int broj = f->model()->rowCount();
     int novi = -1;
     {
-        Kartica straza([&](catalog::TFArtikl*) { novi = t.g->DodajNovi; });
+        Kartica straza([&](catalog::TFArtikl* k) { novi = k->noviArtikl() ? 1 : 0; });
         gumb(f, "Unos")->click();
     }
     cekaj(f);
@@ -567,7 +567,7 @@ void TstOnline::brisanje()
     QCOMPARE(t.g->statusi.contains(u"Obrisano artikala: 2"_qs), da);
     // The focused row is selected again: the same article after No, the same row index after Yes.
     QCOMPARE(f->grid->currentIndex().row(), r);
-    QCOMPARE(t.g->OdabranoArtikla, 1);
+    QCOMPARE(t.g->stanje().OdabranoArtikla, 1);
     QCOMPARE(f->model()->kljuc(r).toLongLong(),
              da ? t.scalar(u"SELECT id FROM Artikli WHERE Varijanta = 0 ORDER BY id LIMIT 1 OFFSET ?"_qs, {r}).toLongLong() : ids.at(1));
 }
@@ -879,7 +879,7 @@ void TstOnline::masovnaIzmjena()
         s.select(f->grid->model()->index(a, 0), f->grid->model()->index(b, 0));
     }
     f->grid->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QCOMPARE(t.g->OdabranoArtikla, kljucevi.size());
+    QCOMPARE(t.g->stanje().OdabranoArtikla, kljucevi.size());
     const QString stupacBaze = polje == u"sifra"_qs ? u"sifra"_qs : polje;
     const QHash<qint64, QVariant> prije = stupac(t, stupacBaze);
 
@@ -963,7 +963,7 @@ void TstOnline::brisanjePodredenih()
     QCOMPARE(t.g->statusi.last(), u"Obrisano redaka: 2"_qs);
     // No count or page was asked for.
     for (const QString& n : t.uzmiNaredbe()) QVERIFY2(!n.contains(u"COUNT(*)"_qs), qPrintable(n));
-    QCOMPARE(t.g->OdabranoArtikla, 2);
+    QCOMPARE(t.g->stanje().OdabranoArtikla, 2);
 }
 
 int stupacGrida(TFOnline* f, const QString& ime)

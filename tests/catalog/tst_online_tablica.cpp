@@ -288,7 +288,7 @@ void TstOnlineTablica::tipkanje()
     QCOMPARE(f->model()->kljuc(ocekivano).toLongLong(), redovi.ids.at(ocekivano));
     QCOMPARE(f->odabraniKljucevi(), QList<qint64>{redovi.ids.at(ocekivano)});
     QCOMPARE(f->findChild<QLabel*>(u"cxOdabrano"_qs)->text(), u"1"_qs);
-    QCOMPARE(t.g->OdabranoArtikla, 1);
+    QCOMPARE(t.g->stanje().OdabranoArtikla, 1);
 
     const QStringList naredbe = t.uzmiNaredbe();
     QVERIFY2(naredbe.size() >= 3, qPrintable(naredbe.join(u'\n')));

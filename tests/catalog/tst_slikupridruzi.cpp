@@ -322,7 +322,7 @@ void TstSlikuPridruzi::pridruzi()
     QList<qint64> ids;
     for (int n : odabir) ciljevi << artikl(t, n), ids << ciljevi.last().id;
     odaberiRedom(f, ids);
-    QCOMPARE(t.g->OdabranoArtikla, int(ids.size()));
+    QCOMPARE(t.g->stanje().OdabranoArtikla, int(ids.size()));
     PratiPridruzivanje prati;
     t.uzmiNaredbe();
 

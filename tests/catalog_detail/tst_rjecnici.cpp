@@ -415,14 +415,13 @@ void TstRjecnici::izKartice()
     Upravljac u;
     int kartica = -1;
     u.scenariji << [&](TFRjecnik* d) {
-        kartica = t.g.KarticaArtikla;
+        kartica = d->nacin() == catalog_detail::NacinRjecnika::IzKartice ? 1 : 0;
         izaberi(d, red);
         d->cxSpremi->click();
     };
     catalog_detail::otvoriIzKartice(t.g, rjecnik, nullptr, kSvaPrava);
 
     QCOMPARE(kartica, 1);
-    QCOMPARE(t.g.KarticaArtikla, 0);
     QCOMPARE(u.ostaoOtvoren, QList<bool>{ostajeOtvoren});
     QCOMPARE(t.g.poruke, QStringList());
     const QVariantList prije{1, 1, 1, 25.0};
@@ -470,7 +469,7 @@ void TstRjecnici::zatvaranje()
 
     Upravljac u;
     bool uredivanje = false;
-    int kartica = -1, nakon = -1;
+    int kartica = -1;
     u.scenariji << [&](TFRjecnik* d) {
         if (novi) {
             d->cxDodaj->click();
@@ -483,19 +482,16 @@ void TstRjecnici::zatvaranje()
             QTest::keyClicks(d->naziv(), u"x"_qs);
         }
         uredivanje = d->skup().isEditing();
-        kartica = t.g.KarticaArtikla;
+        kartica = d->nacin() == catalog_detail::NacinRjecnika::IzKartice ? 1 : 0;
         if (kako == u"Zatvori") d->cxZatvori->click();
         else if (kako == u"Esc") QTest::keyClick(d, Qt::Key_Escape);
         else d->close();
-        nakon = t.g.KarticaArtikla;   // the dialog itself ends the card's mode
     };
     catalog_detail::otvoriIzKartice(t.g, rjecnik, nullptr, kSvaPrava);
 
     QVERIFY(uredivanje);
     QCOMPARE(kartica, 1);
-    QCOMPARE(nakon, 0);
     QCOMPARE(u.ostaoOtvoren, QList<bool>{false});
-    QCOMPARE(t.g.KarticaArtikla, 0);
     QVERIFY(!t.g.FData->dataset(tb.tablica)->isEditing());
     QCOMPARE(t.izBaze(upit).toString(), staro);
     QCOMPARE(t.izBaze(broj).toInt(), redova);
@@ -530,14 +526,16 @@ void TstRjecnici::drugiOtvaracNeDiraArtikl()
     a.cancel();
 
     // Then the dictionary opened from elsewhere, a row chosen and saved.
-    u.scenariji << [](TFRjecnik* d) {
+    int kartica = -1;
+    u.scenariji << [&kartica](TFRjecnik* d) {
+        kartica = d->nacin() == catalog_detail::NacinRjecnika::IzKartice ? 1 : 0;
         izaberi(d, u"2"_qs);
         d->cxSpremi->click();
     };
     catalog_detail::otvori(t.g, rjecnik, nullptr, kSvaPrava);
 
     QCOMPARE(u.scenariji.size(), 0);
-    QCOMPARE(t.g.KarticaArtikla, 0);
+    QCOMPARE(kartica, 0);
     QVERIFY(!a.isEditing());
     QCOMPARE(a.value(u"PakVrsta"_qs).toInt(), 1);
     QCOMPARE(a.value(u"Porez"_qs).toDouble(), 25.0);
@@ -792,9 +790,9 @@ void TstRjecnici::dobavljacEmailIWeb()
     QDesktopServices::setUrlHandler(u"mailto"_qs, &adrese, "otvori");
     int web = 0, clipboard = 0;
     QString uClipboardu;
-    t.g.postaviFormu(u"GWeb"_qs, [&](shell::TFGlavna& g) -> QWidget* {
+    t.g.postaviFormu(u"GWeb"_qs, [&](ui::Kontekst& g) -> QWidget* {
         ++web;
-        clipboard = g.WebClipboard;
+        clipboard = g.stanje().WebClipboard;
         uClipboardu = QGuiApplication::clipboard()->text();
         return nullptr;
     });

@@ -105,9 +105,10 @@ struct Prozor {
     QList<QPair<Dijalog, bool>> dijalozi;      // which dialog was run, allowing several files
     int pregledi = 0;                          // gallery reloads asked for
 
-    explicit Prozor(Trgovina& t)
+    explicit Prozor(Trgovina& t, TFSlikaDodaj::Nacin nacin = TFSlikaDodaj::Nacin::Artikl, const QString& sifra = {},
+                    const QString& naziv = {})
     {
-        f = std::make_unique<TFSlikaDodaj>(*t.g);
+        f = std::make_unique<TFSlikaDodaj>(*t.g, nacin, sifra, naziv);
         f->odaberiDatoteke = [this](Dijalog koji, bool vise) {
             dijalozi.append({koji, vise});
             return izbori.isEmpty() ? QStringList() : izbori.takeFirst();
@@ -347,10 +348,7 @@ void TstSlikaDodaj::promo()
     Trgovina t;
     const QString kod = u"promo-7-"_qs + t.sifra;
     t.execute(u"INSERT INTO Slike (sifra, Slika, broj, Promo) VALUES (?, 'stara-1.jpg', 1, 1), (?, 'stara-2.jpg', 2, 1)"_qs, {kod, kod});
-    t.g->PromoSlikaDodaj = 1;
-    t.g->SifraArtikla = kod;
-    t.g->NazivArtikla = u"Čaša & tanjur"_qs;
-    Prozor p(t);
+    Prozor p(t, TFSlikaDodaj::Nacin::Promo, kod, u"Čaša & tanjur"_qs);
     QVERIFY(!p.f->cxButton5->isEnabled());
     QVERIFY(!p.f->cxWebImg->isEnabled());
     p.odaberiSet(u"Promo stranice"_qs);
@@ -362,7 +360,7 @@ void TstSlikaDodaj::promo()
     // One picture only: the first chosen.
     QCOMPARE(t.ciljevi(), QStringList{u"/api/images/promo?artikl=%C4%8Ca%C5%A1a%20%26%20tanjur&sifra="_qs + kod + upit});
     QCOMPARE(t.slikeSifre(kod), slike);
-    QCOMPARE(t.g->PromoSlikaDodaj, 2);
+    QVERIFY(p.f->promoPoslana());
     QCOMPARE(p.pregledi, 0);
     QCOMPARE(t.g->upozorenja, QStringList());
 }
@@ -399,13 +397,11 @@ void TstSlikaDodaj::ftpGreska()
     const QString kod = u"promo-8-"_qs + t.sifra;
     if (promo) {
         t.execute(u"INSERT INTO Slike (sifra, Slika, broj, Promo) VALUES (?, 'stara.jpg', 1, 1)"_qs, {kod});
-        t.g->PromoSlikaDodaj = 1;
-        t.g->SifraArtikla = kod;
-        t.g->NazivArtikla = u"Akcija"_qs;
     }
     if (!zauzeto.isEmpty()) QVERIFY(QDir().mkpath(t.naWebu(u"slike/obrada/"_qs + zauzeto)));
     if (bezObrade) QVERIFY(QDir().rename(t.naWebu(u"slike/obrada"_qs), t.naWebu(u"slike/obrada-nije"_qs)));
-    Prozor p(t);
+    Prozor p(t, promo ? TFSlikaDodaj::Nacin::Promo : TFSlikaDodaj::Nacin::Artikl, promo ? kod : QString(),
+             promo ? u"Akcija"_qs : QString());
     p.izbori = {{t.slika(u"prva.jpg"_qs), t.slika(u"druga.jpg"_qs)}};
     p.f->cxButton6->click();
     QTRY_COMPARE_WITH_TIMEOUT(t.g->upozorenja.size(), 1, kCekaj);
@@ -419,7 +415,7 @@ void TstSlikaDodaj::ftpGreska()
     if (!ostaje.isEmpty()) QVERIFY(t.pripremljena(ostaje));
     if (promo) {
         QCOMPARE(t.slikeSifre(kod), QStringList{u"stara.jpg"_qs});
-        QCOMPARE(t.g->PromoSlikaDodaj, 1);
+        QVERIFY(!p.f->promoPoslana());
     }
     QCOMPARE(p.pregledi, poslano.isEmpty() ? 0 : 1);
     QCOMPARE(t.g->DalijeSpojenFTP, 0);

@@ -192,9 +192,11 @@ private slots:
         QCOMPARE(d->Red->minimum(), 0);
         QVERIFY(!d->Proba->isChecked());
         QCOMPARE(t.g->cxPageControl1->currentIndex(), 2);
-        QCOMPARE(t.g->ImportArtikli, stavka == u"GImportArtikli" ? 1 : 0);
-        QCOMPARE(t.g->ImportKategorije, stavka == u"GImportKategorije" ? 1 : 0);
-        QCOMPARE(t.g->ImportXlsAfter, stavka == u"GImportSEO" ? 1 : 0);
+        const auto vrsta = stavka == u"GImportArtikli"      ? TFImportExcel::Vrsta::Artikli
+                           : stavka == u"GImportKategorije" ? TFImportExcel::Vrsta::Kategorije
+                           : stavka == u"GImportSEO"        ? TFImportExcel::Vrsta::Seo
+                                                            : TFImportExcel::Vrsta::Ostalo;
+        QCOMPARE(d->vrsta(), vrsta);
         // Every mapped field and the key are columns of the table.
         const db::Columns stupci = [&] {
             db::Columns c;
@@ -205,8 +207,6 @@ private slots:
         QVERIFY2(stupci.contains(kljuc), qPrintable(kljuc));
         for (const QString& l : mapiranje.split(u'\n')) QVERIFY2(stupci.contains(l.section(u'=', 0, 0)), qPrintable(l));
         d->BZatvori->click();
-        QCOMPARE(t.g->ImportArtikli, 0);
-        QCOMPARE(t.g->ImportKategorije, 0);
     }
 
     void spremiUcitaj()
@@ -462,7 +462,6 @@ private slots:
         QCOMPARE(t.errorLines(), QStringList());
         QCOMPARE(t.scalar(u"SELECT TitleTag FROM SEO WHERE sifra = 'SEO-1'"_qs).toString(), u"Naslov"_qs);
         QCOMPARE(t.scalar(u"SELECT ArtiklId FROM SEO WHERE sifra = 'SEO-1'"_qs).toLongLong(), id);
-        QCOMPARE(t.g->ImportXlsAfter, 0);
     }
 
     // Newsletter subscribers: a known address is not added twice.

@@ -227,10 +227,10 @@ void TstPreglednik::adresaSIzmjenjivaca()
     QSignalSpy pocetak(b->WebBrowser1, &QWebEngineView::loadStarted);
     QSignalSpy gotovo(b->WebBrowser1, &QWebEngineView::loadFinished);
     QApplication::clipboard()->setText(adresa(u"druga.html"_qs));
-    g.WebClipboard = 1;
+    g.stanje().WebClipboard = 1;
     g.izvrsiNaredbu(u"GWeb"_qs);
     QCOMPARE(g.GPage->currentWidget()->objectName(), u"FWebBrowser"_qs);
-    QTRY_COMPARE(g.WebClipboard, 0);
+    QTRY_COMPARE(g.stanje().WebClipboard, 0);
     QVERIFY(ucitano(*b, gotovo));
     QCOMPARE(b->WebBrowser1->title(), u"Druga"_qs);
     QCOMPARE(b->EUrl->text(), adresa(u"druga.html"_qs));
@@ -263,9 +263,9 @@ void TstPreglednik::izmjenjivacSamoWebAdrese()
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     QSignalSpy pocetak(b->WebBrowser1, &QWebEngineView::loadStarted);
     QApplication::clipboard()->setText(tekst);
-    g.WebClipboard = 1;
+    g.stanje().WebClipboard = 1;
     b->repaint();
-    QCOMPARE(g.WebClipboard, 0);
+    QCOMPARE(g.stanje().WebClipboard, 0);
     QCoreApplication::processEvents();
     QVERIFY(pocetak.isEmpty());
     QVERIFY(b->WebBrowser1->url().isEmpty());

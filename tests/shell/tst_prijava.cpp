@@ -176,7 +176,7 @@ public:
 // closes itself once shown for a modal command.
 shell::FormaFactory probnaForma(int* napravljeno, bool modalna = false)
 {
-    return [napravljeno, modalna](shell::TFGlavna&) -> QWidget* {
+    return [napravljeno, modalna](ui::Kontekst&) -> QWidget* {
         ++*napravljeno;
         if (!modalna) return new QWidget;
         auto* d = new QDialog;

@@ -205,7 +205,7 @@ struct Trgovina {
 // A plain form for a tab command; counts how often it was made.
 shell::FormaFactory probnaForma(const QString& naslov, int* napravljeno)
 {
-    return [naslov, napravljeno](TFGlavna&) -> QWidget* {
+    return [naslov, napravljeno](ui::Kontekst&) -> QWidget* {
         ++*napravljeno;
         auto* f = new QWidget;
         f->setWindowTitle(naslov);
@@ -216,7 +216,7 @@ shell::FormaFactory probnaForma(const QString& naslov, int* napravljeno)
 // A modal form that closes itself once shown.
 shell::FormaFactory probniDijalog(int* napravljeno)
 {
-    return [napravljeno](TFGlavna&) -> QWidget* {
+    return [napravljeno](ui::Kontekst&) -> QWidget* {
         ++*napravljeno;
         auto* d = new QDialog;
         QTimer::singleShot(0, d, &QDialog::accept);
@@ -434,10 +434,10 @@ void TstShell::activatingArticleListClearsFormaKategorije()
     TFGlavna w;
     openModule(w, name, makeForm(QStringLiteral("Artikli")));
     openModule(w, QStringLiteral("FKategorije"), makeForm(QStringLiteral("Kategorije")));
-    w.FormaKategorije = 7;   // another form borrowed the category datasets
+    w.stanje().FormaKategorije = 7;   // another form borrowed the category datasets
 
     w.GPage->setCurrentIndex(0);
-    QCOMPARE(w.FormaKategorije, cleared ? 0 : 7);
+    QCOMPARE(w.stanje().FormaKategorije, cleared ? 0 : 7);
 }
 
 void TstShell::captionCarriesVersionAndComputer()
@@ -804,14 +804,11 @@ void TstShell::closingTheDatabaseEndsDialogModes()
     // The login moved the bar over the datasets it opened, and emptied it.
     QVERIFY2(polozaji.size() >= 3, qPrintable(QString::number(polozaji.size())));
     QCOMPARE(w.ProgressBar->value(), 0);
-    QCOMPARE(w.FormaOnline, 1);
+    QCOMPARE(w.stanje().FormaOnline, 1);
 
     // What the forms set while they were open.
-    w.BannerForma = w.FormaKategorije = w.FormaRabata = w.IndexSekcije = w.KarticaArtikla = w.ListaArtikala = 1;
-    w.DodajNovi = w.TehSpecSingleArtikl = w.PromoSlikaDodaj = w.MappingMulti = w.BonoviCategory = 1;
-    w.BannerCategory = w.PlacanjeCategory = w.PakKolMjera = w.PretvorbaMjere = w.Mjera = 1;
-    w.PrikaziGPT = w.WebClipboard = w.session().PromjeneNaKategorijama = 1;
-    w.IndexSekcijeNaziv = w.PromoSlikaNaziv = w.SifraArtikla = w.NazivArtikla = QStringLiteral("x");
+    w.stanje().FormaKategorije = w.stanje().OdabranoArtikla = 1;
+    w.stanje().WebClipboard = w.session().PromjeneNaKategorijama = 1;
 
     polozaji.clear();
     const int skupova = int(w.FData->Baza.datasets().size());
@@ -820,13 +817,9 @@ void TstShell::closingTheDatabaseEndsDialogModes()
     QVERIFY(!w.bazaOtvorena());
     QVERIFY(polozaji.contains(skupova - 1));
     QCOMPARE(w.ProgressBar->value(), 0);
-    for (int v : {w.BannerForma, w.FormaOnline, w.FormaKategorije, w.FormaRabata, w.IndexSekcije, w.KarticaArtikla,
-                  w.ListaArtikala, w.DodajNovi, w.TehSpecSingleArtikl, w.PromoSlikaDodaj, w.MappingMulti,
-                  w.BonoviCategory, w.BannerCategory, w.PlacanjeCategory, w.PakKolMjera,
-                  w.PretvorbaMjere, w.Mjera, w.PrikaziGPT, w.WebClipboard, w.session().PromjeneNaKategorijama})
+    for (int v : {w.stanje().FormaOnline, w.stanje().FormaKategorije, w.stanje().OdabranoArtikla, w.stanje().WebClipboard,
+                  w.session().PromjeneNaKategorijama})
         QCOMPARE(v, 0);
-    for (const QString& t : {w.IndexSekcijeNaziv, w.PromoSlikaNaziv, w.SifraArtikla, w.NazivArtikla})
-        QVERIFY(t.isEmpty());
 }
 
 // --- ribbon -----------------------------------------------------------------------------
@@ -1002,7 +995,7 @@ void TstShell::ribbonPicturesOneSizeGreyWhenDisabled()
     QVERIFY(!sekcije->isEnabled());
     QWidget* button = r->traka(1)->widgetForAction(sekcije);
     const qint64 disabledInk = ink(button);
-    w.postaviAkciju(QStringLiteral("GSekcije"), [](TFGlavna&) {});
+    w.postaviAkciju(QStringLiteral("GSekcije"), [](ui::Kontekst&) {});
     w.setDatabaseCommandsEnabled(true, false);
     QVERIFY(sekcije->isEnabled());
     const qint64 enabledInk = ink(button);
@@ -1051,9 +1044,9 @@ void TstShell::commandEnabling()
     QAction* a = w.ribbon()->akcija(stavka);
     QVERIFY(a);
     if (plug == 1)
-        QVERIFY(w.postaviFormu(stavka, [](TFGlavna&) { return new QWidget; }));
+        QVERIFY(w.postaviFormu(stavka, [](ui::Kontekst&) { return new QWidget; }));
     else if (plug == 2)
-        QVERIFY(w.postaviAkciju(stavka, [](TFGlavna&) {}));
+        QVERIFY(w.postaviAkciju(stavka, [](ui::Kontekst&) {}));
     if (plug == 0 && stavka != QLatin1String("GCloseDB"))
         QCOMPARE(a->toolTip(), QStringLiteral("Još nije dostupno"));
     else
@@ -1093,13 +1086,13 @@ void TstShell::quickAccessMenusFollowTheirCommands()
     // The help menu is enabled from the start once "Pomoć" can do something, and runs it.
     w.setDatabaseCommandsEnabled(false, false);
     int pomoc = 0;
-    w.postaviAkciju(QStringLiteral("BPomoc"), [&pomoc](TFGlavna&) { ++pomoc; });
+    w.postaviAkciju(QStringLiteral("BPomoc"), [&pomoc](ui::Kontekst&) { ++pomoc; });
     QVERIFY(help->isEnabled());
     help->menu()->actions().at(0)->trigger();
     QCOMPARE(pomoc, 1);
 
     // Import: the menu needs the import right (set by the data modules) and a command in it.
-    w.postaviAkciju(QStringLiteral("GSlikeUrl"), [](TFGlavna&) {});
+    w.postaviAkciju(QStringLiteral("GSlikeUrl"), [](ui::Kontekst&) {});
     w.setCommandEnabled(QStringLiteral("GumbImporti"), true);
     QVERIFY(!import->isEnabled());
     w.setCommandEnabled(QStringLiteral("GSlikeUrl"), true);
@@ -1150,7 +1143,7 @@ void TstShell::firstCommandConnectsAndOpensTabsOnce()
     QCOMPARE(w.tabovi(), QStringList{QStringLiteral("FOnline")});
     QCOMPARE(w.GPage->tabText(0), QStringLiteral("Pregled artikla"));
     QCOMPARE(artikli, 1);
-    QCOMPARE(w.FormaOnline, 1);
+    QCOMPARE(w.stanje().FormaOnline, 1);
 
     // Reading the shop parameters enabled the database commands; "Log Info" is shown to an administrator.
     QVERIFY(w.ribbon()->akcija(QStringLiteral("GKontrolna"))->isEnabled());
@@ -1323,7 +1316,7 @@ void TstShell::rightsOfCommands()
         w.postaviFormu(stavka, n->tab.isEmpty() ? probniDijalog(&napravljeno)
                                                 : probnaForma(QStringLiteral("Probna forma"), &napravljeno));
     else
-        w.postaviAkciju(stavka, [&napravljeno](TFGlavna&) { ++napravljeno; });
+        w.postaviAkciju(stavka, [&napravljeno](ui::Kontekst&) { ++napravljeno; });
 
     // Logged in first (also what the commands without the prologue need).
     Spajanje sp(shop.file, korisnik, korisnik == QLatin1String("admin") ? kAdminLozinka : kAnaLozinka);
@@ -1462,7 +1455,7 @@ void TstShell::articleMenusFollowTheUsersRights()
     if (importRight)
         shop.pravo(46, shell::Prava{1, 0, 0, 0});
     Glavna w;
-    w.postaviAkciju(QStringLiteral("GSlikeUrl"), [](TFGlavna&) {});
+    w.postaviAkciju(QStringLiteral("GSlikeUrl"), [](ui::Kontekst&) {});
     QVERIFY(!w.hasRight(46));   // nobody logged in
 
     // The login opens the articles, whose opening asks for the import right.
@@ -1559,7 +1552,7 @@ void TstShell::commandsThatEndEarly()
     // A database error while the form is made is shown with its message; a silent abort is not.
     // Either way the command's FlagSifra is reset.
     Spajanje sp(shop.file, QStringLiteral("admin"), kAdminLozinka);
-    w.postaviFormu(QStringLiteral("GArtikli"), [](TFGlavna&) -> QWidget* {
+    w.postaviFormu(QStringLiteral("GArtikli"), [](ui::Kontekst&) -> QWidget* {
         throw db::DbError(QStringLiteral("Tablica Artikli nije dostupna."));
     });
     w.izvrsiNaredbu(QStringLiteral("GArtikli"));
@@ -1568,7 +1561,7 @@ void TstShell::commandsThatEndEarly()
     QCOMPARE(w.session().FlagSifra, 0);
 
     w.upozorenja.clear();
-    w.postaviFormu(QStringLiteral("GArtikli"), [](TFGlavna& g) -> QWidget* {
+    w.postaviFormu(QStringLiteral("GArtikli"), [](ui::Kontekst& g) -> QWidget* {
         g.session().FlagSifra = 1;   // as if the login wanted it again
         throw db::Abort();
     });
