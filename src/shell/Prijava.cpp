@@ -183,11 +183,11 @@ QString Prijava::provjeriKorisnika(const QString& korisnik, const QString& lozin
     int row = -1;
     for (int i = 0; i < rs.size() && row < 0; ++i)
         if (rs.value(i, QStringLiteral("Naziv")).toString() == korisnik) row = i;
-    // Every answer costs one hash check, so that the time taken does not tell which names
-    // exist or which passwords are still stored from before hashing.
+    // Every answer costs one hash check and an unknown name gets the words of a wrong password,
+    // so that neither the time taken nor the message tells which names exist.
     if (row < 0) {
         common::provjeriLozinku(lozinka, kLazniHash);
-        return kKorisnikNePostoji;
+        return kPogresno;
     }
 
     const QString stored = rs.value(row, QStringLiteral("Lozinka")).toString();

@@ -258,11 +258,11 @@ void TstPrijava::login_data()
         QTest::addRow("%s, right name and password", naziv) << baza << "Admin" << kAdminLozinka << "" << 1 << false;
         QTest::addRow("%s, right name, case-insensitive database", naziv) << baza << "Admin" << kAdminLozinka << "" << 1 << true;
         QTest::addRow("%s, plain stored password", naziv) << baza << "ana" << kAnaLozinka << "" << 0 << false;
-        QTest::addRow("%s, name in other letter case", naziv) << baza << "admin" << kAdminLozinka << kNePostoji << 0 << false;
-        QTest::addRow("%s, name in other letter case, case-insensitive database", naziv) << baza << "admin" << kAdminLozinka << kNePostoji << 0 << true;
-        QTest::addRow("%s, plain password, other name case, case-insensitive database", naziv) << baza << "ANA" << kAnaLozinka << kNePostoji << 0 << true;
-        QTest::addRow("%s, name with trailing blank", naziv) << baza << "Admin " << kAdminLozinka << kNePostoji << 0 << false;
-        QTest::addRow("%s, unknown user", naziv) << baza << "nitko" << kAdminLozinka << kNePostoji << 0 << false;
+        QTest::addRow("%s, name in other letter case", naziv) << baza << "admin" << kAdminLozinka << kPogresno << 0 << false;
+        QTest::addRow("%s, name in other letter case, case-insensitive database", naziv) << baza << "admin" << kAdminLozinka << kPogresno << 0 << true;
+        QTest::addRow("%s, plain password, other name case, case-insensitive database", naziv) << baza << "ANA" << kAnaLozinka << kPogresno << 0 << true;
+        QTest::addRow("%s, name with trailing blank", naziv) << baza << "Admin " << kAdminLozinka << kPogresno << 0 << false;
+        QTest::addRow("%s, unknown user", naziv) << baza << "nitko" << kAdminLozinka << kPogresno << 0 << false;
         QTest::addRow("%s, wrong password", naziv) << baza << "Admin" << "Admin-Tajna-2" << kPogresno << 0 << false;
         QTest::addRow("%s, password in other letter case", naziv) << baza << "Admin" << kAdminLozinka.toUpper() << kPogresno << 0 << false;
         QTest::addRow("%s, empty password", naziv) << baza << "Admin" << "" << kPogresno << 0 << false;
@@ -329,9 +329,9 @@ void TstPrijava::refusalsTakeTheTimeOfAPasswordCheck_data()
     QTest::addColumn<bool>("nocase");
     QTest::addColumn<QString>("poruka");
 
-    QTest::newRow("unknown user") << "nitko" << kAdminLozinka << false << kNePostoji;
-    QTest::newRow("name in other letter case") << "admin" << kAdminLozinka << false << kNePostoji;
-    QTest::newRow("name in other letter case, case-insensitive database") << "admin" << kAdminLozinka << true << kNePostoji;
+    QTest::newRow("unknown user") << "nitko" << kAdminLozinka << false << kPogresno;
+    QTest::newRow("name in other letter case") << "admin" << kAdminLozinka << false << kPogresno;
+    QTest::newRow("name in other letter case, case-insensitive database") << "admin" << kAdminLozinka << true << kPogresno;
     QTest::newRow("plain stored password, wrong one") << "ana" << "Ana-lozinka-9" << false << kPogresno;
     QTest::newRow("user without password") << "bez" << "" << false << kPogresno;
 }
