@@ -807,6 +807,12 @@ void TFArtikl::preuzmiDatotekuReda(const QModelIndex& index)
 
 bool TFArtikl::PreuzmiDatoteku(const QString& adresa, const QString& datoteka)
 {
+    // Only a web address: a stored address must not read local files or anything else.
+    const QString shema = QUrl(adresa).scheme().toLower();
+    if (shema != u"http" && shema != u"https") {
+        m_g.upozorenje(u"Adresa datoteke \""_qs + adresa + u"\" nije web adresa (http ili https); datoteka se ne preuzima."_qs);
+        return false;
+    }
     QSaveFile f(datoteka);
     if (!f.open(QIODevice::WriteOnly)) {
         m_g.upozorenje(u"Datoteka \""_qs + datoteka + u"\" ne može se zapisati: "_qs + f.errorString());

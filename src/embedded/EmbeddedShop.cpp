@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <atomic>
@@ -108,6 +110,20 @@ void removeDatabaseFiles(const QString& file)
 {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(file + QLatin1String(suffix));
+}
+
+// Work files of creations that were stopped (killed, power lost): "<name>.XXXXXX.tmp" with what
+// SQLite left beside them, untouched for an hour. A creation running now writes its file all
+// the time, so it is never taken for one of them.
+void ukloniZaostale(const QDir& mapa)
+{
+    static const QRegularExpression ime(QStringLiteral(R"(^.+\.[A-Za-z0-9]{6}\.tmp(-journal|-wal|-shm)?$)"));
+    const QDateTime granica = QDateTime::currentDateTime().addSecs(-3600);
+    const QFileInfoList datoteke = mapa.entryInfoList({QStringLiteral("*.tmp"), QStringLiteral("*.tmp-journal"),
+                                                       QStringLiteral("*.tmp-wal"), QStringLiteral("*.tmp-shm")},
+                                                      QDir::Files | QDir::Hidden);
+    for (const QFileInfo& f : datoteke)
+        if (ime.match(f.fileName()).hasMatch() && f.lastModified() < granica) QFile::remove(f.absoluteFilePath());
 }
 
 }  // namespace
@@ -246,6 +262,7 @@ void createDemoShop(const QString& file, const QString& admin, const QString& lo
     // Built in a temporary file of the same folder and moved into place when complete: the
     // name never stands for half a shop, whatever stops the work.
     const QFileInfo target(file);
+    ukloniZaostale(target.absoluteDir());
     QTemporaryFile tmp(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.tmp")));
     tmp.setAutoRemove(false);
     if (!tmp.open())

@@ -360,7 +360,8 @@ SELECT
     KateId, PodKateId, ManId, ManSifra, CASE WHEN KateId <= 3 THEN 1 WHEN KateId <= 5 THEN 2 ELSE 3 END, 1, 1, 1,
     CASE WHEN i % 9 = 0 THEN 0 ELSE (i * 17) % 48 + 1 END,
     CASE WHEN i % 5 = 0 THEN 2 ELSE 0 END, 0, 2, Dostava, 1, 1, 1,
-    0, i, CASE WHEN KateId <= 4 THEN 24 ELSE 12 END, 0, 0, 0, 1, 1,
+    0, i, CASE WHEN KateId <= 4 THEN 24 ELSE 12 END,
+    CASE WHEN i % 12 = 0 THEN 0 ELSE 1 END, 0, 0, 1, 1,   -- Status: most articles are on sale
     CASE WHEN i % 15 = 0 THEN 1 ELSE 0 END, 0,
     CASE WHEN i % 11 = 0 THEN 1 ELSE 0 END, CASE WHEN i % 23 = 0 THEN 1 ELSE 0 END, 0, 0, 1, 0, 0,
     0, 0, 0, 0, 0, 0, 0, 1, 0,

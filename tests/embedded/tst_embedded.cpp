@@ -695,9 +695,12 @@ void TstEmbedded::demoData()
 
     // Articles: codes, state, place in the tree, manufacturer and prices.
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Artikli WHERE NOT (sifra GLOB 'A[0-9][0-9][0-9][0-9][0-9]') "
-                                     "OR sifra1 <> sifra OR Status <> 0 OR Varijanta <> 0"))
+                                     "OR sifra1 <> sifra OR Varijanta <> 0"))
                  .toInt(),
              0);
+    // A working shop: most articles on sale, a few withdrawn to show how they look.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Artikli WHERE Status = 1")).toInt(), 308);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Artikli WHERE Status = 0")).toInt(), 28);
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM Artikli a LEFT JOIN Kategorije s ON s.KateId = a.PodKateId "
                                      "WHERE s.KateId IS NULL OR s.PodkateId <> a.KateId"))
                  .toInt(),
@@ -991,7 +994,21 @@ void TstEmbedded::createDemoShopCrashLeavesNoFile()
         if (!WIFSIGNALED(status))
             continue;
         QVERIFY(!QFile::exists(file));
+        // What the stopped work left is an hour old at the next creation, which clears it; the
+        // work file of a creation running beside it (written just now) stays.
+        const QStringList ostalo = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(!ostalo.isEmpty());
+        for (const QString& ime : ostalo) {
+            QFile f(dir.filePath(ime));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+        }
+        QFile radi(dir.filePath(QStringLiteral("drugi.db.Ab12Cd.tmp")));
+        QVERIFY(radi.open(QIODevice::WriteOnly));
+        radi.close();
         embedded::createDemoShop(file);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("demo.db"), QStringLiteral("drugi.db.Ab12Cd.tmp")}));
         auto c = openFile(file);
         QVERIFY(c->scalar(QStringLiteral("SELECT count(*) FROM Artikli")).toInt() > 200);
         return;
