@@ -288,7 +288,7 @@ void TFData::wireConnection()
     connect(&Baza, &db::Connection::afterConnect, this, [this] {
         m_session.stamp(u"BBaza"_qs);
         m_host.setIndicator(Panel::Database, Indicator::Green);
-        m_host.setCommandEnabled(u"ExportOstalih"_qs, true);
+        m_host.setCommandEnabled(u"GExportTable"_qs, true);
         m_host.setCommandEnabled(u"BNadogradnja"_qs, true);
     });
     connect(&Baza, &db::Connection::error, this, [this](const QString& message) {
@@ -322,6 +322,16 @@ void TFData::afterDisconnect()
     m_host.setStatusText(u" "_qs);
 }
 
+void TFData::naredbeArtikala()
+{
+    const bool exp = m_host.hasRight(PravoExport);
+    m_host.setCommandEnabled(u"GumbExporti"_qs, exp);
+    m_host.setCommandEnabled(u"GumbCjenik"_qs, exp);
+    m_host.setCommandEnabled(u"GumbImporti"_qs, m_host.hasRight(PravoImport));
+    for (const char* c : {"GSlikeUrl", "IspisNeaktivnih", "IspisNemaSkladista"})
+        m_host.setCommandEnabled(QString::fromLatin1(c), true);
+}
+
 void TFData::wireEvents()
 {
     // Articles: timing, indicator, menus that depend on rights, the article counter.
@@ -329,12 +339,7 @@ void TFData::wireEvents()
     Artikli->on(Ev::AfterOpen, [this](Dataset&) {
         m_session.stamp(u"BArtikli"_qs);
         m_host.setIndicator(Panel::Articles, Indicator::Green);
-        const bool exp = m_host.hasRight(PravoExport);
-        m_host.setCommandEnabled(u"GumbExporti"_qs, exp);
-        m_host.setCommandEnabled(u"GumbCjenik"_qs, exp);
-        m_host.setCommandEnabled(u"GumbImporti"_qs, m_host.hasRight(PravoImport));
-        for (const char* c : {"GSlikeUrl", "IspisNeaktivnih", "IspisNemaSkladista"})
-            m_host.setCommandEnabled(QString::fromLatin1(c), true);
+        naredbeArtikala();
         m_session.ZbrojArtikala = 1;
     });
     Artikli->on(Ev::AfterClose, [this](Dataset&) { m_host.setIndicator(Panel::Articles, Indicator::Off); });

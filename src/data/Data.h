@@ -36,6 +36,8 @@ public:
     static QString uzrokPrekida(db::LossStage stage);
     // The main window, as the data modules see it.
     Host& host() const { return m_host; }
+    // The export, import and print commands that need the articles, by the user's rights.
+    void naredbeArtikala();
 
     // `Artikli` reads the article with key `id` (none: no rows); a pending edit is posted first.
     // False when there is no such article.

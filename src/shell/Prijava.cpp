@@ -166,6 +166,8 @@ bool Prijava::SpojiSeNaBazu(const db::ConnectionParams& params, const QString& k
     m_dialogs.napredak(0, 0);
     m_host.setStatusText(QStringLiteral(" "));
     ++m_s.UcitaneSveTabele;
+    // The commands that once waited for the whole article list to load: the login has all they need.
+    m_d.naredbeArtikala();
 
     // The article-code list is not read here: the code checks are indexed queries, and the
     // article list loads the list itself off the interface thread. The load-timing record is
@@ -297,7 +299,7 @@ void Prijava::ZatvaranjeBaze()
     m_s.FlagSifra = 0;
 
     tiho([this] { m_host.setDatabaseCommandsEnabled(false, false); });
-    for (const char* c : {"GumbExporti", "GumbImporti", "GSlikeUrl", "ExportOstalih"})
+    for (const char* c : {"GumbExporti", "GumbImporti", "GSlikeUrl", "GExportTable"})
         tiho([&] { m_host.setCommandEnabled(QString::fromLatin1(c), false); });
     tiho([this] { m_host.setStatusText(QStringLiteral(" ")); });
     zatvoriVeze();

@@ -611,7 +611,7 @@ void TstPrijava::zatvaranjeBaze()
     QVERIFY(s.host.tabsClosed >= 1);
     QCOMPARE(s.host.dbCommands, 0);
     QCOMPARE(s.host.dbAdmin, false);
-    for (const char* c : {"GumbExporti", "GumbImporti", "GSlikeUrl", "ExportOstalih"})
+    for (const char* c : {"GumbExporti", "GumbImporti", "GSlikeUrl", "GExportTable"})
         QCOMPARE(s.host.commands.value(QString::fromLatin1(c), true), false);
     QCOMPARE(s.host.statusTexts.value(0), kZatvaram);
     QCOMPARE(s.host.statusTexts.last(), u" "_qs);

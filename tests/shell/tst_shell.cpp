@@ -293,6 +293,7 @@ private slots:
     void aiAssistantFollowsPregledArtikla();
     void articleMenusFollowTheUsersRights_data();
     void articleMenusFollowTheUsersRights();
+    void exportAndImportMenusAfterTheLogin();
     void commandsThatEndEarly();
 
     void singleInstance();
@@ -1471,6 +1472,32 @@ void TstShell::articleMenusFollowTheUsersRights()
     QCOMPARE(w.hasRight(45), false);
     QCOMPARE(w.session().VUlaz, 1);
     QCOMPARE(w.session().VObrisi, 1);
+}
+
+// The administrator logs in through "Pregled artikla": the export and import menus and
+// "Export ostalih tabela" are there at once, and go when the database closes.
+void TstShell::exportAndImportMenusAfterTheLogin()
+{
+    Trgovina shop;
+    Glavna w;
+    int artikli = 0;
+    w.postaviFormu(QStringLiteral("GArtikli"), probnaForma(QStringLiteral("Pregled artikla"), &artikli));
+    Spajanje sp(shop.file, QStringLiteral("admin"), kAdminLozinka);
+    // The exchange screens plugged in as the program plugs its own.
+    for (const QString& n : {u"GExportArtikliXls"_qs, u"GImportArtikli"_qs, u"GExportTable"_qs, u"GSlikeUrl"_qs})
+        QVERIFY(w.postaviAkciju(n, [](ui::Kontekst&) {}));
+    const QStringList naredbe{u"GumbExporti"_qs, u"GumbImporti"_qs, u"GExportTable"_qs, u"GSlikeUrl"_qs};
+    for (const QString& n : naredbe) QVERIFY2(!w.ribbon()->akcija(n)->isEnabled(), qPrintable(n));
+
+    w.izvrsiNaredbu(QStringLiteral("GArtikli"));
+    QVERIFY(w.bazaOtvorena());
+    QCOMPARE(artikli, 1);
+    for (const QString& n : naredbe) QVERIFY2(w.ribbon()->akcija(n)->isEnabled(), qPrintable(n));
+
+    w.odgovor = true;
+    w.izvrsiNaredbu(QStringLiteral("GCloseDB"));
+    QVERIFY(!w.bazaOtvorena());
+    for (const QString& n : naredbe) QVERIFY2(!w.ribbon()->akcija(n)->isEnabled(), qPrintable(n));
 }
 
 void TstShell::commandsThatEndEarly()
