@@ -52,7 +52,7 @@ void TstData::connectionEvents()
     const auto pogled = [&s] {
         return Pogled{s.session.Ticks.count(u"BPBaza"_qs) == 1, s.session.Ticks.count(u"BBaza"_qs) == 1,
                       s.host.indicators.value(Panel::Database) == Indicator::Green,
-                      s.host.commands.value(u"ExportOstalih"_qs) && s.host.commands.value(u"BNadogradnja"_qs),
+                      s.host.commands.value(u"GExportTable"_qs) && s.host.commands.value(u"BNadogradnja"_qs),
                       s.data.Baza.params().appName};
     };
     // Connected after the data module's own handlers, so they see what those have done.
