@@ -1,10 +1,32 @@
+# One precompiled header for every library and test program, made once by qel_pch.
+# GCC takes a precompiled header only where every macro defined on the command line when it was
+# made is defined the same way, so qel_pch defines no more than every target does: it links
+# Qt6::Core alone (QT_CORE_LIB) and gets the other Qt modules' include folders without their
+# QT_*_LIB definitions. The headers are the ones the sources use most; QtTest is left out, as what
+# it declares depends on each test program's own definitions. All of QtCore is in it because
+# <QtTest> includes all of it.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qel_pch.cpp CONTENT "// The unit that makes the shared precompiled header.\n")
+add_library(qel_pch OBJECT ${CMAKE_BINARY_DIR}/qel_pch.cpp)
+set_target_properties(qel_pch PROPERTIES AUTOMOC OFF AUTORCC OFF UNITY_BUILD OFF)
+target_link_libraries(qel_pch PRIVATE Qt6::Core)
+target_include_directories(qel_pch SYSTEM PRIVATE
+  $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+target_precompile_headers(qel_pch PRIVATE
+  <algorithm> <functional> <memory> <optional>
+  <QtCore>
+  <QAction> <QColor> <QImage> <QKeyEvent> <QMouseEvent> <QPainter>
+  <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFileDialog> <QFormLayout> <QGroupBox>
+  <QHBoxLayout> <QHeaderView> <QLabel> <QLineEdit> <QMenu> <QMessageBox> <QPlainTextEdit>
+  <QPushButton> <QSplitter> <QTableView> <QTabWidget> <QToolButton> <QVBoxLayout> <QWidget>)
+
 # qel_library(name SOURCES ... LIBS ...): one static library per source folder.
 function(qel_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
-  target_precompile_headers(${name} PRIVATE <QtCore> <QString> <QVariant>)
+  target_precompile_headers(${name} REUSE_FROM qel_pch)
 endfunction()
 
 # qel_test(name SOURCES ... LIBS ... [GUI]): a Qt Test program registered in CTest.
@@ -13,7 +35,11 @@ function(qel_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_precompile_headers(${name} PRIVATE <QtTest>)
+  target_precompile_headers(${name} REUSE_FROM qel_pch)
+  # AUTOMOC's unit of a test program is empty (its moc file is included by the test's source):
+  # without the header it costs nothing.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # The TDS test server (tests/support/TdsServer.h).
   target_compile_definitions(${name} PRIVATE TDS_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/tests/tds/tdsserver.py"
     FTP_SERVER_SCRIPT="${PROJECT_SOURCE_DIR}/tests/net/ftpserver.py"
