@@ -786,16 +786,24 @@ void TFOnline::SlikaArtikla()
 
 void TFOnline::UkljuciUredjivanje()
 {
-    if (!m_izmjena || m_prikaz->uredjivanje) return;
+    if (!m_izmjena) return;
+    // The same keys switch it off again.
+    if (m_prikaz->uredjivanje) {
+        m_prikaz->uredjivanje = false;
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_g.setStatusText(u"Uređivanje u tablici je isključeno."_qs);
+        return;
+    }
     m_prikaz->uredjivanje = true;
-    m_prikaz->upis = [this](int row, const QString& polje, const QString& vrijednost) {
+    m_prikaz->upis = [this](int row, int stupac, const QString& polje, const QString& vrijednost) {
         if (m_radi) return;
         masovno(
             m_model->snimiOdabir({{row, row}}),
             [=](db::Connection& veza, const QVariantList& kljucevi) {
                 return data::postaviStupac(veza, data::tekstOdabira(brojevi(kljucevi)), u"Artikli"_qs, polje, u"Id"_qs, vrijednost);
             },
-            [this, row, stupac = std::max(grid->currentIndex().column(), 0)](int, const QVariantList&) {
+            // The edited cell stays in view: the grid keeps its column, not the one focused before.
+            [this, row, stupac](int, const QVariantList&) {
                 kadStigne([this, row, stupac] { grid->setCurrentIndex(m_prikaz->index(row, stupac)); });
                 OsvjeziListuArtikala();
             });

@@ -310,7 +310,7 @@ bool PrikazArtikala::setData(const QModelIndex& index, const QVariant& value, in
         default: tekst = value.toString();
         }
     }
-    upis(index.row(), QString::fromUtf8(s.ime), tekst);
+    upis(index.row(), index.column(), QString::fromUtf8(s.ime), tekst);
     return true;
 }
 

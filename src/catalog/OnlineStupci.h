@@ -65,9 +65,10 @@ public:
     int upozoriSkladiste = 0;
 
     // In-place editing: while on, the article columns the bulk engine may set can be edited, and
-    // an edit goes to `upis` (the row, the field, the value as text, "." as the decimal separator).
+    // an edit goes to `upis` (the row and column, the field, the value as text, "." as the decimal
+    // separator).
     bool uredjivanje = false;
-    std::function<void(int row, const QString& polje, const QString& vrijednost)> upis;
+    std::function<void(int row, int stupac, const QString& polje, const QString& vrijednost)> upis;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // The column can be edited in place.

@@ -98,6 +98,7 @@ private slots:
     void brisanjePodredenih();
     void uredjivanjeUTablici_data();
     void uredjivanjeUTablici();
+    void uredjivanjeUkljuciIskljuci();
     void tipkeAdministratora_data();
     void tipkeAdministratora();
     void stablaBrojeviIModeli();
@@ -1015,8 +1016,33 @@ void TstOnline::uredjivanjeUTablici()
     cekaj(f);
     QCOMPARE(t.scalar(u"SELECT "_qs + stupac + u" FROM Artikli WHERE id = ?"_qs, {id}).toString(), uBazi.isEmpty() ? prije : uBazi);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Izdvajamo = 1 OR PriceMP <> 10"_qs).toInt(), uBazi.isEmpty() ? 0 : 1);
-    if (!uBazi.isEmpty()) QCOMPARE(f->grid->currentIndex().row(), r);
+    if (!uBazi.isEmpty()) {
+        // The edited cell stays in view: its row and its column, not the column focused before.
+        QCOMPARE(f->grid->currentIndex().row(), r);
+        QCOMPARE(f->grid->currentIndex().column(), i.column());
+    }
     QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+// Ctrl+Alt+E switches in-place editing on and, pressed again, off.
+void TstOnline::uredjivanjeUkljuciIskljuci()
+{
+    Trgovina t;
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    const QModelIndex i = f->grid->model()->index(0, stupacGrida(f, u"PriceMP"_qs));
+    f->grid->setFocus();
+    const auto uredivo = [&] { return bool(f->grid->model()->flags(i) & Qt::ItemIsEditable); };
+    QVERIFY(!uredivo());
+    QTest::keyClick(f->grid, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(uredivo());
+    QCOMPARE(t.g->statusText(), u"Uređivanje u tablici je uključeno."_qs);
+    QTest::keyClick(f->grid, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(!uredivo());
+    QCOMPARE(f->grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(t.g->statusText(), u"Uređivanje u tablici je isključeno."_qs);
+    QTest::keyClick(f->grid, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(uredivo());
 }
 
 void TstOnline::tipkeAdministratora_data()
