@@ -251,7 +251,7 @@ QWidget* TFOnline::gradiStabla()
         auto* t = new QTreeWidget;
         t->setObjectName(ime);
         t->setColumnCount(2);
-        t->setHeaderLabels({naslov, u"Active"_qs});
+        t->setHeaderLabels({naslov, u"Aktivan"_qs});
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->setContextMenuPolicy(Qt::ActionsContextMenu);
         t->header()->setStretchLastSection(false);

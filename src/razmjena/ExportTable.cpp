@@ -31,7 +31,7 @@ TFExportTable::TFExportTable(ui::Kontekst& g, const QStringList& tablice, QWidge
     cxIzbor->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     cxIzbor->setMinimumWidth(260);
     izbor->setBuddy(cxIzbor);
-    rbXls = new QRadioButton(u"Xls"_qs, this);
+    rbXls = new QRadioButton(u"Xlsx"_qs, this);
     rbXls->setObjectName(u"rbXls"_qs);
     rbXls->setChecked(true);
     rbXml = new QRadioButton(u"Xml"_qs, this);

@@ -190,6 +190,51 @@ protected:
     }
 };
 
+// Dates and sizes as the rest of the program writes them, whatever the system's language.
+const QLocale& hrvatski()
+{
+    static const QLocale l(QLocale::Croatian, QLocale::Croatia);
+    return l;
+}
+
+QString datumIzmjene(const QDateTime& t)
+{
+    return t.isValid() ? t.toString(u"dd.MM.yyyy. HH:mm"_qs) : QString();
+}
+
+QString datum(const QDateTime& t)
+{
+    return t.isValid() ? t.toString(u"dd.MM.yyyy."_qs) : QString();
+}
+
+// The computer's folders with Croatian captions, dates and sizes.
+class LokalneDatoteke : public QFileSystemModel {
+public:
+    using QFileSystemModel::QFileSystemModel;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole) {
+            switch (section) {
+            case 0: return u"Naziv"_qs;
+            case 1: return u"Veličina"_qs;
+            case 2: return u"Vrsta"_qs;
+            case 3: return u"Izmijenjeno"_qs;
+            }
+        }
+        return QFileSystemModel::headerData(section, o, role);
+    }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole || !i.isValid()) return QFileSystemModel::data(i, role);
+        switch (i.column()) {
+        case 1: return isDir(i) ? QString() : hrvatski().formattedDataSize(size(i));
+        case 2: return isDir(i) ? u"Mapa"_qs : fileInfo(i).suffix().isEmpty() ? u"Datoteka"_qs : fileInfo(i).suffix().toUpper() + u" datoteka"_qs;
+        case 3: return datumIzmjene(lastModified(i));
+        }
+        return QFileSystemModel::data(i, role);
+    }
+};
+
 }  // namespace
 
 const QString TFFTP2::kMimeDatoteke = u"application/x-qel-ftp-datoteke"_qs;
@@ -286,7 +331,7 @@ TFFTP2::TFFTP2(ui::Kontekst& g, QWidget* parent) : QWidget(parent), m_g(g)
     cxShellComboBox1->setEditable(true);
     cxShellComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ll->addWidget(cxShellComboBox1);
-    lokalniModel = new QFileSystemModel(this);
+    lokalniModel = new LokalneDatoteke(this);
     lokalniModel->setReadOnly(true);
     lokalniModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::System);
     auto* lokalni = new LokalniPogled(lokalno);
@@ -555,7 +600,6 @@ void TFFTP2::listaj()
     Datoteke->setSortingEnabled(false);
     Mape->clear();
     Datoteke->clear();
-    const QLocale jezik;
     for (const net::FtpStavka& s : stavke) {
         if (s.vrsta != net::FtpStavka::Vrsta::Datoteka) {
             auto* i = new Redak(Mape, {u'/' + s.naziv});
@@ -563,7 +607,7 @@ void TFFTP2::listaj()
             continue;
         }
         auto* r = new Redak(Datoteke, {s.naziv, QString::number(s.velicina),
-                                       s.promjena.isValid() ? jezik.toString(s.promjena.date(), QLocale::ShortFormat) : QString()});
+                                       datum(s.promjena)});
         r->setData(0, Qt::UserRole, s.naziv);
         r->setData(1, Qt::UserRole, s.velicina);
         r->setData(2, Qt::UserRole, s.promjena);

@@ -261,7 +261,7 @@ class TstFtpKlijent : public QObject {
     static QString danas(const QString& datoteka)
     {
         // the server lists times in UTC
-        return QLocale().toString(QFileInfo(datoteka).lastModified().toUTC().date(), QLocale::ShortFormat);
+        return QFileInfo(datoteka).lastModified().toUTC().date().toString(u"dd.MM.yyyy."_qs);
     }
 
 private slots:
@@ -287,6 +287,7 @@ private slots:
     void cancelledConnectDialog();
     void fileExistsDialog_data();
     void fileExistsDialog();
+    void localFolderInCroatian();
 };
 
 void TstFtpKlijent::initTestCase()
@@ -1094,4 +1095,28 @@ void TstFtpKlijent::fileExistsDialog()
 }
 
 QTEST_MAIN(TstFtpKlijent)
+// The computer's side speaks as the rest of the program: Croatian captions, day.month.year.
+void TstFtpKlijent::localFolderInCroatian()
+{
+    QTemporaryDir mapa;
+    const QString datoteka = mapa.filePath(u"opis.txt"_qs);
+    QVERIFY(pisi(datoteka, uzorak(2048)));
+    QVERIFY(QDir(mapa.path()).mkdir(u"slike"_qs));
+    auto p = otvori();
+    TFFTP2& f = *p->f;
+    f.postaviLokalnuMapu(mapa.path());
+    QFileSystemModel* m = f.lokalniModel;
+    QTRY_VERIFY(m->index(datoteka).isValid() && m->rowCount(m->index(mapa.path())) == 2);
+    QStringList naslovi;
+    for (int i = 0; i < 4; ++i) naslovi << m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    QCOMPARE(naslovi, (QStringList{u"Naziv"_qs, u"Veličina"_qs, u"Vrsta"_qs, u"Izmijenjeno"_qs}));
+    const QModelIndex d = m->index(datoteka);
+    QCOMPARE(m->index(d.row(), 1, d.parent()).data().toString(), QLocale(QLocale::Croatian).formattedDataSize(2048));
+    QCOMPARE(m->index(d.row(), 2, d.parent()).data().toString(), u"TXT datoteka"_qs);
+    QCOMPARE(m->index(d.row(), 3, d.parent()).data().toString(),
+             QFileInfo(datoteka).lastModified().toString(u"dd.MM.yyyy. HH:mm"_qs));
+    const QModelIndex s = m->index(mapa.filePath(u"slike"_qs));
+    QCOMPARE(m->index(s.row(), 2, s.parent()).data().toString(), u"Mapa"_qs);
+}
+
 #include "tst_ftpklijent.moc"
