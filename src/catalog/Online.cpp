@@ -201,6 +201,7 @@ TFOnline::TFOnline(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent)
 
 TFOnline::~TFOnline()
 {
+    spremiSirine();
     m_g.stanje().FormaOnline = 0;
 }
 

@@ -146,6 +146,7 @@ private:
     void zavrsiTrazenje();
     // Restores the stored layout at creation.
     void ucitajIzgled();
+    void spremiSirine();   // the columns' widths into the layout file, when the list goes
     // The captions of the option columns from the program's INI file.
     void ucitajNaslove();
 
@@ -176,6 +177,7 @@ public:
     static constexpr int kNajviseNadjenih = 10000;
 private:
     bool m_prikazana = false;
+    bool m_bezIzgleda = false;   // the layout was removed: nothing is written back
 };
 
 }  // namespace catalog

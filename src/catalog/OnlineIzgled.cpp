@@ -11,6 +11,8 @@
 #include "ui/TablicaServera.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
@@ -32,10 +34,23 @@ QString TFOnline::datotekaIzgleda() const
 
 void TFOnline::ucitajIzgled()
 {
+    // The default widths show the captions and a usual value; the layout file may hold the user's.
+    const QFontMetrics fm(grid->font());
+    for (int i = 0; i < stupciArtikala().size(); ++i)
+        grid->horizontalHeader()->resizeSection(i, zadanaSirina(stupciArtikala().at(i), fm));
     m_izgled = new ui::IzgledTablice(grid, stupciIzgleda(m_g.session().UserAdmin == 1), kSekcija, this);
     QSettings ini(datotekaIzgleda(), QSettings::IniFormat);
     m_izgled->vrati(ini);
     // The filter stored beside the layout is not applied: showing the list clears the filter.
+}
+
+void TFOnline::spremiSirine()
+{
+    if (!m_izgled || m_bezIzgleda) return;
+    const QString datoteka = datotekaIzgleda();
+    QDir().mkpath(QFileInfo(datoteka).absolutePath());
+    QSettings ini(datoteka, QSettings::IniFormat);
+    m_izgled->spremiSirine(ini);
 }
 
 void TFOnline::ucitajNaslove()
@@ -75,6 +90,7 @@ void TFOnline::VratiIzvorniIzgled()
     if (!m_g.pitanje(u"Oprez! Želite li vratiti izvorni izgled popisa artikala? Izmjene izgleda ovog popisa bit će obrisane, a popis zatvoren."_qs))
         return;
     // Only this list's section: the other lists' layouts and "Data" stay.
+    m_bezIzgleda = true;   // the widths go with the rest
     QSettings ini(datotekaIzgleda(), QSettings::IniFormat);
     ui::IzgledTablice::obrisi(ini, kSekcija);
     ini.sync();

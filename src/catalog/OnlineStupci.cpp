@@ -1,5 +1,7 @@
 #include "catalog/OnlineStupci.h"
 
+#include <QFontMetrics>
+
 #include "data/Masovno.h"
 
 #include <QByteArrayView>
@@ -143,6 +145,30 @@ QList<ui::ServerModel::Stupac> stupciModela()
 QString oznakaStupca(const StupacArtikla& s)
 {
     return QString::fromUtf8(s.oznaka ? s.oznaka : s.ime);
+}
+
+int zadanaSirina(const StupacArtikla& s, const QFontMetrics& fm)
+{
+    const QString naslov = QString::fromUtf8(*s.naslov ? s.naslov : s.ime);
+    const int zaNaslov = fm.horizontalAdvance(naslov) + 28;   // the sort arrow and the margins
+    const auto uzorak = [&fm](const QString& t) { return fm.horizontalAdvance(t) + 16; };
+    int sadrzaj = 0;
+    switch (s.vrsta) {
+    case VrstaStupca::Kvacica: sadrzaj = 32; break;
+    case VrstaStupca::Novac: sadrzaj = uzorak(u"99.999,99"_qs); break;
+    case VrstaStupca::Datum: sadrzaj = uzorak(u"00.00.0000."_qs); break;
+    case VrstaStupca::Ocjena: sadrzaj = uzorak(u"★★★★★"_qs); break;
+    case VrstaStupca::UvjetiDostave: sadrzaj = fm.averageCharWidth() * 20; break;
+    case VrstaStupca::Tekst: {
+        const QByteArrayView ime(s.ime);
+        if (ime == "artikl") sadrzaj = fm.averageCharWidth() * 45;
+        else if (ime == "Sifra" || ime == "sifra1" || ime == "SKU" || ime == "ErpCode" || ime == "Barcode")
+            sadrzaj = uzorak(u"AB-0000000000"_qs);
+        else sadrzaj = fm.averageCharWidth() * 10;
+        break;
+    }
+    }
+    return std::max(zaNaslov, sadrzaj);
 }
 
 QList<ui::StupacIzgleda> stupciIzgleda(bool administrator)

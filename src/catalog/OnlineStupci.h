@@ -8,6 +8,7 @@
 #include <QList>
 #include <functional>
 
+class QFontMetrics;
 class QSettings;
 
 namespace catalog {
@@ -39,6 +40,8 @@ struct StupacArtikla {
 const QList<StupacArtikla>& stupciArtikala();
 // The same as the server model declares them.
 QList<ui::ServerModel::Stupac> stupciModela();
+// A width that shows the column's caption and a usual value of it.
+int zadanaSirina(const StupacArtikla& s, const QFontMetrics& fm);
 // The columns' name in the layout file, each once.
 QString oznakaStupca(const StupacArtikla& s);
 // The columns as the layout keeps them; `administrator` is offered Dodao and Obnovio.

@@ -93,6 +93,33 @@ void IzgledTablice::spremi(QSettings& ini) const
     ini.endGroup();
 }
 
+void IzgledTablice::spremiSirine(QSettings& ini) const
+{
+    const QHeaderView* h = m_tablica->horizontalHeader();
+    ini.beginGroup(m_sekcija);
+    QStringList imena = ini.value(kStupci).toStringList();
+    const QStringList stare = ini.value(kSirine).toStringList();
+    const bool spremljen = !imena.isEmpty();
+    if (!spremljen) {
+        QStringList skriveni;
+        for (const StupacIzgleda& s : m_stupci) {
+            imena << s.ime;
+            if (s.ponudjen && !s.vidljiv) skriveni << s.ime;
+        }
+        ini.setValue(kStupci, imena);
+        ini.setValue(kSkriveni, skriveni);
+    }
+    QStringList sirine;
+    for (int i = 0; i < imena.size(); ++i) {
+        const int l = logicki(imena.at(i));
+        // A hidden column keeps what the file had for it.
+        if (l < 0 || h->isSectionHidden(l)) sirine << (spremljen ? stare.value(i, u"0"_qs) : u"0"_qs);
+        else sirine << QString::number(h->sectionSize(l));
+    }
+    ini.setValue(kSirine, sirine);
+    ini.endGroup();
+}
+
 bool IzgledTablice::vrati(QSettings& ini)
 {
     zadani();

@@ -37,6 +37,9 @@ public:
     // Columns in model order, default widths, the default columns shown, no sort.
     void zadani();
     void spremi(QSettings& ini) const;
+    // Only the columns' widths as the user left them: into the stored layout when there is one,
+    // otherwise beside the default order and columns, which stay as they are.
+    void spremiSirine(QSettings& ini) const;
     // The default layout, then what the section holds; false when it holds no layout.
     bool vrati(QSettings& ini);
     // Removes the table's section and nothing else.

@@ -121,6 +121,7 @@ private slots:
     void spremanjeIVracanje_data();
     void spremanjeIVracanje();
     void spremanjeNeuspjelo();
+    void sirineStupaca();
     void vratiIzvorniIzgled_data();
     void vratiIzvorniIzgled();
     void stupciAdministratora_data();
@@ -213,6 +214,39 @@ void TstOnlineIzgled::spremanjeIVracanje()
     // Esc without a filter asks nothing.
     f->IskljuciFilter();
     QCOMPARE(t.g->pitanja, QStringList());
+}
+
+// The columns start wide enough for their content; the widths the user set come back after the
+// list was closed, without "Spremi izbor", and nothing else of the layout does.
+void TstOnlineIzgled::sirineStupaca()
+{
+    Trgovina t;
+    TFOnline* f = t.otvori();
+    QVERIFY(f);
+    QHeaderView* h = f->grid->horizontalHeader();
+    const QFontMetrics fm(f->grid->font());
+    QVERIFY(h->sectionSize(stupac("artikl")) >= fm.averageCharWidth() * 45);
+    for (int i = 0; i < h->count(); ++i) {
+        const QString naslov = f->grid->model()->headerData(i, Qt::Horizontal).toString();
+        if (!f->grid->isColumnHidden(i)) QVERIFY2(h->sectionSize(i) > fm.horizontalAdvance(naslov), qPrintable(naslov));
+    }
+    const Stanje zadano = stanje(f);
+    const int sifra = h->sectionSize(stupac("sifra1"));
+
+    h->resizeSection(stupac("PriceMP"), 133);
+    h->moveSection(h->visualIndex(stupac("artikl")), 0);
+    f->grid->setColumnHidden(stupac("KateId"), true);
+    t.g->closeAllTabs();
+    QTRY_VERIFY(!t.g->GPage->findChild<TFOnline*>());
+
+    f = t.otvori();
+    QVERIFY(f);
+    h = f->grid->horizontalHeader();
+    Stanje ocekivano = zadano;
+    ocekivano.sirinaMp = 133;
+    QVERIFY(stanje(f) == ocekivano);
+    QCOMPARE(h->sectionSize(stupac("sifra1")), sifra);
+    QCOMPARE(t.g->upozorenja, QStringList());
 }
 
 void TstOnlineIzgled::spremanjeNeuspjelo()
