@@ -6,6 +6,7 @@
 #include "db/StoredProc.h"
 #include "embedded/EmbeddedShop.h"
 #include "shell/Glavna.h"
+#include "support/TestKontekst.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,7 +32,30 @@ namespace {
 
 const QString kLozinka = u"Admin-Tajna-1"_qs;
 
-// The main window with its messages recorded instead of shown.
+// Every message in one list, in the order the user would see them; questions answered Yes.
+class Kontekst : public TestKontekst {
+public:
+    using TestKontekst::TestKontekst;
+    QStringList poruke;   // warnings and information, in order
+    void upozorenje(const QString& t) override { poruke << t; }
+    void obavijest(const QString& t) override { poruke << t; }
+    void showMessage(const QString& t) override { poruke << t; }
+    bool pitanje(const QString&) override { return true; }
+};
+
+// A demo shop in a temporary file, the test context logged in to it as the administrator.
+// `priprema` runs on the file before the login.
+struct Trgovina {
+    explicit Trgovina(const QStringList& priprema = {})
+        : k(PostavkeKonteksta{.lozinka = kLozinka, .korisnik = u"Admin"_qs, .priprema = priprema})
+    {
+    }
+    QVariant izBaze(const QString& sql, const QVariantList& v = {}) { return k.scalar(sql, v); }
+
+    Kontekst k;
+};
+
+// The main window with its messages recorded instead of shown, for the ribbon command.
 class Glavna : public shell::TFGlavna {
 public:
     QStringList poruke;   // warnings and information, in order
@@ -41,27 +65,19 @@ public:
     void cekanje(bool) override {}
 };
 
-// A demo shop in a temporary file, the main window logged in to it as the administrator.
-// `priprema` runs on the file before the login.
-struct Trgovina {
-    explicit Trgovina(const QStringList& priprema = {})
+// The demo shop with the main window logged in to it as the administrator.
+struct TrgovinaSGlavnom {
+    TrgovinaSGlavnom()
     {
         embedded::registerProcedures();
         file = dir.path() + u"/shop.db"_qs;
         embedded::createDemoShop(file, u"Admin"_qs, common::hashLozinke(kLozinka));
         db::ConnectionParams p;
         p.file = file;
-        {
-            db::Connection c(u"priprema"_qs);
-            c.open(p);
-            for (const QString& sql : priprema) c.execute(sql);
-            c.close();
-        }
         g.kreirajDataModule();
         if (!g.prijava()->SpojiSeNaBazu(p, u"Admin"_qs, kLozinka)) qFatal("login: %s", qPrintable(g.poruke.join(u'\n')));
         g.poruke.clear();
     }
-    QVariant izBaze(const QString& sql, const QVariantList& v = {}) { return g.FData->Baza.scalar(sql, v); }
 
     QTemporaryDir dir;
     QString file;
@@ -291,7 +307,7 @@ void TstRjecnici::brisanje()
         nadjen = izaberi(d, red);
         d->cxObrisi->click();
     };
-    catalog_detail::otvori(t.g, rjecnik, nullptr, kSvaPrava);
+    catalog_detail::otvori(t.k, rjecnik, nullptr, kSvaPrava);
 
     QVERIFY(nadjen);
     QCOMPARE(u.ostaoOtvoren, QList<bool>{true});
@@ -303,10 +319,10 @@ void TstRjecnici::brisanje()
         QCOMPARE(int(u.pitanja.at(0).ikona), ikona);
     }
     if (poruka.isEmpty()) {
-        QCOMPARE(t.g.poruke, QStringList());
+        QCOMPARE(t.k.poruke, QStringList());
     } else {
-        QCOMPARE(t.g.poruke.size(), 1);
-        QVERIFY2(t.g.poruke.at(0).contains(poruka), qPrintable(t.g.poruke.at(0)));
+        QCOMPARE(t.k.poruke.size(), 1);
+        QVERIFY2(t.k.poruke.at(0).contains(poruka), qPrintable(t.k.poruke.at(0)));
     }
     QCOMPARE(t.izBaze(broj, {id}).toInt(), obrisan ? 0 : 1);
 }
@@ -369,12 +385,12 @@ void TstRjecnici::dodajIUredi()
         if (enter) QTest::keyClick(d->naziv(), Qt::Key_Return);
         else d->cxSpremi->click();
     };
-    catalog_detail::otvori(t.g, rjecnik, nullptr, kSvaPrava);
+    catalog_detail::otvori(t.k, rjecnik, nullptr, kSvaPrava);
 
     QVERIFY(nadjen);
     if (red.isEmpty()) QCOMPARE(uFokusu, fokus);
     QCOMPARE(u.ostaoOtvoren, QList<bool>{ostajeOtvoren});
-    QCOMPARE(t.g.poruke, poruka.isEmpty() ? QStringList() : QStringList{poruka});
+    QCOMPARE(t.k.poruke, poruka.isEmpty() ? QStringList() : QStringList{poruka});
     if (red.isEmpty()) {
         QCOMPARE(t.izBaze(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_qs.arg(tb.tablica, tb.naziv), {tekst}).toInt(), 1);
         if (rjecnik == Rjecnik::VrijemeIsporuke)   // a new delivery time is active
@@ -382,7 +398,7 @@ void TstRjecnici::dodajIUredi()
     } else {
         QCOMPARE(t.izBaze(u"SELECT %1 FROM %2 WHERE id = ?"_qs.arg(tb.naziv, tb.tablica), {id}).toString(), spremljeno ? tekst : staro);
     }
-    QVERIFY(!t.g.FData->dataset(tb.tablica)->isEditing());
+    QVERIFY(!t.k.podaci()->dataset(tb.tablica)->isEditing());
 }
 
 // ---------------------------------------------------------------------------------- from the article card
@@ -409,8 +425,8 @@ void TstRjecnici::izKartice()
     QFETCH(QString, polje);
     QFETCH(QVariant, vrijednost);
     Trgovina t({u"UPDATE Artikli SET PakVrsta = 1, Mjera = 1, VrijemeIsporuke = 1, Porez = 25 WHERE id = 1"_qs});
-    db::Dataset& a = *t.g.FData->Artikli;
-    QVERIFY(t.g.FData->otvoriArtikl(1));
+    db::Dataset& a = *t.k.podaci()->Artikli;
+    QVERIFY(t.k.podaci()->otvoriArtikl(1));
 
     Upravljac u;
     int kartica = -1;
@@ -419,11 +435,11 @@ void TstRjecnici::izKartice()
         izaberi(d, red);
         d->cxSpremi->click();
     };
-    catalog_detail::otvoriIzKartice(t.g, rjecnik, nullptr, kSvaPrava);
+    catalog_detail::otvoriIzKartice(t.k, rjecnik, nullptr, kSvaPrava);
 
     QCOMPARE(kartica, 1);
     QCOMPARE(u.ostaoOtvoren, QList<bool>{ostajeOtvoren});
-    QCOMPARE(t.g.poruke, QStringList());
+    QCOMPARE(t.k.poruke, QStringList());
     const QVariantList prije{1, 1, 1, 25.0};
     const QStringList polja{u"PakVrsta"_qs, u"Mjera"_qs, u"VrijemeIsporuke"_qs, u"Porez"_qs};
     QCOMPARE(a.isEditing(), !polje.isEmpty());
@@ -463,7 +479,7 @@ void TstRjecnici::zatvaranje()
     const QString staro = t.izBaze(upit).toString();
     const QString broj = u"SELECT COUNT(*) FROM "_qs + tb.tablica;
     const int redova = t.izBaze(broj).toInt();
-    QVERIFY(t.g.FData->otvoriArtikl(1));
+    QVERIFY(t.k.podaci()->otvoriArtikl(1));
     const bool novi = kako.startsWith(u"novi "_qs);
     if (novi) kako = kako.mid(5);
 
@@ -487,17 +503,17 @@ void TstRjecnici::zatvaranje()
         else if (kako == u"Esc") QTest::keyClick(d, Qt::Key_Escape);
         else d->close();
     };
-    catalog_detail::otvoriIzKartice(t.g, rjecnik, nullptr, kSvaPrava);
+    catalog_detail::otvoriIzKartice(t.k, rjecnik, nullptr, kSvaPrava);
 
     QVERIFY(uredivanje);
     QCOMPARE(kartica, 1);
     QCOMPARE(u.ostaoOtvoren, QList<bool>{false});
-    QVERIFY(!t.g.FData->dataset(tb.tablica)->isEditing());
+    QVERIFY(!t.k.podaci()->dataset(tb.tablica)->isEditing());
     QCOMPARE(t.izBaze(upit).toString(), staro);
     QCOMPARE(t.izBaze(broj).toInt(), redova);
-    QVERIFY(!t.g.FData->Artikli->isEditing());
+    QVERIFY(!t.k.podaci()->Artikli->isEditing());
     // The packaging kinds also give up their language rows.
-    if (rjecnik == Rjecnik::VrstaPakiranja) QVERIFY(!t.g.FData2->VrstaPakiranjaLang->isOpen());
+    if (rjecnik == Rjecnik::VrstaPakiranja) QVERIFY(!t.k.podaci2()->VrstaPakiranjaLang->isOpen());
 }
 
 void TstRjecnici::drugiOtvaracNeDiraArtikl_data()
@@ -512,8 +528,8 @@ void TstRjecnici::drugiOtvaracNeDiraArtikl()
 {
     QFETCH(Rjecnik, rjecnik);
     Trgovina t({u"UPDATE Artikli SET PakVrsta = 1, Porez = 25 WHERE id = 1"_qs});
-    db::Dataset& a = *t.g.FData->Artikli;
-    QVERIFY(t.g.FData->otvoriArtikl(1));
+    db::Dataset& a = *t.k.podaci()->Artikli;
+    QVERIFY(t.k.podaci()->otvoriArtikl(1));
 
     // The card chose a packaging kind and then gave its edit up.
     Upravljac u;
@@ -521,7 +537,7 @@ void TstRjecnici::drugiOtvaracNeDiraArtikl()
         izaberi(d, u"3"_qs);
         d->cxSpremi->click();
     };
-    catalog_detail::otvoriIzKartice(t.g, Rjecnik::VrstaPakiranja, nullptr, kSvaPrava);
+    catalog_detail::otvoriIzKartice(t.k, Rjecnik::VrstaPakiranja, nullptr, kSvaPrava);
     QCOMPARE(a.value(u"PakVrsta"_qs).toInt(), 3);
     a.cancel();
 
@@ -532,7 +548,7 @@ void TstRjecnici::drugiOtvaracNeDiraArtikl()
         izaberi(d, u"2"_qs);
         d->cxSpremi->click();
     };
-    catalog_detail::otvori(t.g, rjecnik, nullptr, kSvaPrava);
+    catalog_detail::otvori(t.k, rjecnik, nullptr, kSvaPrava);
 
     QCOMPARE(u.scenariji.size(), 0);
     QCOMPARE(kartica, 0);
@@ -583,7 +599,7 @@ void TstRjecnici::jezik()
     Trgovina t(priprema);
     const Tablica tb = tablica(rjecnik);
     const QString osnovni = t.izBaze(u"SELECT %1 FROM %2 WHERE id = 2"_qs.arg(tb.naziv, tb.tablica)).toString();
-    t.g.session().IzborJezika = jezik;
+    t.k.session().IzborJezika = jezik;
     const bool drugi = !langTablica.isEmpty();
 
     Upravljac u;
@@ -600,9 +616,9 @@ void TstRjecnici::jezik()
         upisi(d->naziv(), u"Preimenovano"_qs);
         d->cxSpremi->click();
     };
-    catalog_detail::otvoriIzKartice(t.g, rjecnik, nullptr, kSvaPrava);
+    catalog_detail::otvoriIzKartice(t.k, rjecnik, nullptr, kSvaPrava);
 
-    QCOMPARE(t.g.poruke, QStringList());
+    QCOMPARE(t.k.poruke, QStringList());
     QCOMPARE(vidjeniIds, ids);
     QCOMPARE(vidjeniNazivi, nazivi);
     QCOMPARE(dodaj, !drugi);
@@ -624,7 +640,7 @@ void TstRjecnici::jezik()
 void TstRjecnici::jezikOstalaPoljaSlijedeRed()
 {
     Trgovina t;
-    t.g.session().IzborJezika = u"en"_qs;
+    t.k.session().IzborJezika = u"en"_qs;
 
     Upravljac u;
     u.scenariji << [&](TFRjecnik* d) {
@@ -632,9 +648,9 @@ void TstRjecnici::jezikOstalaPoljaSlijedeRed()
         upisi(poljeZa<ui::VNumberEdit>(d, u"DanaOd"_qs), u"6"_qs);
         d->cxSpremi->click();
     };
-    catalog_detail::otvoriIzKartice(t.g, Rjecnik::VrijemeIsporuke, nullptr, kSvaPrava);
+    catalog_detail::otvoriIzKartice(t.k, Rjecnik::VrijemeIsporuke, nullptr, kSvaPrava);
 
-    QCOMPARE(t.g.poruke, QStringList());
+    QCOMPARE(t.k.poruke, QStringList());
     QCOMPARE(t.izBaze(u"SELECT group_concat(DanaOd, ',') FROM (SELECT DanaOd FROM VrijemeIsporuke ORDER BY id)"_qs).toString(),
              u"1,3,6,14"_qs);
 }
@@ -674,7 +690,7 @@ void TstRjecnici::prevedi()
         result = c.query(u"SELECT ? AS Rezultat, ? AS MsgError"_qs,
                          {rezultat.isEmpty() ? QVariant() : QVariant(rezultat), greska.isEmpty() ? QVariant() : QVariant(greska)});
     });
-    t.g.session().IzborJezika = u"en"_qs;
+    t.k.session().IzborJezika = u"en"_qs;
 
     Upravljac u;
     bool vidljiv = false;
@@ -683,15 +699,15 @@ void TstRjecnici::prevedi()
         izaberi(d, u"2"_qs);
         d->cxPrevedi->click();
     };
-    catalog_detail::otvoriIzKartice(t.g, Rjecnik::VrstaPakiranja, nullptr, kSvaPrava);
+    catalog_detail::otvoriIzKartice(t.k, Rjecnik::VrstaPakiranja, nullptr, kSvaPrava);
 
     QVERIFY(vidljiv);
     QCOMPARE(poziv, (QVariantList{u"hr"_qs, u"en"_qs, u"Vrećica"_qs}));
-    QCOMPARE(t.g.poruke, poruke);
+    QCOMPARE(t.k.poruke, poruke);
     QCOMPARE(t.izBaze(u"SELECT Vrsta FROM VrstaPakiranja_Lang WHERE VrstaId = 2 AND Jezik = 'en'"_qs).toString(), upisano);
     QCOMPARE(t.izBaze(u"SELECT Prevedeno FROM VrstaPakiranja_Lang WHERE VrstaId = 2 AND Jezik = 'en'"_qs).toInt(), prevedeno);
     QCOMPARE(t.izBaze(u"SELECT Vrsta FROM VrstaPakiranja WHERE id = 2"_qs).toString(), u"Vrećica"_qs);
-    const QString zapis = t.g.cxLog->toPlainText();
+    const QString zapis = t.k.log.join(u'\n');
     if (log.isEmpty()) QVERIFY2(!zapis.contains(u"Zapis jezika"_qs), qPrintable(zapis));
     else QVERIFY2(zapis.contains(log), qPrintable(zapis));
 }
@@ -736,7 +752,7 @@ void TstRjecnici::prava()
         upisi(d->naziv(), u"Novi"_qs);
         d->cxSpremi->click();
     };
-    catalog_detail::otvori(t.g, rjecnik, nullptr, shell::Prava{1, dodaj, izmjeni, obrisi});
+    catalog_detail::otvori(t.k, rjecnik, nullptr, shell::Prava{1, dodaj, izmjeni, obrisi});
 
     QCOMPARE(cxDodaj, dodaj == 1);
     QCOMPARE(cxObrisi, obrisi == 1);
@@ -750,7 +766,7 @@ void TstRjecnici::prava()
 
 void TstRjecnici::dobavljaciIzIzbornika()
 {
-    Trgovina t;
+    TrgovinaSGlavnom t;
     catalog_detail::prikljuci(t.g);
     data::TFData& d = *t.g.FData;
     for (db::Dataset* x : {d.Country, d.Supplier, d.Moduli, d.VrijemeIsporuke}) x->close();
@@ -790,7 +806,7 @@ void TstRjecnici::dobavljacEmailIWeb()
     QDesktopServices::setUrlHandler(u"mailto"_qs, &adrese, "otvori");
     int web = 0, clipboard = 0;
     QString uClipboardu;
-    t.g.postaviFormu(u"GWeb"_qs, [&](ui::Kontekst& g) -> QWidget* {
+    t.k.postaviFormu(u"GWeb"_qs, [&](ui::Kontekst& g) -> QWidget* {
         ++web;
         clipboard = g.stanje().WebClipboard;
         uClipboardu = QGuiApplication::clipboard()->text();
@@ -807,7 +823,7 @@ void TstRjecnici::dobavljacEmailIWeb()
         s->cxWeb->click();
         otvorenKodWeba = d->isVisible();
     };
-    catalog_detail::otvori(t.g, Rjecnik::Supplier, nullptr, kSvaPrava);
+    catalog_detail::otvori(t.k, Rjecnik::Supplier, nullptr, kSvaPrava);
     QDesktopServices::unsetUrlHandler(u"mailto"_qs);
 
     QCOMPARE(adrese.otvorene, QList<QUrl>{QUrl(u"mailto:prodaja@jadrantrade.demo.example"_qs)});
@@ -816,7 +832,7 @@ void TstRjecnici::dobavljacEmailIWeb()
     QCOMPARE(web, 1);
     QCOMPARE(clipboard, 1);
     QCOMPARE(uClipboardu, u"https://jadrantrade.demo.example"_qs);
-    QCOMPARE(t.g.poruke, QStringList());
+    QCOMPARE(t.k.poruke, QStringList());
 }
 
 void TstRjecnici::dobavljacVrijemeIsporuke()
@@ -837,10 +853,10 @@ void TstRjecnici::dobavljacVrijemeIsporuke()
         d->cxSpremi->click();
         d->cxZatvori->click();
     };
-    catalog_detail::otvori(t.g, Rjecnik::Supplier, nullptr, kSvaPrava);
+    catalog_detail::otvori(t.k, Rjecnik::Supplier, nullptr, kSvaPrava);
 
     QCOMPARE(u.ostaoOtvoren, (QList<bool>{false, true}));   // the inner one closed itself; the register stayed
-    QCOMPARE(t.g.poruke, QStringList());
+    QCOMPARE(t.k.poruke, QStringList());
     QVERIFY2(ponudjeno.contains(u"Isporuka sutra"_qs), qPrintable(ponudjeno.join(u", "_qs)));
     QCOMPARE(t.izBaze(u"SELECT COUNT(*) FROM VrijemeIsporuke WHERE Naziv = 'Isporuka sutra' AND Active = 1"_qs).toInt(), 1);
 }

@@ -3,7 +3,7 @@
 #include "common/System.h"
 #include "data/Data.h"
 #include "db/Dataset.h"
-#include "shell/Glavna.h"
+#include "support/WebKontekst.h"
 #include "support/WebTrgovina.h"
 #include "ui/ColorPick.h"
 
@@ -40,17 +40,28 @@ constexpr int kCekaj = 60000;   // a batch: 2 s of the web application per pictu
 const QString kSpajam = u"Spajam se na FTP. Pričekajte trenutak"_qs;
 const QString kGuid = u"%7B[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}%7D"_qs;
 
+// What the dialog is given: the test context, or the main window (whose picture upload the
+// watermark sends).
+ui::Kontekst& kontekst(WebKontekst& w) { return w.k; }
+ui::Kontekst& kontekst(WebTrgovina& w) { return *w.g; }
+
 // The demo shop with its web site; the card's article is the first one.
-struct Trgovina : WebTrgovina {
+template <class Web>
+struct TrgovinaNa : Web {
+    using Web::baza;
+    using Web::dir;
+    using Web::scalar;
+    using Web::zahtjevi;
+    using Zahtjev = typename Web::Zahtjev;
     qint64 artiklId = 0;
     QString sifra;
     QString izvor = dir.filePath(u"izvor"_qs);   // the user's pictures
 
-    Trgovina()
+    TrgovinaNa()
     {
         artiklId = scalar(u"SELECT MIN(id) FROM Artikli"_qs).toLongLong();
         sifra = scalar(u"SELECT sifra FROM Artikli WHERE id = ?"_qs, {artiklId}).toString();
-        if (!g->FData->otvoriArtikl(artiklId)) qFatal("no article");
+        if (!kontekst(*this).podaci()->otvoriArtikl(artiklId)) qFatal("no article");
         QDir().mkpath(izvor);
     }
     // A picture of w × h, in the format its extension names.
@@ -93,10 +104,12 @@ struct Trgovina : WebTrgovina {
     qint64 zadnjaSlika() { return scalar(u"SELECT COALESCE(MAX(id), 0) FROM Slike"_qs).toLongLong(); }
     QStringList uObradi() const
     {
-        return QDir(naWebu(u"slike/obrada"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QDir(this->naWebu(u"slike/obrada"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
-    bool pripremljena(const QString& ime) const { return QFile::exists(QDir(g->LokalneVelike).filePath(ime)); }
+    bool pripremljena(const QString& ime) { return QFile::exists(QDir(kontekst(*this).mape().velike).filePath(ime)); }
 };
+using Trgovina = TrgovinaNa<WebKontekst>;
+using TrgovinaSGlavnom = TrgovinaNa<WebTrgovina>;
 
 // The dialog as the article card shows it, its picture dialogs answered by the test.
 struct Prozor {
@@ -105,10 +118,11 @@ struct Prozor {
     QList<QPair<Dijalog, bool>> dijalozi;      // which dialog was run, allowing several files
     int pregledi = 0;                          // gallery reloads asked for
 
-    explicit Prozor(Trgovina& t, TFSlikaDodaj::Nacin nacin = TFSlikaDodaj::Nacin::Artikl, const QString& sifra = {},
+    template <class Web>
+    explicit Prozor(TrgovinaNa<Web>& t, TFSlikaDodaj::Nacin nacin = TFSlikaDodaj::Nacin::Artikl, const QString& sifra = {},
                     const QString& naziv = {})
     {
-        f = std::make_unique<TFSlikaDodaj>(*t.g, nacin, sifra, naziv);
+        f = std::make_unique<TFSlikaDodaj>(kontekst(t), nacin, sifra, naziv);
         f->odaberiDatoteke = [this](Dijalog koji, bool vise) {
             dijalozi.append({koji, vise});
             return izbori.isEmpty() ? QStringList() : izbori.takeFirst();
@@ -234,11 +248,11 @@ void TstSlikaDodaj::sObradomTriSlike()
     QVERIFY(!p.f->cxButton6->isEnabled());
     QVERIFY(p.f->isVisible());
     // The connectivity watch may close the session between two pictures: the next opens it again.
-    t.g->ZatvoriFTP();
+    t.k.ZatvoriFTP();
     QTRY_VERIFY_WITH_TIMEOUT(!p.f->isVisible(), kCekaj);
 
     QCOMPARE(p.dijalozi, (QList<QPair<Dijalog, bool>>{{Dijalog::OPD, true}}));
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
     QCOMPARE(t.scalar(u"SELECT Webp FROM ParamSlike WHERE id = 1"_qs).toInt(), 0);
     const QStringList z = t.ciljevi();
     QCOMPARE(z.size(), 3);
@@ -265,9 +279,9 @@ void TstSlikaDodaj::sObradomTriSlike()
     QVERIFY(QFile::exists(a) && QFile::exists(b) && QFile::exists(c));
 
     QCOMPARE(p.pregledi, 1);
-    QCOMPARE(t.g->DalijeSpojenFTP, 0);
-    QCOMPARE(t.g->statusi.count(kSpajam), 3);
-    QCOMPARE(t.g->statusi.last(), u"  "_qs);
+    QVERIFY(!t.k.ftpSpojen());
+    QCOMPARE(t.k.statusi.count(kSpajam), 3);
+    QCOMPARE(t.k.statusi.last(), u"  "_qs);
 }
 
 void TstSlikaDodaj::prekid_data()
@@ -300,8 +314,8 @@ void TstSlikaDodaj::prekid()
     QCOMPARE(t.uObradi(), QStringList());
     QVERIFY(!t.pripremljena(u"dva.jpg"_qs));
     QCOMPARE(p.pregledi, 1);
-    QCOMPARE(t.g->DalijeSpojenFTP, 0);
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QVERIFY(!t.k.ftpSpojen());
+    QCOMPARE(t.k.upozorenja, QStringList());
 }
 
 void TstSlikaDodaj::bezObrade()
@@ -321,8 +335,8 @@ void TstSlikaDodaj::bezObrade()
     QCOMPARE(t.slikeSifre(t.sifra, prije), (QStringList{u"prva.webp"_qs, u"druga.webp"_qs}));
     QVERIFY(QFile::exists(t.naWebu(u"slike/velike/prva.webp"_qs)));
     QCOMPARE(p.pregledi, 1);
-    QCOMPARE(t.g->DalijeSpojenFTP, 0);
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QVERIFY(!t.k.ftpSpojen());
+    QCOMPARE(t.k.upozorenja, QStringList());
 }
 
 void TstSlikaDodaj::promo_data()
@@ -362,7 +376,7 @@ void TstSlikaDodaj::promo()
     QCOMPARE(t.slikeSifre(kod), slike);
     QVERIFY(p.f->promoPoslana());
     QCOMPARE(p.pregledi, 0);
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
 }
 
 void TstSlikaDodaj::ftpGreska_data()
@@ -404,9 +418,9 @@ void TstSlikaDodaj::ftpGreska()
              promo ? u"Akcija"_qs : QString());
     p.izbori = {{t.slika(u"prva.jpg"_qs), t.slika(u"druga.jpg"_qs)}};
     p.f->cxButton6->click();
-    QTRY_COMPARE_WITH_TIMEOUT(t.g->upozorenja.size(), 1, kCekaj);
+    QTRY_COMPARE_WITH_TIMEOUT(t.k.upozorenja.size(), 1, kCekaj);
 
-    QCOMPARE(t.g->upozorenja.first().section(u'\n', 0, 0), poruka);
+    QCOMPARE(t.k.upozorenja.first().section(u'\n', 0, 0), poruka);
     QVERIFY(p.f->isVisible());
     QVERIFY(p.f->cxButton6->isEnabled());
     QVERIFY(!p.f->cxNapredak->isVisible());
@@ -418,9 +432,9 @@ void TstSlikaDodaj::ftpGreska()
         QVERIFY(!p.f->promoPoslana());
     }
     QCOMPARE(p.pregledi, poslano.isEmpty() ? 0 : 1);
-    QCOMPARE(t.g->DalijeSpojenFTP, 0);
-    QCOMPARE(t.g->statusi.last(), u"  "_qs);
-    common::ObrisiAkoPostoji(QDir(t.g->LokalneVelike).filePath(ostaje));
+    QVERIFY(!t.k.ftpSpojen());
+    QCOMPARE(t.k.statusi.last(), u"  "_qs);
+    common::ObrisiAkoPostoji(QDir(t.k.LokalneVelike).filePath(ostaje));
 }
 
 void TstSlikaDodaj::odustajanje_data()
@@ -444,8 +458,8 @@ void TstSlikaDodaj::odustajanje()
     QCOMPARE(p.f->isVisible(), !zatvoren);
     QCOMPARE(p.pregledi, zatvoren ? 1 : 0);
     QCOMPARE(t.ciljevi(), QStringList());
-    QVERIFY(!t.g->statusi.contains(kSpajam));
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QVERIFY(!t.k.statusi.contains(kSpajam));
+    QCOMPARE(t.k.upozorenja, QStringList());
 }
 
 void TstSlikaDodaj::neSlike_data()
@@ -468,7 +482,7 @@ void TstSlikaDodaj::neSlike()
     Prozor p(t);
     p.izbori = {iSlika ? QStringList{tekst, t.slika(u"prava.jpg"_qs)} : QStringList{tekst}};
     p.nadji<QAbstractButton>(gumb.constData())->click();
-    QCOMPARE(t.g->upozorenja, QStringList{u"Datoteka „%1“ nije slika i neće biti poslana."_qs.arg(tekst)});
+    QCOMPARE(t.k.upozorenja, QStringList{u"Datoteka „%1“ nije slika i neće biti poslana."_qs.arg(tekst)});
     if (iSlika) {
         QTRY_VERIFY_WITH_TIMEOUT(!p.f->isVisible(), kCekaj);
         QCOMPARE(t.ciljevi(),
@@ -479,7 +493,7 @@ void TstSlikaDodaj::neSlike()
     QVERIFY(p.f->isVisible());
     QCOMPARE(t.ciljevi(), QStringList());
     QCOMPARE(t.uObradi(), QStringList());
-    QVERIFY(!t.g->statusi.contains(kSpajam));
+    QVERIFY(!t.k.statusi.contains(kSpajam));
     QCOMPARE(t.scalar(u"SELECT WatermarkImage FROM ParamSlike WHERE id = 1"_qs).toString(), QString());
     QCOMPARE(QDir(t.naWebu(u"img"_qs)).entryList(QDir::Files), QStringList());
 }
@@ -520,9 +534,9 @@ void TstSlikaDodaj::direktnaAdresa()
 
     QCOMPARE(p.f->isVisible(), !zatvoren);
     QCOMPARE(p.pregledi, zatvoren ? 1 : 0);
-    if (poruka.isEmpty()) QCOMPARE(t.g->upozorenja, QStringList());
-    else if (poruka == u"*") QCOMPARE(t.g->upozorenja.size(), 1);
-    else QCOMPARE(t.g->upozorenja, QStringList{poruka.arg(t.webUrl)});
+    if (poruka.isEmpty()) QCOMPARE(t.k.upozorenja, QStringList());
+    else if (poruka == u"*") QCOMPARE(t.k.upozorenja.size(), 1);
+    else QCOMPARE(t.k.upozorenja, QStringList{poruka.arg(t.webUrl)});
     const QString ime = put.section(u'/', -1);
     if (upit.isEmpty()) {
         QCOMPARE(t.ciljevi(), QStringList());
@@ -533,7 +547,7 @@ void TstSlikaDodaj::direktnaAdresa()
     }
     QCOMPARE(t.uObradi(), QStringList());
     if (!ime.isEmpty()) QVERIFY(!t.pripremljena(ime));
-    QCOMPARE(t.g->DalijeSpojenFTP, 0);
+    QVERIFY(!t.k.ftpSpojen());
 }
 
 void TstSlikaDodaj::uredivac()
@@ -556,7 +570,7 @@ void TstSlikaDodaj::uredivac()
 
 void TstSlikaDodaj::watermark()
 {
-    Trgovina t;
+    TrgovinaSGlavnom t;
     Prozor p(t);
     p.f->cxDodaj->click();
     QCOMPARE(QApplication::focusWidget(), p.f->Naziv);
@@ -603,7 +617,7 @@ void TstSlikaDodaj::noviSet()
     p.upisi(p.nadji<QLineEdit>("WatermarkText"), u"demo"_qs);
     p.upisi(p.nadji<QLineEdit>("WatermarkFontSize"), u"18"_qs);
     p.f->cxSpremi->click();
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
 
     const db::ResultSet rs = t.baza().query(
         u"SELECT Webp, SlikaVW, SlikaVH, SlikaMW, SlikaMH, WatermarkEnable, WatermarkPosition, WatermarkTransparent, "
@@ -644,7 +658,7 @@ void TstSlikaDodaj::rasponi()
     auto* s = p.nadji<QSpinBox>(polje.constData());
     p.upisi(s, upisano);
     p.f->cxSpremi->click();
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
     QCOMPARE(t.scalar(u"SELECT %1 FROM ParamSlike WHERE id = 1"_qs.arg(QString::fromLatin1(polje))).toInt(), spremljeno);
     QCOMPARE(s->value(), spremljeno);
 }
@@ -655,9 +669,9 @@ void TstSlikaDodaj::odustani()
     Prozor p(t);
     p.odaberiSet(u"Promo stranice"_qs);
     p.upisi(p.f->Naziv, u"Promijenjeno"_qs);
-    QVERIFY(t.g->FData->ParamSlike->isEditing());
+    QVERIFY(t.k.podaci()->ParamSlike->isEditing());
     p.f->cxOdustani->click();
-    QVERIFY(!t.g->FData->ParamSlike->isEditing());
+    QVERIFY(!t.k.podaci()->ParamSlike->isEditing());
     QCOMPARE(p.f->Naziv->text(), u"Promo stranice"_qs);
     QCOMPARE(t.scalar(u"SELECT Naziv FROM ParamSlike WHERE id = 2"_qs).toString(), u"Promo stranice"_qs);
 }
@@ -677,9 +691,9 @@ void TstSlikaDodaj::obrisi()
     Trgovina t;
     Prozor p(t);
     p.odaberiSet(u"Promo stranice"_qs);
-    t.g->odgovori = {odgovor};
+    t.k.odgovori = {odgovor};
     p.f->cxObrisi->click();
-    QCOMPARE(t.g->pitanja, QStringList{u"Oprez! Želite li obrisati stavku?"_qs});
+    QCOMPARE(t.k.pitanja, QStringList{u"Oprez! Želite li obrisati stavku?"_qs});
     QStringList imena;
     const db::ResultSet rs = t.baza().query(u"SELECT Naziv FROM ParamSlike ORDER BY id"_qs);
     for (int r = 0; r < rs.size(); ++r) imena << rs.value(r, 0).toString();
@@ -695,7 +709,7 @@ void TstSlikaDodaj::trazenje()
     QCOMPARE(p.f->Naziv->text(), u"Artikli"_qs);
     p.f->cxGrid->setFocus();
     QTest::keyClicks(p.f->cxGrid, u"pro"_qs);
-    QCOMPARE(t.g->FData->ParamSlike->value(u"Naziv"_qs).toString(), u"Promo stranice"_qs);
+    QCOMPARE(t.k.podaci()->ParamSlike->value(u"Naziv"_qs).toString(), u"Promo stranice"_qs);
     QCOMPARE(p.f->Naziv->text(), u"Promo stranice"_qs);
     QCOMPARE(p.nadji<QSpinBox>("SlikaVW")->value(), 1600);
 }
@@ -732,7 +746,7 @@ void TstSlikaDodaj::boja()
 void TstSlikaDodaj::zatvaranjeOdbacujeSliku()
 {
     Trgovina t;
-    db::Dataset& slike = *t.g->FData->Slike;
+    db::Dataset& slike = *t.k.podaci()->Slike;
     slike.setParam(u"kojasifra"_qs, t.sifra);
     slike.open();
     slike.append();

@@ -1,9 +1,8 @@
 #include "catalog_detail/SlikaObradi.h"
 #include "data/Data.h"
 #include "db/Dataset.h"
-#include "shell/Glavna.h"
-#include "support/Prijava.h"
-#include "support/WebTrgovina.h"
+#include "support/TestKontekst.h"
+#include "support/WebKontekst.h"
 
 #include <QAction>
 #include <QDir>
@@ -142,7 +141,7 @@ QList<int> ocekivanaTablica(const int (&osnovna)[64], int kvaliteta)
 
 // The editor over the demo shop with the fixture picture loaded, shown at 1:1.
 struct Urednik {
-    PrijavljenaTrgovina t{kLozinka};
+    TestKontekst k{PostavkeKonteksta{.lozinka = kLozinka}};
     QTemporaryDir dir;
     QString datoteka = dir.filePath(u"Fiksna Slika.png"_qs);
     std::unique_ptr<TFSlikaObradi> d;
@@ -150,7 +149,7 @@ struct Urednik {
     Urednik()
     {
         if (!fiksnaSlika().save(datoteka)) qFatal("fixture picture");
-        d = std::make_unique<TFSlikaObradi>(*t.g, nullptr);
+        d = std::make_unique<TFSlikaObradi>(k, nullptr);
         if (!d->ucitajSliku(datoteka)) qFatal("fixture picture not loaded");
         d->show();
         if (!QTest::qWaitForWindowExposed(d.get())) qFatal("editor not shown");
@@ -207,9 +206,9 @@ void TstSlikaObradi::ucitavanje()
     f.write("ovo nije slika");
     f.close();
     QVERIFY(!u.d->ucitajSliku(nijeSlika));
-    QCOMPARE(u.t.g->upozorenja.size(), 1);
-    QVERIFY2(u.t.g->upozorenja.first().startsWith(u"Slika \"%1\" ne može se otvoriti:"_qs.arg(nijeSlika)),
-             qPrintable(u.t.g->upozorenja.first()));
+    QCOMPARE(u.k.upozorenja.size(), 1);
+    QVERIFY2(u.k.upozorenja.first().startsWith(u"Slika \"%1\" ne može se otvoriti:"_qs.arg(nijeSlika)),
+             qPrintable(u.k.upozorenja.first()));
     QCOMPARE(u.d->UcitanaSlika, u.datoteka);
     QCOMPARE(boje(u.d->slika()), boje(fiksnaSlika()));
     QCOMPARE(tekst(u.w(), u"cxSlika"_qs), u"Širina: 4 px  Visina: 3 px"_qs);
@@ -548,8 +547,8 @@ void TstSlikaObradi::greskaSlanjaIKvalitetaJpeg()
 {
     QFETCH(bool, bezFtpa);
     QFETCH(QString, poruka);
-    WebTrgovina w;
-    QVERIFY(w.g->FData->otvoriArtikl(w.scalar(u"SELECT MIN(id) FROM Artikli"_qs)));
+    WebKontekst w;
+    QVERIFY(w.k.podaci()->otvoriArtikl(w.scalar(u"SELECT MIN(id) FROM Artikli"_qs)));
     QTemporaryDir dir;
     QImage izvor(64, 48, QImage::Format_RGB32);
     for (int y = 0; y < 48; ++y)
@@ -563,18 +562,18 @@ void TstSlikaObradi::greskaSlanjaIKvalitetaJpeg()
     else
         QVERIFY(QDir().rename(obrada, skrivena));
 
-    TFSlikaObradi d(*w.g, nullptr);
+    TFSlikaObradi d(w.k, nullptr);
     QVERIFY(d.ucitajSliku(datoteka));
     d.show();
     QTest::mouseClick(dijete<QPushButton>(&d, u"cxPostavi"_qs), Qt::LeftButton);
 
     QVERIFY(d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Rejected));
-    QCOMPARE(w.g->upozorenja.size(), 1);
-    QVERIFY2(w.g->upozorenja.first().startsWith(poruka), qPrintable(w.g->upozorenja.first()));
+    QCOMPARE(w.k.upozorenja.size(), 1);
+    QVERIFY2(w.k.upozorenja.first().startsWith(poruka), qPrintable(w.k.upozorenja.first()));
     QVERIFY(w.zahtjevi().isEmpty());
     // Nothing of it is left in the staging folder.
-    QCOMPARE(QDir(w.g->LokalneVelike).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(w.k.LokalneVelike).entryList(QDir::Files), QStringList());
 
     // The saved picture: the edited one, written as a JPEG of quality 70.
     QVERIFY(!d.SpremljenaSlika.isEmpty());
@@ -592,10 +591,10 @@ void TstSlikaObradi::greskaSlanjaIKvalitetaJpeg()
     if (bezFtpa) return;
     // The folder is back: the same editor uploads and closes.
     QVERIFY(QDir().rename(skrivena, obrada));
-    w.g->upozorenja.clear();
+    w.k.upozorenja.clear();
     const QString spremljena = d.SpremljenaSlika;
     QTest::mouseClick(dijete<QPushButton>(&d, u"cxPostavi"_qs), Qt::LeftButton);
-    QVERIFY2(w.g->upozorenja.isEmpty(), qPrintable(w.g->upozorenja.join(u"\n"_qs)));
+    QVERIFY2(w.k.upozorenja.isEmpty(), qPrintable(w.k.upozorenja.join(u"\n"_qs)));
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(!d.isVisible());
     QCOMPARE(w.zahtjevi().size(), 1);
@@ -607,13 +606,13 @@ void TstSlikaObradi::greskaSlanjaIKvalitetaJpeg()
 // pictures of the edited file for the current article. Each upload has a name of its own.
 void TstSlikaObradi::slanjeNaWeb()
 {
-    WebTrgovina w;
+    WebKontekst w;
     w.execute(u"INSERT INTO ParamSlike (id, Naziv, SlikaVW, SlikaVH, SlikaMW, SlikaMH, Quality, Webp, WatermarkEnable) "
               "VALUES (3, 'Bez webp', 500, 400, 20, 20, 80, 0, 0)"_qs);
-    if (w.g->FData->ParamSlike->isOpen()) w.g->FData->ParamSlike->refresh();
+    if (w.k.podaci()->ParamSlike->isOpen()) w.k.podaci()->ParamSlike->refresh();
     const qint64 artiklId = w.scalar(u"SELECT MAX(id) FROM Artikli"_qs).toLongLong();
     const QString sifra = w.scalar(u"SELECT sifra FROM Artikli WHERE id = ?"_qs, {artiklId}).toString();
-    QVERIFY(w.g->FData->otvoriArtikl(artiklId));
+    QVERIFY(w.k.podaci()->otvoriArtikl(artiklId));
     const int slikaPrije = w.scalar(u"SELECT COUNT(*) FROM Slike WHERE sifra = ?"_qs, {sifra}).toInt();
 
     QTemporaryDir dir;
@@ -630,7 +629,7 @@ void TstSlikaObradi::slanjeNaWeb()
     const QRegularExpression uzorak(u"^/api/images/obrada\\?artiklid=%1&slika=(ljetna-haljina-[0-9a-f]{8}\\.jpg)&"_qs.arg(artiklId));
     QStringList imena;
     for (const Slanje& s : {Slanje{3, 0, true}, Slanje{1, 1, false}}) {
-        TFSlikaObradi d(*w.g, nullptr);
+        TFSlikaObradi d(w.k, nullptr);
         QVERIFY(d.ucitajSliku(datoteka));
         d.show();
         akcija(&d, u"Actual size"_qs)->trigger();
@@ -643,7 +642,7 @@ void TstSlikaObradi::slanjeNaWeb()
         }
         // Focus the set in the grid.
         QTableView* grid = dijete<QTableView>(&d, u"cxGridParamSlike"_qs);
-        db::Dataset* ps = w.g->FData->ParamSlike;
+        db::Dataset* ps = w.k.podaci()->ParamSlike;
         int red = -1;
         for (int r = 0; r < ps->recordCount(); ++r)
             if (ps->valueAt(r, u"id"_qs).toInt() == s.set) red = r;
@@ -652,18 +651,18 @@ void TstSlikaObradi::slanjeNaWeb()
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(red, 1)).center());
         QCOMPARE(ps->value(u"id"_qs).toInt(), s.set);
 
-        w.g->statusi.clear();
+        w.k.statusi.clear();
         QTest::mouseClick(dijete<QPushButton>(&d, u"cxPostavi"_qs), Qt::LeftButton);
-        QVERIFY2(w.g->upozorenja.isEmpty(), qPrintable(w.g->upozorenja.join(u"\n"_qs)));
+        QVERIFY2(w.k.upozorenja.isEmpty(), qPrintable(w.k.upozorenja.join(u"\n"_qs)));
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QVERIFY(!d.isVisible());
-        QCOMPARE(w.g->statusi.first(), u"Spajam se na FTP. Pričekajte trenutak"_qs);
-        QCOMPARE(w.g->statusi.last(), u"  "_qs);
-        QCOMPARE(w.g->DalijeSpojenFTP, 0);
+        QCOMPARE(w.k.statusi.first(), u"Spajam se na FTP. Pričekajte trenutak"_qs);
+        QCOMPARE(w.k.statusi.last(), u"  "_qs);
+        QVERIFY(!w.k.ftpSpojen());
 
         const auto zahtjevi = w.zahtjevi();
         QCOMPARE(zahtjevi.size(), imena.size() + 1);
-        const WebTrgovina::Zahtjev z = zahtjevi.last();
+        const WebKontekst::Zahtjev z = zahtjevi.last();
         const QRegularExpressionMatch m = uzorak.match(z.target);
         QVERIFY2(m.hasMatch(), qPrintable(z.target));
         const QString ime = m.captured(1);
@@ -700,7 +699,7 @@ void TstSlikaObradi::slanjeNaWeb()
             }
         }
         QVERIFY(!QFile::exists(w.naWebu(u"slike/obrada/"_qs + ime)));
-        QVERIFY(!QFile::exists(QDir(w.g->LokalneVelike).filePath(ime)));
+        QVERIFY(!QFile::exists(QDir(w.k.LokalneVelike).filePath(ime)));
     }
     QCOMPARE(w.scalar(u"SELECT COUNT(*) FROM Slike WHERE sifra = ?"_qs, {sifra}).toInt(), slikaPrije + 2);
 }

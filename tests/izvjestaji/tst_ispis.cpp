@@ -9,8 +9,7 @@
 #include "izvjestaji/Urednik.h"
 #include "shell/Prijava.h"
 #include "support/DataShop.h"
-#include "support/GlavnaTest.h"
-#include "support/Prijava.h"
+#include "support/TestKontekst.h"
 #include "tablice/Tablica.h"
 
 #include <QApplication>
@@ -40,23 +39,23 @@ const QString kLozinka = u"Ispis-lozinka-1"_qs;
 const QString kPosebni = u"Kabel \"HDMI\" <&> 2m"_qs;
 const QString kNaZalihi = u"Uvijek na zalihi i aktivan"_qs;
 
-// The demo shop in a temporary file, the main window logged in to it with the Print menu
-// plugged in, and a program folder that holds the shipped templates.
-struct Trgovina : PrijavljenaTrgovina {
-    Trgovina()
-        : PrijavljenaTrgovina(kLozinka, [this](Glavna& glavna) {
-              izvjestaji::prikljuci(glavna);
-              glavna.aplikacija = dir.filePath(u"program"_qs) + u'/';
-              QDir().mkpath(glavna.aplikacija);
-              for (const QString& ime : QDir(QStringLiteral(PREDLOSCI_DIR)).entryList({u"*.html"_qs}, QDir::Files))
-                  QFile::copy(QStringLiteral(PREDLOSCI_DIR) + u'/' + ime, glavna.aplikacija + ime);
-          }, kAdmin)
-    {
-    }
+// The demo shop in a temporary file, the test context logged in to it with the Print menu
+// plugged in, and its program folder holding the shipped templates.
+struct Trgovina {
+    TestKontekst k{PostavkeKonteksta{.lozinka = kLozinka, .korisnik = kAdmin, .prikljuci = [](TestKontekst& k) {
+                                         izvjestaji::prikljuci(k);
+                                         for (const QString& ime :
+                                              QDir(QStringLiteral(PREDLOSCI_DIR)).entryList({u"*.html"_qs}, QDir::Files))
+                                             QFile::copy(QStringLiteral(PREDLOSCI_DIR) + u'/' + ime, k.aplikacija + ime);
+                                     }}};
+    QTemporaryDir& dir = k.dir;
+
+    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return k.scalar(sql, v); }
+    void execute(const QString& sql, const QVariantList& v = {}) { k.execute(sql, v); }
     QStringList tekstovi(const QString& sql)
     {
         QStringList out;
-        for (const QVariant& v : stupac(sql)) out << v.toString();
+        for (const QVariant& v : k.stupac(sql)) out << v.toString();
         return out;
     }
 };
@@ -252,21 +251,21 @@ void TstIspis::ispisArtikala()
     QImage crveno(8, 8, QImage::Format_RGB32);
     crveno.fill(Qt::red);
     QVERIFY(crveno.save(logo));
-    t.g->RepLogo = logo;
+    t.k.RepLogo = logo;
 
     const QString pdf = t.dir.filePath(u"ispis.pdf"_qs);
     QString tekstPregleda;
     QString naslovProzora;
     QString htmlPregleda;
-    const bool otvoren = uModalu<izvjestaji::TFPregled>([&] { t.g->izvrsiNaredbu(naredba); },
+    const bool otvoren = uModalu<izvjestaji::TFPregled>([&] { t.k.izvrsiNaredbu(naredba); },
                                                        [&](izvjestaji::TFPregled* p) {
                                                            tekstPregleda = p->dokument()->toPlainText();
                                                            naslovProzora = p->windowTitle();
                                                            htmlPregleda = p->dokument()->toHtml();
                                                            p->izveziPdf(pdf);
                                                        });
-    QVERIFY2(otvoren, qPrintable(t.g->upozorenja.join(u'|')));
-    QVERIFY(t.g->upozorenja.isEmpty());
+    QVERIFY2(otvoren, qPrintable(t.k.upozorenja.join(u'|')));
+    QVERIFY(t.k.upozorenja.isEmpty());
     QCOMPARE(naslovProzora, u"Pregled ispisa - "_qs + naslov);
     QVERIFY(htmlPregleda.contains(u"<img src=\""_qs + QUrl::fromLocalFile(logo).toString() + u"\" height=\"48\""_qs));
 
@@ -291,11 +290,11 @@ void TstIspis::ispisArtikala()
 void TstIspis::nemaPredloska()
 {
     Trgovina t;
-    QVERIFY(QFile::remove(t.g->aplikacija + u"artikli.html"_qs));
-    const bool otvoren = uModalu<QDialog>([&] { t.g->izvrsiNaredbu(u"IspisNeaktivnih"_qs); }, [](QDialog*) {});
+    QVERIFY(QFile::remove(t.k.aplikacija + u"artikli.html"_qs));
+    const bool otvoren = uModalu<QDialog>([&] { t.k.izvrsiNaredbu(u"IspisNeaktivnih"_qs); }, [](QDialog*) {});
     QVERIFY(!otvoren);
-    QCOMPARE(t.g->upozorenja,
-             QStringList{u"Predložak ispisa \"artikli.html\" nije pronađen.\nTraži se u mapi programa: "_qs + t.g->aplikacija});
+    QCOMPARE(t.k.upozorenja,
+             QStringList{u"Predložak ispisa \"artikli.html\" nije pronađen.\nTraži se u mapi programa: "_qs + t.k.aplikacija});
 }
 
 void TstIspis::traziSkaceNaStranicu()
@@ -376,12 +375,12 @@ void TstIspis::urediIspis()
     Trgovina t;
     const qint64 prvi = t.scalar(u"SELECT MIN(id) FROM Artikli WHERE Varijanta = 0"_qs).toLongLong();
     t.execute(u"UPDATE Artikli SET artikl = ?, Status = 0 WHERE id = ?"_qs, {kPosebni, prvi});
-    QFile::copy(t.g->aplikacija + u"artikli.html"_qs, t.g->aplikacija + u"aaa.html"_qs);
-    QVERIFY(uModalu<izvjestaji::TFPregled>([&] { t.g->izvrsiNaredbu(u"IspisNeaktivnih"_qs); }, [](auto*) {}));
+    QFile::copy(t.k.aplikacija + u"artikli.html"_qs, t.k.aplikacija + u"aaa.html"_qs);
+    QVERIFY(uModalu<izvjestaji::TFPregled>([&] { t.k.izvrsiNaredbu(u"IspisNeaktivnih"_qs); }, [](auto*) {}));
 
     QString pregledano;
     bool spremljeno = false;
-    const bool otvoren = uModalu<izvjestaji::TFUrediIspis>([&] { t.g->izvrsiNaredbu(u"GReport"_qs); },
+    const bool otvoren = uModalu<izvjestaji::TFUrediIspis>([&] { t.k.izvrsiNaredbu(u"GReport"_qs); },
                                                            [&](izvjestaji::TFUrediIspis* u) {
         auto* izbor = u->findChild<QComboBox*>(u"Predlozak"_qs);
         QCOMPARE(izbor->currentText(), u"artikli.html"_qs);
@@ -399,10 +398,10 @@ void TstIspis::urediIspis()
     QVERIFY(spremljeno);
     QVERIFY(pregledano.contains(u"Naziv artikla IZMJENA"_qs));
     QVERIFY(pregledano.contains(kPosebni));
-    QFile f(t.g->aplikacija + u"artikli.html"_qs);
+    QFile f(t.k.aplikacija + u"artikli.html"_qs);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(f.readAll()).contains(u"Naziv artikla IZMJENA"_qs));
-    QVERIFY(t.g->upozorenja.isEmpty());
+    QVERIFY(t.k.upozorenja.isEmpty());
 }
 
 QTEST_MAIN(TstIspis)

@@ -8,9 +8,8 @@
 #include "razmjena/Izvoz.h"
 #include "razmjena/IzvozXml.h"
 #include "razmjena/Razmjena.h"
-#include "support/GlavnaTest.h"
-#include "support/Prijava.h"
 #include "support/TdsServer.h"
+#include "support/TestKontekst.h"
 #include "tablice/Tablica.h"
 
 #include <QApplication>
@@ -85,26 +84,24 @@ struct Spremanje {
     ~Spremanje() { razmjena::postaviSpremiKao({}); }
 };
 
-// A demo shop in a temporary file, the main window logged in to it as the administrator with the
-// Export menu's commands plugged in. `priprema` runs on the file before the login.
-struct Trgovina : PrijavljenaTrgovina {
+// A demo shop in a temporary file, the test context logged in to it as the administrator with
+// the Export menu's commands plugged in. `priprema` runs on the file before the login.
+struct Trgovina {
     explicit Trgovina(const QStringList& priprema = {})
-        : PrijavljenaTrgovina(kLozinka, [this, priprema](Glavna& glavna) {
-              db::ConnectionParams p;
-              p.file = file;
-              db::Connection c(u"priprema"_qs);
-              c.open(p);
-              for (const QString& sql : priprema) c.execute(sql);
-              c.close();
-              razmjena::prikljuciIzvoz(glavna);
-          }, u"Admin"_qs)
+        : k(PostavkeKonteksta{.lozinka = kLozinka,
+                              .korisnik = u"Admin"_qs,
+                              .priprema = priprema,
+                              .prikljuci = [](TestKontekst& k) { razmjena::prikljuciIzvoz(k); }})
     {
-        g->upozorenja.clear();
-        g->obavijesti.clear();
-        g->statusi.clear();
+        k.upozorenja.clear();
+        k.obavijesti.clear();
+        k.statusi.clear();
     }
-    QVariant izBaze(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v); }
-    QString put(const QString& ime) const { return dir.path() + u'/' + ime; }
+    db::Connection& baza() { return k.baza(); }
+    QVariant izBaze(const QString& sql, const QVariantList& v = {}) { return k.scalar(sql, v); }
+    QString put(const QString& ime) const { return k.dir.path() + u'/' + ime; }
+
+    TestKontekst k;
 };
 
 // Runs `radnja` when a modal dialog of class T opens, then closes the dialog.
@@ -350,20 +347,21 @@ void TstIzvoz::xmlCommandsWriteEveryRowAndOfferToOpen()
     spremanje.odgovor = t.put(u"izvoz"_qs);   // no extension typed: the format's is added
     const QString datoteka = t.put(u"izvoz.xml"_qs);
     Desktop desktop;
-    t.g->odgovori = {otvori};
-    // The link check and the keep-alive run no statement while the export reads.
-    QVERIFY(t.g->Internet->isActive() && t.g->Memorija->isActive());
-    QList<bool> tajmeriZaIzvoza;
-    QTimer::singleShot(0, t.g.get(), [&] { tajmeriZaIzvoza << t.g->Internet->isActive() << t.g->Memorija->isActive(); });
-    t.g->izvrsiNaredbu(naredba);
-    QCOMPARE(tajmeriZaIzvoza, (QList<bool>{false, false}));
-    QVERIFY(t.g->Internet->isActive() && t.g->Memorija->isActive());
+    t.k.odgovori = {otvori};
+    // The link check and the keep-alive run no statement while the export reads: paused for it,
+    // and running again after.
+    QCOMPARE(t.k.provjere, QList<bool>());
+    QList<QList<bool>> provjereZaIzvoza;
+    QTimer::singleShot(0, t.k.prozor(), [&] { provjereZaIzvoza << t.k.provjere; });
+    t.k.izvrsiNaredbu(naredba);
+    QCOMPARE(provjereZaIzvoza, QList<QList<bool>>{QList<bool>{true}});
+    QCOMPARE(t.k.provjere, (QList<bool>{true, false}));
 
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
     QCOMPARE(spremanje.predlozeno, QStringList{predlozeno});
     QCOMPARE(spremanje.filteri, QStringList{u"XML (*.xml)"_qs});
-    QCOMPARE(t.g->statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
-    QCOMPARE(t.g->pitanja, QStringList{u"Kreirana je datoteka\n"_qs + datoteka + u"\n\nŽelite li otvoriti datoteku?"_qs});
+    QCOMPARE(t.k.statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
+    QCOMPARE(t.k.pitanja, QStringList{u"Kreirana je datoteka\n"_qs + datoteka + u"\n\nŽelite li otvoriti datoteku?"_qs});
     QCOMPARE(desktop.otvoreno, otvori ? QList<QUrl>{QUrl::fromLocalFile(datoteka)} : QList<QUrl>());
 
     const QByteArray xml = procitaj(datoteka);
@@ -411,13 +409,13 @@ void TstIzvoz::excelCommandsWriteWholeTables()
     Spremanje spremanje;
     spremanje.odgovor = t.put(tablica + u".xlsx"_qs);
     Desktop desktop;
-    t.g->odgovori = {true};
-    t.g->izvrsiNaredbu(naredba);
-    QCOMPARE(t.g->upozorenja, QStringList());
+    t.k.odgovori = {true};
+    t.k.izvrsiNaredbu(naredba);
+    QCOMPARE(t.k.upozorenja, QStringList());
     QCOMPARE(spremanje.predlozeno, QStringList{tablica + u".xlsx"_qs});
     QCOMPARE(spremanje.filteri, QStringList{u"Excel (*.xlsx)"_qs});
-    QCOMPARE(t.g->statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
-    QCOMPARE(t.g->pitanja, QStringList{u"Kreirana je datoteka\n"_qs + spremanje.odgovor + u"\n\nŽelite li otvoriti datoteku?"_qs});
+    QCOMPARE(t.k.statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
+    QCOMPARE(t.k.pitanja, QStringList{u"Kreirana je datoteka\n"_qs + spremanje.odgovor + u"\n\nŽelite li otvoriti datoteku?"_qs});
     QCOMPARE(desktop.otvoreno, QList<QUrl>{QUrl::fromLocalFile(spremanje.odgovor)});
 
     const QJsonArray redovi = xlsxRedovi(spremanje.odgovor);
@@ -436,15 +434,15 @@ void TstIzvoz::cancelledSaveDialogWritesNothing()
     Desktop desktop;
     for (const QString& n : {u"GExportArtikliXml"_qs, u"GExportKorisniciXml"_qs, u"GExportArtikliXls"_qs,
                              u"GExportKorisniciXls"_qs, u"GExportKategorijeXls"_qs})
-        t.g->izvrsiNaredbu(n);
+        t.k.izvrsiNaredbu(n);
     QCOMPARE(spremanje.predlozeno, (QStringList{u"Export_Product.xml"_qs, u"Export_Customer.xml"_qs, u"Artikli.xlsx"_qs,
                                                 u"Korisnici.xlsx"_qs, u"Kategorije.xlsx"_qs}));
     QCOMPARE(spremanje.filteri, (QStringList{u"XML (*.xml)"_qs, u"XML (*.xml)"_qs, u"Excel (*.xlsx)"_qs,
                                              u"Excel (*.xlsx)"_qs, u"Excel (*.xlsx)"_qs}));
-    QCOMPARE(t.g->statusi, QStringList());
-    QCOMPARE(t.g->pitanja, QStringList());
-    QCOMPARE(t.g->upozorenja, QStringList());
-    QCOMPARE(QDir(t.dir.path()).entryList({u"*.xml"_qs, u"*.xlsx"_qs}), QStringList());
+    QCOMPARE(t.k.statusi, QStringList());
+    QCOMPARE(t.k.pitanja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
+    QCOMPARE(QDir(t.k.dir.path()).entryList({u"*.xml"_qs, u"*.xlsx"_qs}), QStringList());
 }
 
 void TstIzvoz::cancelInTheProgressWindowStopsTheExport()
@@ -455,17 +453,17 @@ void TstIzvoz::cancelInTheProgressWindowStopsTheExport()
     spremanje.odgovor = t.put(u"kupci.xml"_qs);
     int prozora = 0;
     // "Odustani" as soon as the export lets the window breathe.
-    QTimer::singleShot(0, t.g.get(), [&] {
-        for (QProgressDialog* d : t.g->findChildren<QProgressDialog*>()) {
+    QTimer::singleShot(0, t.k.prozor(), [&] {
+        for (QProgressDialog* d : t.k.prozor()->findChildren<QProgressDialog*>()) {
             ++prozora;
             d->cancel();
         }
     });
-    t.g->izvrsiNaredbu(u"GExportKorisniciXml"_qs);
+    t.k.izvrsiNaredbu(u"GExportKorisniciXml"_qs);
     QCOMPARE(prozora, 1);
-    QCOMPARE(t.g->obavijesti, QStringList{u"Izvoz je prekinut. Datoteka nije kreirana."_qs});
-    QCOMPARE(t.g->pitanja, QStringList());
-    QCOMPARE(t.g->statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
+    QCOMPARE(t.k.obavijesti, QStringList{u"Izvoz je prekinut. Datoteka nije kreirana."_qs});
+    QCOMPARE(t.k.pitanja, QStringList());
+    QCOMPARE(t.k.statusi, (QStringList{u" Exportiram podatke. Pričekajte trenutak! "_qs, QString()}));
     QVERIFY(!QFile::exists(spremanje.odgovor));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
@@ -482,17 +480,17 @@ void TstIzvoz::dialogCommandsOpenTheirDialogs()
             QCOMPARE(d->windowTitle(), u"Export podataka"_qs);
         },
         vidjen);
-    t.g->izvrsiNaredbu(u"GExportTable"_qs);
+    t.k.izvrsiNaredbu(u"GExportTable"_qs);
     QVERIFY(vidjen);
     QCOMPARE(tablice, data::korisnickeTablice(t.baza()));
 
     vidjen = false;
     int redova = -1;
     kadSeOtvori<razmjena::TFExportCustom>([&](razmjena::TFExportCustom* d) { redova = d->Grid->model()->rowCount(); }, vidjen);
-    t.g->izvrsiNaredbu(u"GExportCustom"_qs);
+    t.k.izvrsiNaredbu(u"GExportCustom"_qs);
     QVERIFY(vidjen);
     QCOMPARE(redova, t.izBaze(u"SELECT COUNT(*) FROM Artikli"_qs).toInt());
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
 }
 
 // ------------------------------------------------------------------ TFExportTable
@@ -525,11 +523,11 @@ void TstIzvoz::tableNotInTheListIsRefused()
     Trgovina t;
     Spremanje spremanje;
     spremanje.odgovor = t.put(u"t.xml"_qs);
-    razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
+    razmjena::TFExportTable d(t.k, data::korisnickeTablice(t.baza()));
     d.cxIzbor->setEditText(upisano);
     d.rbXml->setChecked(true);
     d.bExport->click();
-    QCOMPARE(t.g->upozorenja, QStringList{u"Izaberite tabelu s popisa!"_qs});
+    QCOMPARE(t.k.upozorenja, QStringList{u"Izaberite tabelu s popisa!"_qs});
     QCOMPARE(spremanje.predlozeno, QStringList());
     QVERIFY(!QFile::exists(spremanje.odgovor));
     QVERIFY(t.izBaze(u"SELECT COUNT(*) FROM Artikli"_qs).toInt() > 0);
@@ -554,14 +552,14 @@ void TstIzvoz::tableExportProposesItsName()
     QFETCH(QString, filter);
     Trgovina t;
     Spremanje spremanje;   // cancelled: nothing is read or written
-    razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
+    razmjena::TFExportTable d(t.k, data::korisnickeTablice(t.baza()));
     d.cxIzbor->setEditText(upisano);
     (xls ? d.rbXls : d.rbXml)->setChecked(true);
     d.bExport->click();
     QCOMPARE(spremanje.predlozeno, QStringList{predlozeno});
     QCOMPARE(spremanje.filteri, QStringList{filter});
-    QCOMPARE(t.g->upozorenja, QStringList());
-    QCOMPARE(t.g->pitanja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
+    QCOMPARE(t.k.pitanja, QStringList());
 }
 
 void TstIzvoz::tableNeedingDelimitingIsExported_data()
@@ -584,13 +582,13 @@ void TstIzvoz::tableNeedingDelimitingIsExported()
 
     Spremanje spremanje;
     spremanje.odgovor = t.put(u"tablica.xml"_qs);
-    razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
+    razmjena::TFExportTable d(t.k, data::korisnickeTablice(t.baza()));
     d.cxIzbor->setEditText(tablica);
     d.rbXml->setChecked(true);
     d.bExport->click();
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
     QCOMPARE(spremanje.predlozeno, QStringList{tablica + u".xml"_qs});
-    QCOMPARE(t.g->pitanja.size(), 1);
+    QCOMPARE(t.k.pitanja.size(), 1);
     QCOMPARE(procitaj(spremanje.odgovor), QByteArray("\xEF\xBB\xBF<Items>\r\n"
                                                      " <Item>\r\n"
                                                      "   <id><![CDATA[1]]></id>\r\n"
@@ -623,7 +621,7 @@ void TstIzvoz::secretColumnsAreNeverExported()
                             Slucaj{u"ParamMail"_qs, u"posta-tajna"_qs, u"<mailhost><![CDATA[smtp.example]]></mailhost>"_qs}}) {
         Spremanje spremanje;
         spremanje.odgovor = t.put(s.tablica + u".xml"_qs);
-        razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
+        razmjena::TFExportTable d(t.k, data::korisnickeTablice(t.baza()));
         d.cxIzbor->setEditText(s.tablica);
         d.rbXml->setChecked(true);
         d.bExport->click();
@@ -636,7 +634,7 @@ void TstIzvoz::secretColumnsAreNeverExported()
     const QString eprel = QString::fromUtf8(procitaj(t.put(u"Eprel.xml"_qs)));
     QVERIFY(!eprel.contains(u"eprel-korisnik"_qs) && !eprel.contains(u"<password>"_qs));
     QVERIFY(!QString::fromUtf8(procitaj(t.put(u"Parametri.xml"_qs))).contains(u"<googletranslateapi>"_qs));
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
 }
 
 void TstIzvoz::tableExportToSpreadsheet()
@@ -647,12 +645,12 @@ void TstIzvoz::tableExportToSpreadsheet()
     Desktop desktop;
     for (const QString& tablica : {u"Order"_qs, u"Users"_qs}) {
         spremanje.odgovor = t.put(tablica + u".xlsx"_qs);
-        razmjena::TFExportTable d(*t.g, data::korisnickeTablice(t.baza()));
+        razmjena::TFExportTable d(t.k, data::korisnickeTablice(t.baza()));
         d.cxIzbor->setEditText(tablica);
         d.bExport->click();
     }
-    QCOMPARE(t.g->upozorenja, QStringList());
-    QCOMPARE(t.g->pitanja.size(), 2);
+    QCOMPARE(t.k.upozorenja, QStringList());
+    QCOMPARE(t.k.pitanja.size(), 2);
     QCOMPARE(xlsxRedovi(t.put(u"Order.xlsx"_qs)),
              QJsonArray({QJsonArray{u"Id"_qs, u"Naziv"_qs}, QJsonArray{1, u"Prvi <&>"_qs}, QJsonArray{2, u"Drugi"_qs}}));
     const QJsonArray users = xlsxRedovi(t.put(u"Users.xlsx"_qs));
@@ -685,7 +683,7 @@ void TstIzvoz::customExportWritesTheRowsShown()
     Trgovina t({u"INSERT INTO Artikli (sifra, sifra1, artikl, PriceMP) VALUES "
                 "('F-2', 'F-2', 'Filtar Zeleni', 2), ('F-1', 'F-1', 'Filtar Plavi', 1), ('F-3', 'F-3', 'filtar crveni', 3), "
                 "('G-1', 'G-1', 'Drugo', 4)"_qs});
-    razmjena::TFExportCustom d(*t.g, data::izvozPoMjeri(t.baza()));
+    razmjena::TFExportCustom d(t.k, data::izvozPoMjeri(t.baza()));
     d.cxFilter->setText(u"filtar"_qs);
     QCOMPARE(d.Grid->model()->rowCount(), 3);
     QHeaderView* h = d.Grid->horizontalHeader();
@@ -704,9 +702,9 @@ void TstIzvoz::customExportWritesTheRowsShown()
     spremanje.odgovor = t.put(u"export.xlsx"_qs);
     Desktop desktop;
     d.bExport->click();
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
     QCOMPARE(spremanje.predlozeno, QStringList{u"Export.xlsx"_qs});
-    QCOMPARE(t.g->pitanja, QStringList{u"Kreirana je datoteka\n"_qs + spremanje.odgovor + u"\n\nŽelite li otvoriti datoteku?"_qs});
+    QCOMPARE(t.k.pitanja, QStringList{u"Kreirana je datoteka\n"_qs + spremanje.odgovor + u"\n\nŽelite li otvoriti datoteku?"_qs});
     QVERIFY(d.isEnabled());
     QCOMPARE(xlsxRedovi(spremanje.odgovor), QJsonArray({QJsonArray{u"Artikl"_qs, u"Sifra"_qs, u"PriceMP"_qs},
                                                          QJsonArray{u"filtar crveni"_qs, u"F-3"_qs, 3},

@@ -10,8 +10,7 @@
 #include "razmjena/Uvoznik.h"
 #include "shell/Prijava.h"
 #include "support/DataShop.h"
-#include "support/GlavnaTest.h"
-#include "support/Prijava.h"
+#include "support/TestKontekst.h"
 #include "tablice/Tablica.h"
 
 #include <QCheckBox>
@@ -82,9 +81,15 @@ void zapisi(const QString& datoteka, const QString& tekst)
     if (!f.open(QIODevice::WriteOnly) || f.write(tekst.toUtf8()) < 0) qFatal("cannot write %s", qPrintable(datoteka));
 }
 
-// The main window logged in to a demo shop with the Import menu plugged in.
-struct Trgovina : PrijavljenaTrgovina {
-    Trgovina() : PrijavljenaTrgovina(kLozinka, [](Glavna& g) { razmjena::prikljuci(g); }, kAdmin) {}
+// The test context logged in to a demo shop with the Import menu plugged in.
+struct Trgovina {
+    TestKontekst k{PostavkeKonteksta{
+        .lozinka = kLozinka, .korisnik = kAdmin, .prikljuci = [](TestKontekst& k) { razmjena::prikljuci(k); }}};
+    QTemporaryDir& dir = k.dir;
+
+    db::Connection& baza() { return k.baza(); }
+    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return k.scalar(sql, v); }
+    void execute(const QString& sql, const QVariantList& v = {}) { k.execute(sql, v); }
     void artikl(const QString& sifra, const QString& naziv, double cijena, int importNew = 0)
     {
         execute(u"INSERT INTO Artikli (sifra, sifra1, artikl, PriceMP, ImportNew) VALUES (?, ?, ?, ?, ?)"_qs,
@@ -99,24 +104,24 @@ struct Trgovina : PrijavljenaTrgovina {
     // The dialog of an Import menu item, answered Yes, with `datoteka` chosen.
     std::unique_ptr<TFImportExcel> dijalog(const QString& stavka)
     {
-        auto d = razmjena::pripremiUvoz(*g, stavka);
+        auto d = razmjena::pripremiUvoz(k, stavka);
         if (!d) qFatal("no preset %s", qPrintable(stavka));
         return d;
     }
     void pokreni(TFImportExcel& d, const QString& datoteka)
     {
-        g->odgovori = {true};
+        k.odgovori = {true};
         TFImportExcel::izborDatoteke() = [datoteka](QWidget*, const QString&, bool) { return datoteka; };
         d.BPokreni->click();
     }
     QStringList importLines() const
     {
-        const QString t = g->ImportLines->toPlainText();
+        const QString t = k.ImportLines->toPlainText();
         return t.isEmpty() ? QStringList() : t.split(u'\n');
     }
     QStringList errorLines() const
     {
-        const QString t = g->ErrorLines->toPlainText();
+        const QString t = k.ErrorLines->toPlainText();
         return t.isEmpty() ? QStringList() : t.split(u'\n');
     }
     int m_broj = 0;
@@ -181,7 +186,7 @@ private slots:
         QFETCH(QString, kljuc);
         QFETCH(QString, mapiranje);
         Trgovina t;
-        QVERIFY(t.g->naredbe().dostupna(stavka));
+        QVERIFY(t.k.forma(stavka) || t.k.akcija(stavka));   // plugged into its command
         auto d = t.dijalog(stavka);
         QCOMPARE(d->windowTitle(), naslov);
         QCOMPARE(d->TablicaUvoza, tablica);
@@ -191,7 +196,7 @@ private slots:
         QCOMPARE(d->Red->value(), 1);
         QCOMPARE(d->Red->minimum(), 0);
         QVERIFY(!d->Proba->isChecked());
-        QCOMPARE(t.g->cxPageControl1->currentIndex(), 2);
+        QCOMPARE(t.k.prikazanUvoz, t.k.ImportLines);
         const auto vrsta = stavka == u"GImportArtikli"      ? TFImportExcel::Vrsta::Artikli
                            : stavka == u"GImportKategorije" ? TFImportExcel::Vrsta::Kategorije
                            : stavka == u"GImportSEO"        ? TFImportExcel::Vrsta::Seo
@@ -265,11 +270,11 @@ private slots:
         (obnavljanje ? d->cxObnavljanje : d->cxDodavanje)->setChecked(true);
         t.pokreni(*d, f);
 
-        QCOMPARE(t.g->pitanja, QStringList{u"Želite li pokrenuti obradu podataka?"_qs});
+        QCOMPARE(t.k.pitanja, QStringList{u"Želite li pokrenuti obradu podataka?"_qs});
         QCOMPARE(t.errorLines(), QStringList());
         QCOMPARE(t.importLines(), linije);
-        QCOMPARE(t.g->statusi.last(), status);
-        QCOMPARE(t.g->obavijesti, QStringList{u"Obrada podataka završena!"_qs});
+        QCOMPARE(t.k.statusi.last(), status);
+        QCOMPARE(t.k.obavijesti, QStringList{u"Obrada podataka završena!"_qs});
         QCOMPARE(t.scalar(u"SELECT artikl FROM Artikli WHERE sifra1 = 'T-1'"_qs).toString(),
                  obnavljanje ? u"Stari promijenjen"_qs : u"Stari"_qs);
         QCOMPARE(t.scalar(u"SELECT PriceMP FROM Artikli WHERE sifra1 = 'T-1'"_qs).toDouble(), obnavljanje ? 20.5 : 10.0);
@@ -283,7 +288,7 @@ private slots:
         const Nacin drugi = obnavljanje ? Nacin::Dodavanje : Nacin::Obnavljanje;
         QCOMPARE(procitaj(TFImportExcel::logDatoteka(nacin)), linije.join(u'\n') + u'\n');
         QCOMPARE(procitaj(TFImportExcel::logDatoteka(drugi)), u"staro\n"_qs);
-        QCOMPARE(t.g->cxPageControl1->currentIndex(), 2);
+        QCOMPARE(t.k.prikazanUvoz, t.k.ImportLines);
     }
 
     // A trial run shows the statements and writes nothing: no rows, no logs.
@@ -305,8 +310,8 @@ private slots:
         QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije);
         QCOMPARE(procitaj(TFImportExcel::logDatoteka(Nacin::Dodavanje)), u"staro\n"_qs);
         QCOMPARE(procitaj(TFImportExcel::logDatoteka(Nacin::Obnavljanje)), u"staro\n"_qs);
-        QCOMPARE(t.g->obavijesti, QStringList());
-        QCOMPARE(t.g->statusi.last(), u" Dodano stavaka: 0 -- Obnovljeno stavaka: 1"_qs);
+        QCOMPARE(t.k.obavijesti, QStringList());
+        QCOMPARE(t.k.statusi.last(), u" Dodano stavaka: 0 -- Obnovljeno stavaka: 1"_qs);
     }
 
     // Text arrives as it stands, quotes and SQL included; the readable line doubles the quotes.
@@ -353,9 +358,9 @@ private slots:
         QCOMPARE(t.scalar(u"SELECT PriceMP FROM Artikli WHERE sifra1 = 'T-B'"_qs).toDouble(), 1234.5);
         QCOMPARE(t.scalar(u"SELECT Status FROM Artikli WHERE sifra1 = 'T-B'"_qs).toInt(), 1);
         QCOMPARE(t.scalar(u"SELECT Status FROM Artikli WHERE sifra1 = 'T-C'"_qs).toInt(), 0);
-        QCOMPARE(t.g->obavijesti, QStringList{u"Obrada podataka završena!"_qs});
-        QCOMPARE(t.g->cxPageControl1->currentIndex(), 3);
-        QCOMPARE(t.g->statusi.last(), u" Dodano stavaka: 2 -- Obnovljeno stavaka: 0"_qs);
+        QCOMPARE(t.k.obavijesti, QStringList{u"Obrada podataka završena!"_qs});
+        QCOMPARE(t.k.prikazanUvoz, t.k.ErrorLines);
+        QCOMPARE(t.k.statusi.last(), u" Dodano stavaka: 2 -- Obnovljeno stavaka: 0"_qs);
     }
 
     // A row the database refuses is logged; the rows before and after it are written.
@@ -376,9 +381,9 @@ private slots:
         QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra1 IN ('OK-1', 'OK-2')"_qs).toInt(), 2);
         QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra1 = 'DUP'"_qs).toInt(), 0);
         QCOMPARE(t.importLines().size(), 3);
-        QCOMPARE(t.g->statusi.last(), u" Dodano stavaka: 2 -- Obnovljeno stavaka: 0"_qs);
-        QCOMPARE(t.g->obavijesti, QStringList{u"Obrada podataka završena!"_qs});
-        QCOMPARE(t.g->cxPageControl1->currentIndex(), 3);
+        QCOMPARE(t.k.statusi.last(), u" Dodano stavaka: 2 -- Obnovljeno stavaka: 0"_qs);
+        QCOMPARE(t.k.obavijesti, QStringList{u"Obrada podataka završena!"_qs});
+        QCOMPARE(t.k.prikazanUvoz, t.k.ErrorLines);
     }
 
     // A mapping or key the table does not have is refused before anything is read or written.
@@ -417,9 +422,9 @@ private slots:
         d->cxSifra->setText(kljuc);
         d->cxObnavljanje->setChecked(obnavljanje);
         t.pokreni(*d, f);
-        QCOMPARE(t.g->upozorenja, QStringList{poruka});
+        QCOMPARE(t.k.upozorenja, QStringList{poruka});
         QCOMPARE(t.importLines(), QStringList());
-        QCOMPARE(t.g->obavijesti, QStringList());
+        QCOMPARE(t.k.obavijesti, QStringList());
         QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije);
         QCOMPARE(procitaj(TFImportExcel::logDatoteka(Nacin::Dodavanje)), u"staro\n"_qs);
         QVERIFY(d->BPokreni->isEnabled());
@@ -492,7 +497,7 @@ private slots:
         QTimer::singleShot(0, d.get(), [&] { d->BPrekini->click(); });
         t.pokreni(*d, f);
         QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra1 LIKE 'P-%'"_qs).toInt(), 0);
-        QCOMPARE(t.g->upozorenja, QStringList{u"Uvoz je prekinut; ništa nije zapisano."_qs});
+        QCOMPARE(t.k.upozorenja, QStringList{u"Uvoz je prekinut; ništa nije zapisano."_qs});
         QCOMPARE(t.errorLines(), QStringList{u"Uvoz je prekinut; ništa nije zapisano."_qs});
         QCOMPARE(procitaj(TFImportExcel::logDatoteka(Nacin::Dodavanje)), u"staro\n"_qs);
         QVERIFY(!d->radi());

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "support/Prijava.h"
+#include "support/TestKontekst.h"
 #include "tools/Alati.h"
 #include "tools/DashBoard.h"
 #include "tools/DashOsvjezavanje.h"
@@ -34,14 +35,15 @@ namespace {
 
 const QString kLozinka = u"Ploca-lozinka-1"_qs;
 constexpr int kKontrolna = 5;   // help-context number of "Kontrolna ploča"
+constexpr int kModul = 60;      // the module its login is for
 
-// The demo shop logged in, with the dashboard plugged into its ribbon command.
-struct Ploca : PrijavljenaTrgovina {
+// The demo shop with the main window logged in, the dashboard plugged into its ribbon command.
+struct PlocaSGlavnom : PrijavljenaTrgovina {
     QStringList izvrseno;       // statements run on the shop connection
     QList<QUrl> adrese;         // pages sent to the browser
     TFDashBoard* f = nullptr;
 
-    Ploca()
+    PlocaSGlavnom()
         : PrijavljenaTrgovina(kLozinka, [](Glavna& g) {
               tools::prikljuci(g);
           })
@@ -50,7 +52,7 @@ struct Ploca : PrijavljenaTrgovina {
             if (k == db::TraceKind::Execute) izvrseno << t;
         });
     }
-    ~Ploca()
+    ~PlocaSGlavnom()
     {
         baza().setTrace({});
         g->closeAllTabs();
@@ -78,6 +80,88 @@ struct Ploca : PrijavljenaTrgovina {
     }
     DashOsvjezavanje& osvjezavanje() { return DashOsvjezavanje::za(*g); }
     data::TFData& d() { return *g->FData; }
+    // The review rows as the grid lists them: id and active.
+    QList<QPair<int, int>> recenzije()
+    {
+        QList<QPair<int, int>> out;
+        const db::Dataset& s = *d().DashReview;
+        for (int r = 0; r < s.recordCount(); ++r) out.append({s.valueAt(r, u"id"_qs).toInt(), s.valueAt(r, u"Active"_qs).toInt()});
+        return out;
+    }
+    void odaberiRecenziju(int id)
+    {
+        const db::Dataset& s = *d().DashReview;
+        for (int r = 0; r < s.recordCount(); ++r)
+            if (s.valueAt(r, u"id"_qs).toInt() == id) {
+                f->gridReview->selectionModel()->setCurrentIndex(f->gridReview->model()->index(r, 0),
+                                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                return;
+            }
+        qWarning("no review %d", id);
+    }
+    int novaNarudzba(double iznos)
+    {
+        execute(u"INSERT INTO OrderHead (KorisnikId, SveUkupno, Status, PuniNaziv) VALUES (1, ?, 1, 'Kovačević Ivana')"_qs, {iznos});
+        return scalar(u"SELECT MAX(id) FROM OrderHead"_qs).toInt();
+    }
+};
+
+// The demo shop with the test context logged in for the dashboard's module and the dashboard
+// plugged into its command.
+struct Ploca {
+    QStringList izvrseno;       // statements run on the shop connection
+    QList<QUrl> adrese;         // pages sent to the browser
+    TFDashBoard* f = nullptr;
+    TestKontekst k{PostavkeKonteksta{.lozinka = kLozinka, .prikljuci = [](TestKontekst& k) { tools::prikljuci(k); }}};
+
+    Ploca()
+    {
+        baza().setTrace([this](db::TraceKind k, const QString& t) {
+            if (k == db::TraceKind::Execute) izvrseno << t;
+        });
+    }
+    ~Ploca()
+    {
+        baza().setTrace({});
+        k.closeAllTabs();
+    }
+    db::Connection& baza() { return k.baza(); }
+    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return k.scalar(sql, v); }
+    void execute(const QString& sql, const QVariantList& v = {}) { k.execute(sql, v); }
+    QVariantList stupac(const QString& sql, const QVariantList& v = {}) { return k.stupac(sql, v); }
+    // The shop parameters of the automatic refresh, as the next login of the dashboard reads them.
+    void automatski(int ukljuceno, int sekundi)
+    {
+        execute(u"UPDATE Parametri SET DashAutoRefresh = ?, DashRefreshInterval = ?"_qs, {ukljuceno, sekundi});
+        k.podaci()->Parametri->refresh();
+    }
+    // "Kontrolna ploča" as its command runs it: the login of its module, the user's rights of the
+    // command, the form.
+    TFDashBoard* otvori()
+    {
+        if (!k.prijaviModul(kModul)) {
+            qWarning() << "module login refused:" << k.upozorenja;
+            return nullptr;
+        }
+        k.PravaNaredbe = k.prijava().ProvjeriPravo(kKontrolna, k.session().Iduser);
+        k.izvrsiNaredbu(u"GKontrolna"_qs);
+        QWidget* tab = k.tabovi().value(0);
+        f = tab ? tab->findChild<TFDashBoard*>() : nullptr;
+        if (!f) {
+            qWarning() << "not opened:" << k.upozorenja << k.obavijesti;
+            return f;
+        }
+        tab->activateWindow();
+        if (!QTest::qWaitForWindowActive(tab)) qWarning("the dashboard's window is not active");
+        adresiPreglednika();
+        return f;
+    }
+    void adresiPreglednika()
+    {
+        f->otvoriAdresu = [this](const QUrl& u) { adrese << u; };
+    }
+    DashOsvjezavanje& osvjezavanje() { return DashOsvjezavanje::za(k); }
+    data::TFData& d() { return *k.podaci(); }
     // The review rows as the grid lists them: id and active.
     QList<QPair<int, int>> recenzije()
     {
@@ -153,7 +237,7 @@ void TstDashboard::initTestCase()
 // The command logs in for module 60 and shows every panel as its procedure gives it.
 void TstDashboard::otvaranje()
 {
-    Ploca p;
+    PlocaSGlavnom p;
     p.g->GrafBoja = QColor(0xF0, 0xF8, 0xFF);
     TFDashBoard* f = p.otvori();
     QVERIFY(f);
@@ -274,7 +358,7 @@ void TstDashboard::kreniJedanDanPaF5()
     QVERIFY(stupac(*d.DashSearch, u"term"_qs).contains(u"zvučnik"_qs));
     QCOMPARE(stupac(*d.DashRezultatSearch, u"Term"_qs).first(), u"zvučnik"_qs);
     QCOMPARE(stupac(*d.DashBrojNarudzbi, u"DatumNarudzbe"_qs), QStringList{danTekst});
-    QCOMPARE(p.g->upozorenja, QStringList());
+    QCOMPARE(p.k.upozorenja, QStringList());
 }
 
 // With the automatic refresh on, an order placed between two refreshes raises the alarm and
@@ -297,15 +381,15 @@ void TstDashboard::novaNarudzbaJednomAlarm()
     };
     // A refresh without a new order shows nothing.
     QTRY_VERIFY_WITH_TIMEOUT(narudzbeOsvjezene() >= 1, 10000);
-    QVERIFY(p.g->baloni.isEmpty());
-    QVERIFY(!p.g->TAlarm->isActive());
+    QVERIFY(p.k.baloni.isEmpty());
+    QCOMPARE(p.k.alarmi, 0);
 
     const int broj = p.novaNarudzba(123.45);
-    QTRY_COMPARE_WITH_TIMEOUT(p.g->baloni.size(), 1, 10000);
-    QCOMPARE(p.g->baloni.first().first, u"Nova narudžba!"_qs);
-    QCOMPARE(p.g->baloni.first().second,
+    QTRY_COMPARE_WITH_TIMEOUT(p.k.baloni.size(), 1, 10000);
+    QCOMPARE(p.k.baloni.first().first, u"Nova narudžba!"_qs);
+    QCOMPARE(p.k.baloni.first().second,
              u"Broj narudžbe: %1\r\nKorisnik: Kovačević Ivana\r\nIznos narudžbe :  123,45\u00A0€"_qs.arg(broj));
-    QVERIFY(p.g->TAlarm->isActive());
+    QCOMPARE(p.k.alarmi, 1);
     QCOMPARE(d.NarudzbaPrije, broj);
     QCOMPARE(d.NarudzbaPoslije, broj);
     QTRY_COMPARE(d.DashOrder->recNo(), 0);
@@ -314,11 +398,11 @@ void TstDashboard::novaNarudzbaJednomAlarm()
     // Two more refreshes of the same orders: still one balloon.
     const int vec = narudzbeOsvjezene();
     QTRY_VERIFY_WITH_TIMEOUT(narudzbeOsvjezene() >= vec + 2, 10000);
-    QCOMPARE(p.g->baloni.size(), 1);
-    QCOMPARE(p.g->upozorenja, QStringList());
+    QCOMPARE(p.k.baloni.size(), 1);
+    QCOMPARE(p.k.upozorenja, QStringList());
 
     // Closing the datasets ends the automatic refresh.
-    p.g->ZatvaranjeBaze();
+    p.k.ZatvaranjeBaze();
     QCOMPARE(p.osvjezavanje().interval(d.DashOrder), 0);
 }
 
@@ -334,12 +418,12 @@ void TstDashboard::bezAutomatskogSamoNaZahtjev()
     p.novaNarudzba(20);
     QTest::qWait(2500);
     QCOMPARE(osvjezeno.size(), 0);
-    QVERIFY(p.g->baloni.isEmpty());
+    QVERIFY(p.k.baloni.isEmpty());
 
     f->osvjeziSve();
     QTRY_VERIFY(!f->radi());
-    QCOMPARE(p.g->baloni.size(), 1);
-    QVERIFY(p.g->baloni.first().second.startsWith(u"Broj narudžbe: %1\r\n"_qs.arg(broj + 1)));
+    QCOMPARE(p.k.baloni.size(), 1);
+    QVERIFY(p.k.baloni.first().second.startsWith(u"Broj narudžbe: %1\r\n"_qs.arg(broj + 1)));
     QCOMPARE(p.d().NarudzbaPrije, broj + 1);
 }
 
@@ -385,7 +469,7 @@ void TstDashboard::moderacija()
     QCOMPARE(p.stupac(u"SELECT Active FROM ArtikliReview WHERE id <> ? ORDER BY id"_qs, {id}), ostali);
     QVERIFY(p.recenzije().contains(qMakePair(id, poslije)));
     QCOMPARE(p.d().DashReview->value(u"id"_qs).toInt(), id);
-    QCOMPARE(p.g->upozorenja, QStringList());
+    QCOMPARE(p.k.upozorenja, QStringList());
 }
 
 // Deleting asks first; on Yes the review goes from the shop and from the list.
@@ -398,13 +482,13 @@ void TstDashboard::brisanjeRecenzije()
     const int prije = p.d().DashReview->recordCount();
     p.odaberiRecenziju(id);
 
-    p.g->odgovori = {false};
+    p.k.odgovori = {false};
     f->Obrisi->trigger();
-    QCOMPARE(p.g->pitanja, QStringList{u"Jeste li sigurni da želite obrisati označeno?"_qs});
+    QCOMPARE(p.k.pitanja, QStringList{u"Jeste li sigurni da želite obrisati označeno?"_qs});
     QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM ArtikliReview WHERE id = ?"_qs, {id}).toInt(), 1);
 
     p.izvrseno.clear();
-    p.g->odgovori = {true};
+    p.k.odgovori = {true};
     f->Obrisi->trigger();
     QVERIFY2(p.izvrseno.contains(u"DELETE FROM ArtikliReview WHERE id = ?"_qs), qPrintable(p.izvrseno.join(u'\n')));
     QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM ArtikliReview WHERE id = ?"_qs, {id}).toInt(), 0);
@@ -440,7 +524,7 @@ void TstDashboard::pravaRecenzija()
     QCOMPARE(f->Zabrani->isEnabled(), izmjeni == 1);
     QCOMPARE(f->Obrisi->isEnabled(), obrisi == 1);
 
-    p.g->odgovori = {true};
+    p.k.odgovori = {true};
     f->odobri();
     QCOMPARE(p.scalar(u"SELECT Active FROM ArtikliReview WHERE id = ?"_qs, {id}).toInt(), izmjeni);
     f->obrisiRecenziju();
@@ -488,8 +572,8 @@ void TstDashboard::greskaBazePriOsvjezavanju()
     p.execute(u"ALTER TABLE SearchLog RENAME TO SearchLogStari"_qs);
     f->osvjeziSve();
     QTRY_VERIFY(!f->radi());
-    QCOMPARE(p.g->upozorenja.size(), 1);
-    QVERIFY2(p.g->upozorenja.first().contains(u"SearchLog"_qs), qPrintable(p.g->upozorenja.first()));
+    QCOMPARE(p.k.upozorenja.size(), 1);
+    QVERIFY2(p.k.upozorenja.first().contains(u"SearchLog"_qs), qPrintable(p.k.upozorenja.first()));
     QCOMPARE(stupac(*d.DashRezultatSearch, u"id"_qs), prije);
     QCOMPARE(f->gridRezultatSearch->model()->rowCount(), prije.size());
 
@@ -498,7 +582,7 @@ void TstDashboard::greskaBazePriOsvjezavanju()
     f->osvjeziSve();
     QTRY_VERIFY(!f->radi());
     QCOMPARE(osvjezeno.size(), 14);
-    QCOMPARE(p.g->upozorenja.size(), 1);
+    QCOMPARE(p.k.upozorenja.size(), 1);
 }
 
 void TstDashboard::novac_data()

@@ -1,8 +1,7 @@
 #include "data/Data.h"
 #include "data/Data2.h"
 #include "db/Dataset.h"
-#include "shell/Glavna.h"
-#include "support/Prijava.h"
+#include "support/TestKontekst.h"
 #include "tools/Alati.h"
 #include "tools/LogInfo.h"
 
@@ -15,9 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -29,37 +25,32 @@ const QString kLozinka = u"LogInfo-lozinka-1"_qs;
 const QString kLosaAdresa = u"\"%1\" nije ispravna IPv4 ni IPv6 adresa. Popis nije spremljen."_qs;
 const QString kPrazanUnos = u"Popis blokiranih IP adresa sadrži prazan unos između zareza. Popis nije spremljen."_qs;
 
-// The demo shop with the main window shown and logged in as the administrator; "Log Info" opens
-// the form as a tab.
+// The demo shop with the test context logged in as the administrator and the tools plugged in;
+// "Log Info" opens the form in a tab, a window of its own here.
 struct Trgovina {
-    PrijavljenaTrgovina t{kLozinka};
+    TestKontekst k{PostavkeKonteksta{.lozinka = kLozinka, .prikljuci = [](TestKontekst& k) { tools::prikljuci(k); }}};
 
-    Trgovina()
-    {
-        tools::prikljuci(*t.g);
-        t.g->show();
-        t.g->activateWindow();
-        if (!QTest::qWaitForWindowActive(t.g.get())) qFatal("main window not active");
-    }
-    Glavna& g() { return *t.g; }
     // The log holds only these rows: Logged, Message, Logger, RequestIp, RequestMethod, ResponseStatus.
     void log(const QList<QVariantList>& redovi)
     {
-        t.execute(u"DELETE FROM LogInfo"_qs);
+        k.execute(u"DELETE FROM LogInfo"_qs);
         for (const QVariantList& r : redovi)
-            t.execute(u"INSERT INTO LogInfo (Logged, Message, Logger, RequestIp, RequestMethod, RequestUserAgent, ResponseStatus) "
+            k.execute(u"INSERT INTO LogInfo (Logged, Message, Logger, RequestIp, RequestMethod, RequestUserAgent, ResponseStatus) "
                       "VALUES (?, ?, ?, ?, ?, 'curl/8.5.0', ?)"_qs,
                       r);
     }
-    // "Log Info" from the ribbon; the form of the tab it opened.
+    // "Log Info" as the command runs it; the form of the tab it opened.
     TFLogInfo* otvori()
     {
-        g().izvrsiNaredbu(u"BLogInfo"_qs);
-        QWidget* tab = g().GPage->currentWidget();
-        if (!tab || tab->objectName() != u"FLogInfo"_qs) return nullptr;
+        const int prije = k.tabovi().size();
+        k.izvrsiNaredbu(u"BLogInfo"_qs);
+        if (k.tabovi().size() != prije + 1) return nullptr;
+        QWidget* tab = k.tabovi().last();
+        tab->activateWindow();
+        if (!QTest::qWaitForWindowActive(tab)) qFatal("the tab's window is not active");
         return tab->findChild<TFLogInfo*>();
     }
-    QString blokirane() { return t.scalar(u"SELECT IpAddresses FROM BlockedIps WHERE Id = 1"_qs).toString(); }
+    QString blokirane() { return k.scalar(u"SELECT IpAddresses FROM BlockedIps WHERE Id = 1"_qs).toString(); }
 };
 
 QStringList stupac(const QTableView* grid, int c)
@@ -114,7 +105,7 @@ void TstLogInfo::logNewestFirst()
            {u"2024-03-02 12:00:00"_qs, u"druga poruka"_qs, u"Shop.Web"_qs, QVariant(), QVariant(), QVariant()}});
     TFLogInfo* f = s.otvori();
     QVERIFY(f);
-    QCOMPARE(s.g().GPage->tabText(s.g().GPage->currentIndex()), u"  Log Info  "_qs);
+    QCOMPARE(f->windowTitle(), u"  Log Info  "_qs);   // the tab's caption
 
     QStringList naslovi;
     for (int c = 0; c < f->grid->model()->columnCount(); ++c)
@@ -153,12 +144,12 @@ void TstLogInfo::newestThousandRowsOnly()
 {
     Trgovina s;
     s.log({});
-    s.t.execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+    s.k.execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
                 "INSERT INTO LogInfo (Logged, Message) "
                 "SELECT strftime('%Y-%m-%d %H:%M:%S', '2024-01-01 00:00:00', '+' || i || ' minutes'), 'zapis ' || i FROM n"_qs);
     TFLogInfo* f = s.otvori();
     QVERIFY(f);
-    db::Dataset& log = *s.g().FData2->LogInfo;
+    db::Dataset& log = *s.k.podaci2()->LogInfo;
     QCOMPARE(log.recordCount(), 1000);
     QCOMPARE(log.valueAt(0, u"Message"_qs).toString(), u"zapis 1500"_qs);
     QCOMPARE(log.valueAt(999, u"Message"_qs).toString(), u"zapis 501"_qs);
@@ -192,7 +183,7 @@ void TstLogInfo::copyAddress()
     QVERIFY(f->KopirajIp->isEnabled());
     f->KopirajIp->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), adresa);
-    QCOMPARE(s.g().obavijesti, QStringList{u"Adresa je kopirana u međuspremnik!"_qs});
+    QCOMPARE(s.k.obavijesti, QStringList{u"Adresa je kopirana u međuspremnik!"_qs});
 }
 
 void TstLogInfo::blockedAddresses_data()
@@ -230,17 +221,17 @@ void TstLogInfo::blockedAddresses()
 
     Trgovina s;
     const QString prije = u"192.168.1.50"_qs;
-    s.t.execute(u"UPDATE BlockedIps SET IpAddresses = ? WHERE Id = 1"_qs, {prije});
+    s.k.execute(u"UPDATE BlockedIps SET IpAddresses = ? WHERE Id = 1"_qs, {prije});
     TFLogInfo* f = s.otvori();
     QVERIFY(f);
     QCOMPARE(f->cxIpAdrese->text(), prije);
 
     upisi(f, tekst, enter);
     QCOMPARE(s.blokirane(), spremljeno ? tekst : prije);
-    QCOMPARE(s.g().upozorenja, poruka.isEmpty() ? QStringList{} : QStringList{poruka});
+    QCOMPARE(s.k.upozorenja, poruka.isEmpty() ? QStringList{} : QStringList{poruka});
     QCOMPARE(f->cxIpAdrese->text(), tekst);
-    QCOMPARE(s.t.scalar(u"SELECT COUNT(*) FROM BlockedIps"_qs).toInt(), 1);
-    QVERIFY(!s.g().FData->BlockedIp->isEditing());
+    QCOMPARE(s.k.scalar(u"SELECT COUNT(*) FROM BlockedIps"_qs).toInt(), 1);
+    QVERIFY(!s.k.podaci()->BlockedIp->isEditing());
 }
 
 // A save the database refuses: the message, and the edit stays pending with the text; once the
@@ -248,36 +239,31 @@ void TstLogInfo::blockedAddresses()
 void TstLogInfo::failedSaveKeepsTheEdit()
 {
     Trgovina s;
-    s.t.execute(u"CREATE TRIGGER BlockedIps_zakljucano BEFORE UPDATE ON BlockedIps "
+    s.k.execute(u"CREATE TRIGGER BlockedIps_zakljucano BEFORE UPDATE ON BlockedIps "
                 "BEGIN SELECT RAISE(ABORT, 'Zapis je zaključan.'); END"_qs);
     TFLogInfo* f = s.otvori();
     QVERIFY(f);
     upisi(f, u"10.0.0.7"_qs, false);
-    QCOMPARE(s.g().upozorenja.size(), 1);
-    QVERIFY2(s.g().upozorenja.first().contains(u"Zapis je zaključan."_qs), qPrintable(s.g().upozorenja.first()));
+    QCOMPARE(s.k.upozorenja.size(), 1);
+    QVERIFY2(s.k.upozorenja.first().contains(u"Zapis je zaključan."_qs), qPrintable(s.k.upozorenja.first()));
     QCOMPARE(s.blokirane(), QString());
-    QVERIFY(s.g().FData->BlockedIp->isEditing());
+    QVERIFY(s.k.podaci()->BlockedIp->isEditing());
     QCOMPARE(f->cxIpAdrese->text(), u"10.0.0.7"_qs);
 
-    s.t.execute(u"DROP TRIGGER BlockedIps_zakljucano"_qs);
+    s.k.execute(u"DROP TRIGGER BlockedIps_zakljucano"_qs);
     QTest::mouseClick(f->Potvrdi, Qt::LeftButton);
     QCOMPARE(s.blokirane(), u"10.0.0.7"_qs);
-    QVERIFY(!s.g().FData->BlockedIp->isEditing());
+    QVERIFY(!s.k.podaci()->BlockedIp->isEditing());
 
     // Refused again, then the tab is closed: nothing is left pending.
-    s.t.execute(u"CREATE TRIGGER BlockedIps_zakljucano BEFORE UPDATE ON BlockedIps "
+    s.k.execute(u"CREATE TRIGGER BlockedIps_zakljucano BEFORE UPDATE ON BlockedIps "
                 "BEGIN SELECT RAISE(ABORT, 'Zapis je zaključan.'); END"_qs);
     upisi(f, u"10.0.0.8"_qs, true);
-    QVERIFY(s.g().FData->BlockedIp->isEditing());
+    QVERIFY(s.k.podaci()->BlockedIp->isEditing());
     QPointer<TFLogInfo> forma(f);
-    QTabBar* kartice = s.g().GPage->tabBar();
-    const auto strana = static_cast<QTabBar::ButtonPosition>(
-        kartice->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, kartice));
-    auto* zatvori = qobject_cast<QAbstractButton*>(kartice->tabButton(s.g().GPage->currentIndex(), strana));
-    QVERIFY(zatvori);
-    zatvori->click();
+    QVERIFY(s.k.makniTab(f));
     QTRY_VERIFY(forma.isNull());
-    QVERIFY(!s.g().FData->BlockedIp->isEditing());
+    QVERIFY(!s.k.podaci()->BlockedIp->isEditing());
     QCOMPARE(s.blokirane(), u"10.0.0.7"_qs);
 }
 
@@ -285,13 +271,13 @@ void TstLogInfo::failedSaveKeepsTheEdit()
 void TstLogInfo::emptyTableGetsItsRow()
 {
     Trgovina s;
-    s.t.execute(u"DELETE FROM BlockedIps"_qs);
+    s.k.execute(u"DELETE FROM BlockedIps"_qs);
     TFLogInfo* f = s.otvori();
     QVERIFY(f);
     QCOMPARE(f->cxIpAdrese->text(), QString());
     upisi(f, u"10.0.0.9"_qs, false);
-    QCOMPARE(s.t.stupac(u"SELECT IpAddresses FROM BlockedIps"_qs), QVariantList{u"10.0.0.9"_qs});
-    QVERIFY(s.g().upozorenja.isEmpty());
+    QCOMPARE(s.k.stupac(u"SELECT IpAddresses FROM BlockedIps"_qs), QVariantList{u"10.0.0.9"_qs});
+    QVERIFY(s.k.upozorenja.isEmpty());
 }
 
 QTEST_MAIN(TstLogInfo)

@@ -4,7 +4,9 @@
 #include "db/Errors.h"
 #include "db/StoredProc.h"
 #include "embedded/EmbeddedShop.h"
-#include "support/Prijava.h"
+#include "common/Lozinka.h"
+#include "support/GlavnaTest.h"
+#include "support/TestKontekst.h"
 #include "tools/Obavijesti.h"
 
 #include <QMutex>
@@ -118,17 +120,17 @@ private:
     std::atomic<int> m_gotovih{0};
 };
 
-// The demo shop with the recording main window logged in and the pass plugged in; the waits run
-// a hundred times faster. Records what the pass shows and waits for.
+// The demo shop with the test context logged in and the pass plugged in; the waits run a hundred
+// times faster. Records what the pass shows and waits for.
 struct Trgovina {
     QList<QPair<QString, int>> prikazano;   // title, stated time
     QList<int> cekanja;                     // every wait, stated
     int zavrsenih = 0;
     TObavijesti* o = nullptr;
-    PrijavljenaTrgovina t;
+    TestKontekst k;
 
     Trgovina()
-        : t(kLozinka, [this](Glavna& g) {
+        : k(PostavkeKonteksta{.lozinka = kLozinka, .prikljuci = [this](TestKontekst& g) {
               tools::prikljuciObavijesti(g);
               o = TObavijesti::od(g);
               if (!o) qFatal("the pass is not plugged in");
@@ -136,34 +138,28 @@ struct Trgovina {
               QObject::connect(o, &TObavijesti::prikazano, [this](const QString& n, int ms) { prikazano.append({n, ms}); });
               QObject::connect(o, &TObavijesti::cekanje, [this](int ms) { cekanja.append(ms); });
               QObject::connect(o, &TObavijesti::zavrseno, [this] { ++zavrsenih; });
-          })
+          }})
     {
     }
-    Glavna& g() { return *t.g; }
     // The staff's pending work of `vrste`, nothing else: the shop's own rows of those tables go.
     void samoPosao(const QStringList& vrste)
     {
         for (const char* tablica : {"MPRabati", "Alarm", "Upit", "MessageUser", "ProductPonudaHead", "ArtikliReview"})
-            t.execute(u"DELETE FROM "_qs + QString::fromLatin1(tablica));
-        for (const QString& v : vrste) t.execute(kRedak.value(v));
+            k.execute(u"DELETE FROM "_qs + QString::fromLatin1(tablica));
+        for (const QString& v : vrste) k.execute(kRedak.value(v));
     }
-    void provjeriPoruke(int da) { t.execute(u"UPDATE Parametri SET ProvjeriPoruke = ?"_qs, {da}); }
+    void provjeriPoruke(int da) { k.execute(u"UPDATE Parametri SET ProvjeriPoruke = ?"_qs, {da}); }
     // The database closed and the user logged in again; true when the login succeeded.
     bool ponovnaPrijava()
     {
-        g().ZatvaranjeBaze();
+        k.ZatvaranjeBaze();
         return prijava();
     }
-    bool prijava()
-    {
-        db::ConnectionParams p;
-        p.file = t.file;
-        return g().prijava()->SpojiSeNaBazu(p, u"admin"_qs, kLozinka);
-    }
+    bool prijava() { return k.prijavi(u"admin"_qs, kLozinka); }
     QStringList naslovi() const
     {
         QStringList out;
-        for (const auto& [naslov, tekst] : t.g->baloni) out << naslov;
+        for (const auto& [naslov, tekst] : k.baloni) out << naslov;
         return out;
     }
 };
@@ -204,7 +200,7 @@ void TstObavijesti::countsOfTheShop()
 {
     Trgovina s;
     s.samoPosao({});
-    const auto x = [&s](const QString& sql) { s.t.execute(sql); };
+    const auto x = [&s](const QString& sql) { s.k.execute(sql); };
     // Promotions: an expired one, one without an end, one without a start, an empty end text;
     // a running one, an expired one switched off.
     x(u"INSERT INTO MPRabati (Naziv, Active, StartDate, StopDate) VALUES ('istekla', 1, '2020-01-01 00:00:00', '2020-02-01 00:00:00')"_qs);
@@ -224,7 +220,7 @@ void TstObavijesti::countsOfTheShop()
     // Reviews: waiting (0, empty), approved.
     x(u"INSERT INTO ArtikliReview (Active) VALUES (0), (0), (0), (0), (NULL), (NULL), (1)"_qs);
 
-    const db::ResultSet rs = db::StoredProc(s.t.baza(), u"A_PitanjaCount"_qs).rows();
+    const db::ResultSet rs = db::StoredProc(s.k.baza(), u"A_PitanjaCount"_qs).rows();
     QCOMPARE(rs.size(), 1);
     QStringList stupci;
     QList<int> brojevi;
@@ -282,12 +278,12 @@ void TstObavijesti::balloonsForNonZeroCounts()
             ukupno += o.ms + 1000;
         }
     }
-    QCOMPARE(s.g().baloni, baloni);
+    QCOMPARE(s.k.baloni, baloni);
     QCOMPARE(s.prikazano, prikazano);
     QCOMPARE(s.cekanja, cekanja);
     if (vrste.size() == 6 && provjeri == 1) QCOMPARE(ukupno, 40000);   // a full pass lasts 40 s
     QVERIFY(!s.o->radi());
-    QVERIFY(!s.g().FData->PitanjaCount->isOpen());
+    QVERIFY(!s.k.podaci()->PitanjaCount->isOpen());
 }
 
 // The count runs on a connection of another thread: the login has ended, and the window works,
@@ -299,16 +295,16 @@ void TstObavijesti::loginDoesNotWaitForThePass()
     s.samoPosao({u"Odgovoreno"_qs});
     s.provjeriPoruke(1);
     brojanje.zadrzi = true;
-    s.g().ZatvaranjeBaze();
+    s.k.ZatvaranjeBaze();
     QVERIFY(s.prijava());
 
     QTRY_COMPARE(brojanje.pozivi(), 1);
-    QVERIFY(s.g().prijavljen());
+    QVERIFY(s.k.prijavljen());
     QVERIFY(brojanje.nit() != QThread::currentThread());
     QVERIFY(s.o->radi());
-    QVERIFY(s.g().baloni.isEmpty());
+    QVERIFY(s.k.baloni.isEmpty());
     // The interface thread answers meanwhile.
-    QCOMPARE(s.t.scalar(u"SELECT COUNT(*) FROM Upit"_qs).toInt(), 1);
+    QCOMPARE(s.k.scalar(u"SELECT COUNT(*) FROM Upit"_qs).toInt(), 1);
 
     brojanje.pusti();
     QTRY_COMPARE(s.naslovi(), naslovi({u"Odgovoreno"_qs}));
@@ -333,16 +329,16 @@ void TstObavijesti::closingTheDatabaseEndsThePass()
     brojanje.zadrzi = dokBroji;
     if (!dokBroji) {
         // The database closes the moment the first balloon is shown.
-        QObject::connect(s.o, &TObavijesti::prikazano, &s.g(), [&s](const QString&, int) {
-            if (s.prikazano.size() == 1) s.g().ZatvaranjeBaze();
+        QObject::connect(s.o, &TObavijesti::prikazano, s.k.prozor(), [&s](const QString&, int) {
+            if (s.prikazano.size() == 1) s.k.ZatvaranjeBaze();
         });
     }
-    s.g().ZatvaranjeBaze();
+    s.k.ZatvaranjeBaze();
     const int prije = s.zavrsenih;
     QVERIFY(s.prijava());
     if (dokBroji) {
         QTRY_COMPARE(brojanje.pozivi(), 1);
-        s.g().ZatvaranjeBaze();
+        s.k.ZatvaranjeBaze();
         QCOMPARE(s.zavrsenih, prije + 1);
         brojanje.pusti();
         QTRY_COMPARE(brojanje.gotovih(), 1);
@@ -354,7 +350,7 @@ void TstObavijesti::closingTheDatabaseEndsThePass()
     QTest::qWait(300);
     QCOMPARE(s.naslovi(), dokBroji ? QStringList{} : naslovi({u"Akcija"_qs}));
     QCOMPARE(s.zavrsenih, prije + 1);
-    QVERIFY(!s.g().FData->PitanjaCount->isOpen());
+    QVERIFY(!s.k.podaci()->PitanjaCount->isOpen());
 }
 
 // A new login ends the running pass and starts one of its own, from the first balloon.
@@ -386,9 +382,9 @@ void TstObavijesti::failedCountShowsNothing()
     QVERIFY(s.ponovnaPrijava());
     QTRY_COMPARE(s.zavrsenih, prije + 1);
     QCOMPARE(brojanje.pozivi(), 1);
-    QVERIFY(s.g().baloni.isEmpty());
-    QVERIFY(s.g().cxLog->toPlainText().contains(u"BazaError: Procedura nije dostupna."_qs));
-    QVERIFY(!s.g().FData->PitanjaCount->isOpen());
+    QVERIFY(s.k.baloni.isEmpty());
+    QVERIFY(s.k.log.join(u'\n').contains(u"BazaError: Procedura nije dostupna."_qs));
+    QVERIFY(!s.k.podaci()->PitanjaCount->isOpen());
 }
 
 // The main window's own balloon: where the desktop has no tray it is the status text, which the

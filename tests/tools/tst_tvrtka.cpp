@@ -2,7 +2,7 @@
 #include "data/Data2.h"
 #include "db/Dataset.h"
 #include "izvjestaji/Ispis.h"
-#include "shell/Glavna.h"
+#include "support/WebKontekst.h"
 #include "support/WebTrgovina.h"
 #include "tools/Alati.h"
 #include "tools/Tvrtka.h"
@@ -40,20 +40,37 @@ namespace {
 const QString kSpajam = u"Spajam se na FTP. Pričekajte trenutak"_qs;
 const QString kDemoNaziv = u"Demo trgovina d.o.o."_qs;
 
-// The demo shop with its web site ("other/" for the logo, "img/" for the icons), and the main
-// window's local pictures folder, QEL.ini and program folder in the test's own folder.
-struct Trgovina : WebTrgovina {
-    QString izvor = dir.filePath(u"izvor"_qs);   // the user's files
-    QString ini = dir.filePath(u"QEL.ini"_qs);
+// What the window is given: the test context, or the main window (whose FTP folder change and
+// picture upload the logo and the icons go through).
+ui::Kontekst& kontekst(WebKontekst& w) { return w.k; }
+ui::Kontekst& kontekst(WebTrgovina& w) { return *w.g; }
 
-    explicit Trgovina(bool mapaOther = true)
+// The main window's local pictures folder, QEL.ini and program folder in the test's own folder
+// (the test context has its own there already); the QEL.ini in use.
+QString mapeUTestu(WebKontekst& w) { return w.k.aplikacija + u"QEL.ini"_qs; }
+QString mapeUTestu(WebTrgovina& w)
+{
+    const QString ini = w.dir.filePath(u"QEL.ini"_qs);
+    w.g->LokalneImages = w.dir.filePath(u"images"_qs) + u'/';
+    w.g->QelIni = std::make_unique<QSettings>(ini, QSettings::IniFormat);
+    w.g->aplikacija = w.dir.filePath(u"program"_qs) + u'/';
+    QDir().mkpath(w.g->aplikacija);
+    return ini;
+}
+
+// The demo shop with its web site ("other/" for the logo, "img/" for the icons).
+template <class Web>
+struct TrgovinaNa : Web {
+    using Web::baza;
+    using Web::dir;
+    QString izvor = dir.filePath(u"izvor"_qs);   // the user's files
+    QString ini;
+
+    explicit TrgovinaNa(bool mapaOther = true)
     {
-        if (mapaOther) QDir().mkpath(naWebu(u"other"_qs));
+        if (mapaOther) QDir().mkpath(this->naWebu(u"other"_qs));
         QDir().mkpath(izvor);
-        g->LokalneImages = dir.filePath(u"images"_qs) + u'/';
-        g->QelIni = std::make_unique<QSettings>(ini, QSettings::IniFormat);
-        g->aplikacija = dir.filePath(u"program"_qs) + u'/';
-        QDir().mkpath(g->aplikacija);
+        ini = mapeUTestu(*this);
     }
     // A JPEG picture of w × h in the user's folder.
     QString slika(const QString& ime, int w, int h)
@@ -76,10 +93,10 @@ struct Trgovina : WebTrgovina {
         QFile f(put);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QString lokalno(const QString& ime) const { return QDir(g->LokalneImages).filePath(ime); }
-    QStringList lokalneSlike() const
+    QString lokalno(const QString& ime) { return QDir(kontekst(*this).mape().images).filePath(ime); }
+    QStringList lokalneSlike()
     {
-        return QDir(g->LokalneImages).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return QDir(kontekst(*this).mape().images).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     QString iniLogo() const { return QSettings(ini, QSettings::IniFormat).value(u"Tvrtka/Logo"_qs).toString(); }
     QStringList mreze()
@@ -98,6 +115,8 @@ struct Trgovina : WebTrgovina {
         return out;
     }
 };
+using Trgovina = TrgovinaNa<WebKontekst>;
+using TrgovinaSGlavnom = TrgovinaNa<WebTrgovina>;
 
 // The window as the ribbon command shows it, its file dialogs answered by the test.
 struct Prozor {
@@ -105,9 +124,10 @@ struct Prozor {
     QStringList izbori;               // the file each dialog returns, in turn
     QList<Dijalog> dijalozi;          // which dialog was run
 
-    explicit Prozor(Trgovina& t)
+    template <class Web>
+    explicit Prozor(TrgovinaNa<Web>& t)
     {
-        f = std::make_unique<TFTvrtka>(*t.g);
+        f = std::make_unique<TFTvrtka>(kontekst(t));
         f->odaberiDatoteku = [this](Dijalog koji) {
             dijalozi << koji;
             return izbori.isEmpty() ? QString() : izbori.takeFirst();
@@ -229,7 +249,7 @@ void TstTvrtka::imeIkone()
 
 void TstTvrtka::naredba()
 {
-    Trgovina t;
+    TrgovinaSGlavnom t;
     t.g->FData->Tvrtka->close();
     t.g->FData2->SocialNetworks->close();
     tools::prikljuci(*t.g);
@@ -277,7 +297,7 @@ void TstTvrtka::naredba()
 
 void TstTvrtka::logo()
 {
-    Trgovina t;
+    TrgovinaSGlavnom t;
     t.execute(u"UPDATE Tvrtka SET Logo = 'stari.jpg'"_qs);
     Trgovina::datoteka(t.g->aplikacija + u"logo.html"_qs, "<p>{{Logo}}</p>");
     Prozor p(t);
@@ -344,7 +364,7 @@ void TstTvrtka::logoGreska()
     QFETCH(QString, slucaj);
     QFETCH(QString, poruka);
     QFETCH(bool, spajanje);
-    Trgovina t(slucaj != u"bez mape"_qs);
+    TrgovinaSGlavnom t(slucaj != u"bez mape"_qs);
     if (slucaj == u"odbijeno"_qs) QVERIFY(QDir().mkpath(t.naWebu(u"other/logo.jpg"_qs)));
     poruka.replace(u"%P"_qs, QString::number(t.ftp.port()));
     if (slucaj == u"bez servera"_qs) t.ftp.stop();
@@ -402,8 +422,8 @@ void TstTvrtka::pogledajLogo()
     QCOMPARE(slika.isNull(), !naWebu);
     if (naWebu) QCOMPARE(slika.size(), QSize(80, 50));
     QCOMPARE(p.f->WebImage1->pixmap().isNull(), !naWebu);
-    QCOMPARE(t.g->statusi.last(), t.webUrl + u"/other/logo.jpg"_qs);
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.statusi.last(), t.webUrl + u"/other/logo.jpg"_qs);
+    QCOMPARE(t.k.upozorenja, QStringList());
 }
 
 void TstTvrtka::odustajanje_data()
@@ -422,11 +442,11 @@ void TstTvrtka::odustajanje()
     Prozor p(t);
     p.nadji<QPushButton>(gumb.constData())->click();
     QCOMPARE(p.dijalozi, QList<Dijalog>{dijalog});
-    QVERIFY(!t.g->statusi.contains(kSpajam));
-    QCOMPARE(t.g->upozorenja, QStringList());
-    QVERIFY(!t.g->FData->Tvrtka->isEditing());
-    QVERIFY(!t.g->FData2->SocialNetworks->isEditing());
-    QCOMPARE(t.g->DalijeSpojenFTP, 0);
+    QVERIFY(!t.k.statusi.contains(kSpajam));
+    QCOMPARE(t.k.upozorenja, QStringList());
+    QVERIFY(!t.k.podaci()->Tvrtka->isEditing());
+    QVERIFY(!t.k.podaci2()->SocialNetworks->isEditing());
+    QVERIFY(!t.k.ftpSpojen());
 }
 
 void TstTvrtka::ikona_data()
@@ -445,7 +465,7 @@ void TstTvrtka::ikona()
     QFETCH(QString, naziv);
     QFETCH(QString, datoteka);
     QFETCH(QString, ime);
-    Trgovina t;
+    TrgovinaSGlavnom t;
     const QByteArray sadrzaj = "ikona " + datoteka.toUtf8();
     const QString izabrana = Trgovina::datoteka(t.izvor + u'/' + datoteka, sadrzaj);
     // A file of the local folder under the chosen file's own name is not touched.
@@ -506,7 +526,7 @@ void TstTvrtka::ikonaGreska()
     QFETCH(QString, slucaj);
     QFETCH(QString, poruka);
     QFETCH(bool, spajanje);
-    Trgovina t;
+    TrgovinaSGlavnom t;
     if (slucaj == u"bez mape"_qs) QVERIFY(QDir(t.naWebu(u"img"_qs)).removeRecursively());
     if (slucaj == u"odbijeno"_qs) QVERIFY(QDir().mkpath(t.naWebu(u"img/facebook.png"_qs)));
     poruka.replace(u"%P"_qs, QString::number(t.ftp.port()));
@@ -551,7 +571,7 @@ void TstTvrtka::obrisi()
     QFETCH(QStringList, ostaje);
     Trgovina t;
     if (prazno) t.execute(u"DELETE FROM SocialNetworks"_qs);
-    t.g->FData2->SocialNetworks->close();
+    t.k.podaci2()->SocialNetworks->close();
     Prozor p(t);
     if (!prazno) p.odaberiMrezu(u"Instagram"_qs);
     Odgovori o;
@@ -562,7 +582,7 @@ void TstTvrtka::obrisi()
     if (!prazno) QCOMPARE(o.ikone, QList<QMessageBox::Icon>{QMessageBox::Warning});
     QCOMPARE(t.mreze(), ostaje);
     QCOMPARE(p.f->cxMreze->model()->rowCount(), ostaje.size());
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
 }
 
 void TstTvrtka::spremi()
@@ -578,14 +598,14 @@ void TstTvrtka::spremi()
     p.nadji<QCheckBox>("MrezaActive")->click();
     p.f->cxSpremi->click();
 
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
     QCOMPARE(t.red(u"SELECT Naziv, Email3, IBAN, IspisFooter, Mjesto FROM Tvrtka"_qs),
              (QVariantList{u"Nova Tvrtka j.d.o.o."_qs, u"racuni@nova.example"_qs, u"HR0000000000000000001"_qs,
                            u"Hvala na kupnji!"_qs, u"Zagreb"_qs}));
     QCOMPARE(t.red(u"SELECT Url, Active FROM SocialNetworks WHERE Naziv = 'YouTube'"_qs),
              (QVariantList{u"https://www.youtube.com/@nova"_qs, u"1"_qs}));
-    QVERIFY(!t.g->FData->Tvrtka->isEditing());
-    QVERIFY(!t.g->FData2->SocialNetworks->isEditing());
+    QVERIFY(!t.k.podaci()->Tvrtka->isEditing());
+    QVERIFY(!t.k.podaci2()->SocialNetworks->isEditing());
     QVERIFY(p.f->isVisible());
 
     // A new network.
@@ -594,7 +614,7 @@ void TstTvrtka::spremi()
     p.upisi(p.f->MrezaNaziv, u"TikTok"_qs);
     p.upisi(p.nadji<QLineEdit>("MrezaUrl"), u"https://www.tiktok.com/@nova"_qs, false);
     p.f->cxSpremi->click();
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
     QCOMPARE(t.mreze(), (QStringList{u"Facebook"_qs, u"Instagram"_qs, u"YouTube"_qs, u"TikTok"_qs}));
     QCOMPARE(t.red(u"SELECT Url FROM SocialNetworks WHERE Naziv = 'TikTok'"_qs),
              QVariantList{u"https://www.tiktok.com/@nova"_qs});
@@ -617,8 +637,8 @@ void TstTvrtka::zatvaranje()
     p.upisi(p.f->Naziv, u"Neće se spremiti"_qs);
     p.odaberiMrezu(u"Instagram"_qs);
     p.upisi(p.nadji<QLineEdit>("MrezaUrl"), u"https://neće.example"_qs);
-    db::Dataset& tvrtka = *t.g->FData->Tvrtka;
-    db::Dataset& mreze = *t.g->FData2->SocialNetworks;
+    db::Dataset& tvrtka = *t.k.podaci()->Tvrtka;
+    db::Dataset& mreze = *t.k.podaci2()->SocialNetworks;
     QVERIFY(tvrtka.isEditing());
     QVERIFY(mreze.isEditing());
     if (nacin == u"Zatvori"_qs) p.f->cxZatvori->click();
@@ -635,7 +655,7 @@ void TstTvrtka::zatvaranje()
     QCOMPARE(t.red(u"SELECT Naziv FROM Tvrtka"_qs), QVariantList{kDemoNaziv});
     QCOMPARE(t.red(u"SELECT Url FROM SocialNetworks WHERE Naziv = 'Instagram'"_qs),
              QVariantList{u"https://www.instagram.com/demo.example"_qs});
-    QCOMPARE(t.g->upozorenja, QStringList());
+    QCOMPARE(t.k.upozorenja, QStringList());
 }
 
 QTEST_MAIN(TstTvrtka)
