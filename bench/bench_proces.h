@@ -126,7 +126,7 @@ public:
     void showMessage(const QString& t) override { poruke << t; }
     bool pitanje(const QString&) override { return false; }
     void cekanje(bool) override {}
-    void balon(const QString&, const QString&) override {}
+    void balon(const QString&, const QString&, int) override {}
 
 private:
     common::MemorySecretStore m_store;

@@ -1205,10 +1205,10 @@ void TFGlavna::postaviTray()
         TrayIcon1->show();
 }
 
-void TFGlavna::balon(const QString& naslov, const QString& tekst)
+void TFGlavna::balon(const QString& naslov, const QString& tekst, int trajanjeMs)
 {
     if (TrayIcon1 && TrayIcon1->isVisible() && QSystemTrayIcon::supportsMessages()) {
-        TrayIcon1->showMessage(naslov, tekst, QSystemTrayIcon::Information, kTrajanjeBalona);
+        TrayIcon1->showMessage(naslov, tekst, QSystemTrayIcon::Information, trajanjeMs);
         return;
     }
     // No tray on this desktop: the status bar carries it.

@@ -188,8 +188,7 @@ public:
     void PokreniAlarm();
     // A notice of the tray icon (information icon, 10 seconds); where the desktop has no tray
     // it goes to the status bar.
-    void balon(const QString& naslov, const QString& tekst) override;
-    static constexpr int kTrajanjeBalona = 10000;
+    void balon(const QString& naslov, const QString& tekst, int trajanjeMs) override;
     // Where the connectivity and the tick come from (the system's unless set).
     void setIzvorVeze(std::function<bool()> izvor) { m_imaVeze = std::move(izvor); }
     void setSat(std::function<qint64()> sat) { m_sat = std::move(sat); }

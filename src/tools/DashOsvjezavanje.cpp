@@ -258,7 +258,8 @@ void DashOsvjezavanje::nakonNarudzbe(Dataset& skup)
     if (d.NarudzbaPrije >= d.NarudzbaPoslije) return;
     m_g.pokreniAlarm();
     m_g.balon(u"Nova narudžba!"_qs, tekstNoveNarudzbe(broj, skup.valueAt(0, u"Ime"_qs).toString(),
-                                                      skup.valueAt(0, u"Sveukupno"_qs).toDouble()));
+                                                      skup.valueAt(0, u"Sveukupno"_qs).toDouble()),
+              ui::Kontekst::kTrajanjeBalona);
     d.NarudzbaPrije = broj;
 }
 

@@ -114,7 +114,8 @@ void TObavijesti::prikaziSljedeci()
     const QString naslov = QString::fromUtf16(o.naslov);
     // Without a tray the balloon goes to the status bar; what it put there is taken away later.
     const QString prije = m_g.statusText();
-    m_g.balon(naslov, QString::fromUtf16(o.tekst));
+    // The balloon goes when its wait is over.
+    m_g.balon(naslov, QString::fromUtf16(o.tekst), qMax(0, qRound(o.ms * m_mjerilo)));
     const QString poslije = m_g.statusText();
     m_statusBalona = poslije != prije ? poslije : QString();
     cekaj(o.ms, [this] {

@@ -76,8 +76,10 @@ public:
     virtual QString statusText() const = 0;
     virtual void progress(int pozicija, int najvise) = 0;
     virtual void clearProgress() = 0;   // empties the bar and the status text
-    // A notice of the tray (or of the status bar where the desktop has no tray).
-    virtual void balon(const QString& naslov, const QString& tekst) = 0;
+    // A notice of the tray (or of the status bar where the desktop has no tray), withdrawn after
+    // `trajanjeMs`.
+    virtual void balon(const QString& naslov, const QString& tekst, int trajanjeMs) = 0;
+    static constexpr int kTrajanjeBalona = 10000;
     // Flashes the window ten times, one every 2 seconds.
     virtual void pokreniAlarm() = 0;
     // The background checks that run statements (connectivity, keep-alive) pause while `da`.

@@ -22,7 +22,12 @@ public:
         return !odgovori.isEmpty() && odgovori.takeFirst();
     }
     void cekanje(bool) override {}
-    void balon(const QString& naslov, const QString& tekst) override { baloni.append({naslov, tekst}); }
+    void balon(const QString& naslov, const QString& tekst, int trajanjeMs) override
+    {
+        baloni.append({naslov, tekst});
+        trajanjaBalona.append(trajanjeMs);
+    }
+    QList<int> trajanjaBalona;
     void setStatusText(const QString& t) override
     {
         statusi << t;

@@ -272,7 +272,12 @@ public:
         m_napredak = 0;
         setStatusText(QString());
     }
-    void balon(const QString& naslov, const QString& tekst) override { baloni.append({naslov, tekst}); }
+    void balon(const QString& naslov, const QString& tekst, int trajanjeMs) override
+    {
+        baloni.append({naslov, tekst});
+        trajanjaBalona.append(trajanjeMs);
+    }
+    QList<int> trajanjaBalona;
     void pokreniAlarm() override { ++alarmi; }
     void zaustaviProvjere(bool da) override { provjere << da; }
 

@@ -267,18 +267,20 @@ void TstObavijesti::balloonsForNonZeroCounts()
     QCOMPARE(brojanje.pozivi(), broji ? 1 : 0);
     QList<QPair<QString, QString>> baloni;
     QList<QPair<QString, int>> prikazano;
-    QList<int> cekanja;
+    QList<int> cekanja, trajanja;
     int ukupno = 0;
     if (provjeri == 1) {
         for (const Ocekivano& o : kSest) {
             if (!vrste.contains(o.polje)) continue;
             baloni.append({o.naslov, o.tekst});
+            trajanja << qRound(o.ms * s.o->mjerilo());   // each balloon goes when its wait is over
             prikazano.append({o.naslov, o.ms});
             cekanja << o.ms << 1000;
             ukupno += o.ms + 1000;
         }
     }
     QCOMPARE(s.k.baloni, baloni);
+    QCOMPARE(s.k.trajanjaBalona, trajanja);
     QCOMPARE(s.prikazano, prikazano);
     QCOMPARE(s.cekanja, cekanja);
     if (vrste.size() == 6 && provjeri == 1) QCOMPARE(ukupno, 40000);   // a full pass lasts 40 s
@@ -391,10 +393,10 @@ void TstObavijesti::failedCountShowsNothing()
 // pass takes away when the balloon's time is up.
 class GlavnaBezTraya : public Glavna {
 public:
-    void balon(const QString& naslov, const QString& tekst) override
+    void balon(const QString& naslov, const QString& tekst, int trajanjeMs) override
     {
-        Glavna::balon(naslov, tekst);
-        shell::TFGlavna::balon(naslov, tekst);
+        Glavna::balon(naslov, tekst, trajanjeMs);
+        shell::TFGlavna::balon(naslov, tekst, trajanjeMs);
     }
 };
 
