@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -202,7 +203,9 @@ void TFSupplier::otvoriWeb()
     ui::Kontekst& g = m_g;
     QGuiApplication::clipboard()->setText(link);
     reject();
-    g.otvoriWebIzMeduspremnika();
+    // After this click has been handled: the dialog is freed once it has closed, and the browser's
+    // tab must not be opened under the button still being released.
+    QTimer::singleShot(0, g.prozor(), [&g] { g.otvoriWebIzMeduspremnika(); });
 }
 
 TFVrstaPoreza::TFVrstaPoreza(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent, NacinRjecnika nacin)

@@ -805,11 +805,16 @@ void TstRjecnici::dobavljacEmailIWeb()
     Adrese adrese;
     QDesktopServices::setUrlHandler(u"mailto"_qs, &adrese, "otvori");
     int web = 0, clipboard = 0;
+    bool dijalogZiv = true;
     QString uClipboardu;
     t.k.postaviFormu(u"GWeb"_qs, [&](ui::Kontekst& g) -> QWidget* {
         ++web;
         clipboard = g.stanje().WebClipboard;
         uClipboardu = QGuiApplication::clipboard()->text();
+        // The browser opens once the dialog (and its button) is gone.
+        dijalogZiv = false;
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<catalog_detail::TFSupplier*>(w)) dijalogZiv = true;
         return nullptr;
     });
 
@@ -829,7 +834,8 @@ void TstRjecnici::dobavljacEmailIWeb()
     QCOMPARE(adrese.otvorene, QList<QUrl>{QUrl(u"mailto:prodaja@jadrantrade.demo.example"_qs)});
     QCOMPARE(u.ostaoOtvoren, QList<bool>{false});
     QVERIFY(!otvorenKodWeba);   // closed before the browser opens
-    QCOMPARE(web, 1);
+    QTRY_COMPARE(web, 1);
+    QVERIFY(!dijalogZiv);
     QCOMPARE(clipboard, 1);
     QCOMPARE(uClipboardu, u"https://jadrantrade.demo.example"_qs);
     QCOMPARE(t.k.poruke, QStringList());
