@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace net {
@@ -135,6 +136,7 @@ struct FtpSession::Worker {
     bool passive = true, tls = false;
     QByteArray caFile;
     long connectSeconds = 30, responseSeconds = 60;
+    long stallSeconds = 60;   // a transfer or listing with no byte for this long fails
 
     char error[CURL_ERROR_SIZE] = {};
     QStringList reply;       // lines of the reply being received
@@ -152,6 +154,7 @@ struct FtpSession::Worker {
     // number (0 for requests that cannot be stopped).
     std::atomic<quint64> cancelUpTo{0};
     quint64 transfer = 0;
+    bool reportProgress = true;
     bool stopped() const { return transfer != 0 && cancelUpTo.load() >= transfer; }
 
     ~Worker() { cleanup(); }
@@ -247,7 +250,7 @@ struct FtpSession::Worker {
             done = w->progressOffset + dlNow;
             total = dlTotal > 0 ? w->progressOffset + dlTotal : 0;
         }
-        if (done != w->lastDone || total != w->lastTotal) {
+        if (w->reportProgress && (done != w->lastDone || total != w->lastTotal)) {
             w->lastDone = done;
             w->lastTotal = total;
             w->post([s = w->session, done, total] { emit s->progress(done, total); });
@@ -272,6 +275,8 @@ struct FtpSession::Worker {
         curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, connectSeconds);
         curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
         curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
         curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 0L);
         curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, 24L * 3600L);   // an idle session stays open
@@ -302,8 +307,10 @@ struct FtpSession::Worker {
         commands = curl_slist_append(commands, command.toUtf8().constData());
     }
 
-    void watchProgress()
+    // `report`: the session's progress signal follows the transfer (a listing only watches for cancel()).
+    void watchProgress(bool report = true)
     {
+        reportProgress = report;
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
@@ -364,6 +371,10 @@ struct FtpSession::Worker {
         case CURLE_COULDNT_CONNECT:
             return QStringLiteral("FTP poslužitelj %1 nije dostupan na vratima %2.").arg(host).arg(port);
         case CURLE_OPERATION_TIMEDOUT:
+            if (std::strstr(error, "too slow"))
+                return QStringLiteral("Prijenos s FTP poslužiteljem %1 je zastao: %2 s nije stigao niti jedan bajt.")
+                    .arg(host)
+                    .arg(stallSeconds);
             return QStringLiteral("FTP poslužitelj %1 ne odgovara.").arg(host);
         case CURLE_LOGIN_DENIED:
             return QStringLiteral("FTP poslužitelj je odbio prijavu korisnika \"%1\".").arg(QString::fromUtf8(user));
@@ -539,7 +550,7 @@ void FtpSession::open(const FtpPostavke& p)
     bool verified = false;
     QString entry;
     const QString caFile = m_caFile;
-    const long connectSeconds = m_connectSeconds, responseSeconds = m_responseSeconds;
+    const long connectSeconds = m_connectSeconds, responseSeconds = m_responseSeconds, stallSeconds = m_stallSeconds;
     run([&](Worker& w) {
         w.cleanup();
         w.host = host;
@@ -552,6 +563,7 @@ void FtpSession::open(const FtpPostavke& p)
         w.caFile = QFile::encodeName(caFile);
         w.connectSeconds = connectSeconds;
         w.responseSeconds = responseSeconds;
+        w.stallSeconds = stallSeconds;
         w.h = curl_easy_init();
         w.multi = curl_multi_init();
         if (!w.h || !w.multi) fail(QStringLiteral("FTP veza se ne može pripremiti."));
@@ -580,6 +592,8 @@ void FtpSession::open(const FtpPostavke& p)
 
 void FtpSession::close() noexcept
 {
+    // What runs now stops first: closing never waits behind a stalled transfer.
+    m_worker->cancelUpTo.store(m_transfers);
     try {
         run([](Worker& w) { w.cleanup(); });
     } catch (...) {
@@ -605,10 +619,11 @@ void FtpSession::cancel() { m_worker->cancelUpTo.store(m_transfers); }
 
 void FtpSession::setCaFile(const QString& path) { m_caFile = path; }
 
-void FtpSession::setTimeouts(int connectSeconds, int responseSeconds)
+void FtpSession::setTimeouts(int connectSeconds, int responseSeconds, int stallSeconds)
 {
     m_connectSeconds = qMax(1, connectSeconds);
     m_responseSeconds = qMax(1, responseSeconds);
+    m_stallSeconds = qMax(1, stallSeconds);
 }
 
 QString FtpSession::resolve(const QString& path) const
@@ -642,8 +657,12 @@ QStringList FtpSession::list(const QString& dir)
     needOpen(m_open);
     const QString target = resolve(dir);
     QByteArray listing;
+    // Numbered as a transfer: cancel() stops a listing too.
+    const quint64 transfer = ++m_transfers;
     run([&](Worker& w) {
         w.prepare(w.url(target, true));
+        w.transfer = transfer;
+        w.watchProgress(false);
         w.sink = [&listing](const char* data, qint64 n) {
             listing.append(data, n);
             return true;

@@ -93,7 +93,8 @@ public:
     // Certificates trusted instead of the system's (a PEM file); empty = the system's store.
     void setCaFile(const QString& path);
     // Seconds to wait for the connection and for each server reply.
-    void setTimeouts(int connectSeconds, int responseSeconds);
+    // A transfer or listing that receives or sends no byte for `stallSeconds` fails.
+    void setTimeouts(int connectSeconds, int responseSeconds, int stallSeconds = 60);
 
 signals:
     void opened();
@@ -121,6 +122,7 @@ private:
     QString m_caFile;
     int m_connectSeconds = 30;
     int m_responseSeconds = 60;
+    int m_stallSeconds = 60;
 };
 
 // Opens the session unless it is open; `clearConversation` runs only when it was not open.

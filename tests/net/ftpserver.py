@@ -6,7 +6,8 @@ standard output, then serves until killed. With --cert and --key it requires exp
 (AUTH TLS) on the control and the data connections. --send-delay slows the data connections
 (a pause before each 4 KB). --drop-after N cuts the first transfer that moves more than N bytes
 (either way): its data and control connections are closed as a lost link would; later transfers
-run normally. The server ends when its standard input is closed.
+run normally. --stall-after N makes every data connection stop sending after N bytes, without
+closing it (a stalled link). The server ends when its standard input is closed.
 """
 import argparse
 import logging
@@ -29,6 +30,7 @@ def main():
     ap.add_argument("--key", help="private key (PEM) of --cert")
     ap.add_argument("--port", type=int, default=0, help="the port to listen on (0: any free one)")
     ap.add_argument("--send-delay", type=int, default=0, help="milliseconds before each 4 KB sent on a data connection")
+    ap.add_argument("--stall-after", type=int, default=-1, help="bytes a data connection sends before it stalls")
     ap.add_argument("--drop-after", type=int, default=0,
                     help="bytes after which the first transfer loses its connections (0: never)")
     args = ap.parse_args()
@@ -106,6 +108,20 @@ def main():
                     self._lose_link()
 
         Handler.dtp_handler = DropDtp
+
+    if args.stall_after >= 0:
+        class StallDtp(Handler.dtp_handler):
+            def use_sendfile(self):
+                return False
+
+            def send(self, data):
+                left = args.stall_after - self.tot_bytes_sent
+                if left <= 0:
+                    time.sleep(0.01)   # nothing goes out, the connection stays open
+                    return 0
+                return super().send(data[:left])
+
+        Handler.dtp_handler = StallDtp
 
     # The test holds standard input open; when it ends (even by a crash) the server ends too.
     def watch_stdin():

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace net;
@@ -844,6 +845,86 @@ private slots:
         s.download(QStringLiteral("velika.bin"), local, kept);
         QCOMPARE(readFile(local), data);
         QCOMPARE(talk.count(QStringLiteral("USER")), 2);
+    }
+
+    // A server that sends a little and then nothing, its link left open: the download and the
+    // listing fail after the stall time with their own message, and closing does not wait.
+    void stalledLink_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("download after 100 bytes") << u"download"_qs << 100;
+        QTest::newRow("listing") << u"list"_qs << 0;
+    }
+
+    void stalledLink()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, bytes);
+        const QString root = newRoot(u"stall-"_qs + what);
+        FtpServer server;
+        QString error;
+        QVERIFY2(server.start(root, {u"--stall-after"_qs, QString::number(bytes)}, error), qPrintable(error));
+        QVERIFY(writeFile(root + u"/velika.bin"_qs, pattern(50000, 3)));
+        const QString local = path(u"zastoj.local"_qs);
+        QFile::remove(local);
+
+        FtpSession s;
+        s.setTimeouts(10, 10, 2);
+        FtpPostavke p = settings(Server::Plain);
+        p.port = QString::number(server.port());
+        s.open(p);
+        QElapsedTimer sat;
+        sat.start();
+        QString poruka;
+        try {
+            if (what == u"download"_qs) s.download(u"velika.bin"_qs, local);
+            else s.list(u"/"_qs);
+        } catch (const FtpError& e) {
+            poruka = e.message();
+        }
+        QCOMPARE(poruka, u"Prijenos s FTP poslužiteljem 127.0.0.1 je zastao: 2 s nije stigao niti jedan bajt."_qs);
+        QVERIFY2(sat.elapsed() < 9000, qPrintable(QString::number(sat.elapsed())));
+        if (what == u"download"_qs) QCOMPARE(QFileInfo(local).size(), qint64(bytes));
+    }
+
+    // cancel() stops a listing as it stops a transfer, and close() ends what runs.
+    void cancelAndCloseStopAListing_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("close") << true;
+    }
+
+    void cancelAndCloseStopAListing()
+    {
+        QFETCH(bool, closing);
+        const QString root = newRoot(closing ? u"stall-close"_qs : u"stall-cancel"_qs);
+        FtpServer server;
+        QString error;
+        QVERIFY2(server.start(root, {u"--stall-after"_qs, u"0"_qs}, error), qPrintable(error));
+        QVERIFY(writeFile(root + u"/a.txt"_qs, "a"));
+        FtpSession s;
+        s.setTimeouts(10, 60, 60);
+        FtpPostavke p = settings(Server::Plain);
+        p.port = QString::number(server.port());
+        s.open(p);
+        // Stopped from the event loop while the listing waits, as a button or the window's close would.
+        QTimer::singleShot(300, &s, [&s, closing] {
+            if (closing) s.close();
+            else s.cancel();
+        });
+        QElapsedTimer sat;
+        sat.start();
+        bool prekinuto = false;
+        try {
+            s.list(u"/"_qs);
+        } catch (const FtpError& e) {
+            prekinuto = e.cancelled();
+        }
+        QVERIFY(prekinuto);
+        QVERIFY2(sat.elapsed() < 10000, qPrintable(QString::number(sat.elapsed())));
+        QCOMPARE(s.isOpen(), !closing);
     }
 
     // ---- waiting ----------------------------------------------------------------------------
