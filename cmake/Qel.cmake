@@ -20,13 +20,26 @@ target_precompile_headers(qel_pch PRIVATE
   <QHBoxLayout> <QHeaderView> <QLabel> <QLineEdit> <QMenu> <QMessageBox> <QPlainTextEdit>
   <QPushButton> <QSplitter> <QTableView> <QTabWidget> <QToolButton> <QVBoxLayout> <QWidget>)
 
-# qel_library(name SOURCES ... LIBS ...): one static library per source folder.
+# Debug information where it is read: the libraries and the program keep it whole, in .dwo files
+# beside their objects, so that linking a test program does not copy it each time; the test
+# programs' own units keep line tables, enough for a backtrace.
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-gsplit-dwarf QEL_HAVE_SPLIT_DWARF)
+if(QEL_HAVE_SPLIT_DWARF)
+  set(QEL_SPLIT_DWARF $<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
+endif()
+set(QEL_TEST_DEBUG $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+
+# qel_library(name SOURCES ... LIBS ...): one static library per source folder, compiled in a few
+# combined units (QEL_UNITY_BUILD).
 function(qel_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM qel_pch)
+  target_compile_options(${name} PRIVATE ${QEL_SPLIT_DWARF})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QEL_UNITY_BUILD})
 endfunction()
 
 # qel_test(name SOURCES ... LIBS ... [GUI]): a Qt Test program registered in CTest.
@@ -36,6 +49,7 @@ function(qel_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM qel_pch)
+  target_compile_options(${name} PRIVATE ${QEL_TEST_DEBUG})
   # AUTOMOC's unit of a test program is empty (its moc file is included by the test's source):
   # without the header it costs nothing.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
