@@ -161,6 +161,20 @@ const QByteArray kArgsScript = "sleep 0.3\n"
                                "echo -- >> args.tmp\n"
                                "mv args.tmp args.txt\n";
 
+// The same, once the file "go" is there (it gives up after a minute and writes nothing).
+const QByteArray kArgsOnGoScript = "i=0\n"
+                                   "while [ ! -e go ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done\n"
+                                   "[ -e go ] || exit 1\n"
+                                   "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > args.tmp\n"
+                                   "echo -- >> args.tmp\n"
+                                   "mv args.tmp args.txt\n";
+
+bool touch(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly);
+}
+
 QStringList readArgs(const QString& file)
 {
     QFile f(file);
@@ -669,22 +683,22 @@ void TstAlati::missingOrBrokenProgramIsReported()
 void TstAlati::programGetsSeparateArgumentsAndWindowStaysAlive()
 {
     QTemporaryDir folder;
-    writeScript(folder.path(), u"moj program.sh"_qs, kArgsScript);
+    writeScript(folder.path(), u"moj program.sh"_qs, kArgsOnGoScript);
     const QString param = u"prvi \"drugi s razmakom\" \"s \"\"\"navodnicima\"\"\"\" 'jednostruki' \"$(touch pwned)\" ;ls"_qs;
 
-    // The window keeps its event loop while the program runs.
+    // The window keeps its event loop while the program runs: the program goes on only after
+    // the fifth tick of a timer of the window.
     int ticks = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 5) touch(folder.filePath(u"go"_qs));
+    });
     timer.start(20);
 
     ZapisDijaloga dlg;
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(OtvoriCustomProc(dlg, folder.path(), u"moj program.sh"_qs, param));
     QVERIFY(dlg.upozorenja.isEmpty());
-    // It returned after the program ended (the script sleeps before it writes).
-    QVERIFY(clock.elapsed() >= 250);
+    // It returned after the program ended: the arguments are written.
     QCOMPARE(readArgs(folder.filePath(u"args.txt"_qs)),
              (QStringList{u"prvi"_qs, u"drugi s razmakom"_qs, u"s \"navodnicima\""_qs, u"'jednostruki'"_qs,
                           u"$(touch pwned)"_qs, u";ls"_qs, u"--"_qs}));
@@ -695,15 +709,15 @@ void TstAlati::programGetsSeparateArgumentsAndWindowStaysAlive()
 void TstAlati::runApplicationDoesNotWait()
 {
     QTemporaryDir folder;
-    writeScript(folder.path(), u"oznake.sh"_qs, kArgsScript);
+    // The program writes only once the test lets it, which it does after the call returned: a
+    // call that waited for the program to end would find nothing written, ever.
+    writeScript(folder.path(), u"oznake.sh"_qs, kArgsOnGoScript);
     ZapisDijaloga dlg;
-    QElapsedTimer clock;
-    clock.start();
     const qint64 pid = RunApplication(dlg, folder.path(), u"oznake.sh"_qs, u"\"A 1\" B"_qs);
     QVERIFY(pid > 0);
-    QVERIFY(clock.elapsed() < 250);
     QVERIFY(!QFile::exists(folder.filePath(u"args.txt"_qs)));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(u"args.txt"_qs)), 5000);
+    QVERIFY(touch(folder.filePath(u"go"_qs)));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(u"args.txt"_qs)), 30000);
     QCOMPARE(readArgs(folder.filePath(u"args.txt"_qs)), (QStringList{u"A 1"_qs, u"B"_qs, u"--"_qs}));
     QVERIFY(dlg.upozorenja.isEmpty());
 }

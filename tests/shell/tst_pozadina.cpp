@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -217,9 +218,9 @@ void TstPozadina::timersAndTrayAtStart()
     QCOMPARE(w.TrayIcon1->isVisible(), QSystemTrayIcon::isSystemTrayAvailable());
 
     // The connectivity light follows the source each second.
-    QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Green, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Green, 10000);
     w.mreza = false;
-    QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Off, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Off, 10000);
     QCOMPARE(w.upozorenja, QStringList());   // not connected: only the light
 
     // The watch stops with the window.
@@ -285,16 +286,21 @@ void TstPozadina::connectivityWatch()
     QCOMPARE(sp->poruke, QStringList());
     QVERIFY(w.prijavljen());
     QCOMPARE(w.FData->Baza.backend(), sqlServer ? db::Backend::SqlServer : db::Backend::Sqlite);
-    QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Green, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Green, 10000);
     w.SpojiFTP();
     w.SpojiFTPKlijent();
     QVERIFY(w.clFtp1->isOpen() && w.clFTP->isOpen());
     QCOMPARE(w.session().flag(0), 1);
 
+    // The watch ticks each second; its ticks are counted here after its own handling of each,
+    // so that "within a second" reads as "at the first tick", however busy the machine.
+    QCOMPARE(w.Internet->interval(), 1000);
+    QSignalSpy tiki(w.Internet, &QTimer::timeout);
     w.mreza = false;
-    QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Off, 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!tiki.isEmpty(), 10000);
+    QCOMPARE(w.indicator(data::Panel::Internet), data::Indicator::Off);
     if (zatvara) {
-        QTRY_VERIFY_WITH_TIMEOUT(!w.bazaOtvorena(), 1500);
+        QVERIFY(!w.bazaOtvorena());
         QCOMPARE(w.upozorenja, QStringList{kPrekinuta});
         QVERIFY(!w.FData4->ADOConn.isOpen());
         QVERIFY(!w.clFtp1->isOpen());
@@ -303,17 +309,19 @@ void TstPozadina::connectivityWatch()
         QCOMPARE(w.indicator(data::Panel::Ftp), data::Indicator::Off);
         for (int tag : data::Session::ModuleTags) QCOMPARE(w.session().flag(tag), 0);
         // Later ticks find nothing to close: the message stays single.
-        QTest::qWait(1200);
+        const int tika = int(tiki.size());
+        QTRY_VERIFY_WITH_TIMEOUT(tiki.size() > tika, 10000);
         QCOMPARE(w.upozorenja, QStringList{kPrekinuta});
     } else {
-        QTest::qWait(1200);   // more than one tick of the watch
+        const int tika = int(tiki.size());
+        QTRY_VERIFY_WITH_TIMEOUT(tiki.size() > tika, 10000);   // another tick of the watch
         QVERIFY(w.bazaOtvorena());
         QVERIFY(w.clFtp1->isOpen());
         QCOMPARE(w.upozorenja, QStringList());
         QCOMPARE(w.session().flag(0), 1);
     }
     w.mreza = true;
-    QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Green, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Green, 10000);
 }
 
 void TstPozadina::keepAliveWhileIdle_data()
