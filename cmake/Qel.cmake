@@ -29,6 +29,16 @@ if(QEL_HAVE_SPLIT_DWARF)
   set(QEL_SPLIT_DWARF $<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
 endif()
 set(QEL_TEST_DEBUG $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+# The test programs' own units are optimized for compile time (-Og): what they test is in the
+# libraries, which keep the build type's optimization.
+set(QEL_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo>:-Og>)
+
+# gold links several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold QEL_HAVE_GOLD)
+if(QEL_HAVE_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
 
 # qel_library(name SOURCES ... LIBS ...): one static library per source folder, compiled in a few
 # combined units (QEL_UNITY_BUILD).
@@ -49,7 +59,7 @@ function(qel_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM qel_pch)
-  target_compile_options(${name} PRIVATE ${QEL_TEST_DEBUG})
+  target_compile_options(${name} PRIVATE ${QEL_TEST_DEBUG} ${QEL_TEST_OPTIMIZE})
   # AUTOMOC's unit of a test program is empty (its moc file is included by the test's source):
   # without the header it costs nothing.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
