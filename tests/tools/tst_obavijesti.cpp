@@ -328,7 +328,9 @@ void TstObavijesti::closingTheDatabaseEndsThePass()
     PratiBrojanje brojanje;
     s.samoPosao({u"Akcija"_qs, u"Rijeseno"_qs, u"Recenzija"_qs});
     s.provjeriPoruke(1);
-    brojanje.zadrzi = dokBroji;
+    // The count is held until the login has returned: the login lets events through while it
+    // opens the datasets, and a balloon shown then would close the database under the login.
+    brojanje.zadrzi = true;
     if (!dokBroji) {
         // The database closes the moment the first balloon is shown.
         QObject::connect(s.o, &TObavijesti::prikazano, s.k.prozor(), [&s](const QString&, int) {
@@ -338,13 +340,15 @@ void TstObavijesti::closingTheDatabaseEndsThePass()
     s.k.ZatvaranjeBaze();
     const int prije = s.zavrsenih;
     QVERIFY(s.prijava());
+    QTRY_COMPARE(brojanje.pozivi(), 1);
     if (dokBroji) {
-        QTRY_COMPARE(brojanje.pozivi(), 1);
         s.k.ZatvaranjeBaze();
         QCOMPARE(s.zavrsenih, prije + 1);
         brojanje.pusti();
         QTRY_COMPARE(brojanje.gotovih(), 1);
     } else {
+        QCOMPARE(s.zavrsenih, prije);
+        brojanje.pusti();
         QTRY_COMPARE(s.zavrsenih, prije + 1);
     }
     QVERIFY(!s.o->radi());
@@ -433,8 +437,10 @@ void TstObavijesti::withoutTrayTheStatusBarCarriesIt()
     brojanje.pusti();
 
     const QString redak = u"Imate nepročitanih upita kupaca!  Otvorite karticu Dodatni alati - Upiti kupaca"_qs;
-    QTRY_COMPARE(g.statusText(), redak);
+    // Read from the record: the text stays only a short while, which a busy machine may miss.
+    QTRY_VERIFY(g.statusi.contains(redak));
     QTRY_COMPARE(kraj.size(), 1);
+    QCOMPARE(g.statusi.mid(g.statusi.indexOf(redak)), (QStringList{redak, QString()}));
     QCOMPARE(g.statusText(), QString());
     g.ZatvaranjeBaze();
 }
