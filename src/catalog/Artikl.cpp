@@ -5,6 +5,7 @@
 #include "common/Text.h"
 #include "data/Data.h"
 #include "data/Data2.h"
+#include "data/PravilaArtikla.h"
 #include "data/Session.h"
 #include "db/Dataset.h"
 #include "db/Errors.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,12 +95,33 @@ TFArtikl::~TFArtikl()
         } catch (...) {
         }
     }
+    pustiPravila();
 }
 
-QString TFArtikl::porukaObaveznih()
+QString TFArtikl::porukaObaveznih() { return data::PorukaObaveznihPolja; }
+
+QString TFArtikl::pitanjeOsvjezi()
 {
-    return u"Niste popunili sve parametre!\n\r\n\rObavezna polja su:\n\rŠifra artikla, Naziv artikla, Porez, MP Cijena, "
-           "Kategorija i Podkategorija"_qs;
+    return u"Promjene artikla koje niste spremili bit će odbačene. Želite li ponovo učitati artikl?"_qs;
+}
+
+QString TFArtikl::porukaNijeSpremljen() { return u"Novi artikl još nije spremljen, pa ga nije moguće ponovo učitati."_qs; }
+
+void TFArtikl::pratiPravila()
+{
+    // The article's rules put the user on what they found missing in this card.
+    m_pratim = true;
+    m_g.podaci()->nepotpunArtikl = [this](data::TFData::Nedostaje sto) {
+        ++m_odbijeno;
+        if (sto == data::TFData::Nedostaje::Sifra) ESifra->setFocus();
+        else oznaciObavezna();
+    };
+}
+
+void TFArtikl::pustiPravila()
+{
+    if (m_pratim && m_g.podaci()) m_g.podaci()->nepotpunArtikl = nullptr;
+    m_pratim = false;
 }
 
 // ---------------------------------------------------------------- opening
@@ -140,6 +163,7 @@ void TFArtikl::pripremi()
     for (QPushButton* b : findChildren<QPushButton*>(u"Spremi"_qs))
         b->setEnabled((m_kartica.jeNovi() ? m_prava.Dodaj : m_prava.Izmjeni) != 0);
     naslov();
+    pratiPravila();
     ESifra->setFocus();
 }
 
@@ -289,23 +313,20 @@ bool TFArtikl::potvrdiUnose()
 
 bool TFArtikl::provjeriObavezna()
 {
-    const QList<std::pair<ui::Vezano*, QString>> polja{
-        {ESifra, ESifra->text()},
-        {EArtikl, EArtikl->text()},
-        {EPdv, EPdv->text()},
-        {EMPCijena, EMPCijena->text()},
-        {EKategorije, EKategorije->currentText()},
-        {EPodkategorije, EPodkategorije->currentText()},
-    };
-    bool sve = true;
-    for (const auto& p : polja) sve = sve && !p.second.isEmpty();
+    const QStringList tekstovi{ESifra->text(),    EArtikl->text(),           EPdv->text(),
+                               EMPCijena->text(), EKategorije->currentText(), EPodkategorije->currentText()};
     for (ui::Veze* v : {m_veze, m_vezeArtikliLang}) v->ocistiOznake();
-    if (sve) return true;
+    if (!tekstovi.contains(QString())) return true;
     m_g.upozorenje(porukaObaveznih());
-    for (const auto& p : polja)
-        for (ui::Veze* v : {m_veze, m_vezeArtikliLang})
-            if (v->za(p.first->polje()) == p.first) v->oznaci(p.first->polje());
+    oznaciObavezna();
     return false;
+}
+
+void TFArtikl::oznaciObavezna()
+{
+    for (ui::Vezano* w : std::initializer_list<ui::Vezano*>{ESifra, EArtikl, EPdv, EMPCijena, EKategorije, EPodkategorije})
+        for (ui::Veze* v : {m_veze, m_vezeArtikliLang})
+            if (v->za(w->polje()) == w) v->oznaci(w->polje());
 }
 
 bool TFArtikl::spremi()
@@ -313,10 +334,11 @@ bool TFArtikl::spremi()
     if (!m_otvoren || m_gotovo) return false;
     if (!potvrdiUnose()) return false;
     if (!provjeriObavezna()) return false;
+    data::KarticaArtikla::Spremanje ishod = data::KarticaArtikla::Spremanje::Zapisano;
     {
         Zauzet z;
         try {
-            m_kartica.spremi();
+            ishod = m_kartica.spremi();
         } catch (const db::DbError& e) {
             // Every dataset holds the user's edits again: show them.
             for (ui::Veze* v : {m_veze, m_vezeOpisi, m_vezeSeo, m_vezePojmovi, m_vezeArtikliLang, m_vezeOpisiLang, m_vezeSeoLang})
@@ -327,6 +349,9 @@ bool TFArtikl::spremi()
             return false;
         }
     }
+    // The link broke during the commit and the stored article holds the edits: saved.
+    if (ishod == data::KarticaArtikla::Spremanje::ZapisanoNakonPrekida)
+        m_g.obavijest(data::KarticaArtikla::zapisanoNakonPrekida());
     zavrsi();
     QDialog::accept();
     return true;
@@ -338,10 +363,32 @@ void TFArtikl::zavrsi()
 {
     if (m_gotovo) return;
     m_gotovo = true;
+    pustiPravila();
     zatvoriDatoteke();
     m_kartica.zatvori();
     m_novi = false;
     m_g.setStatusText(QString());
+}
+
+void TFArtikl::osvjezi()
+{
+    if (!m_otvoren || m_gotovo) return;
+    Dataset* a = m_g.podaci()->Artikli;
+    // A new row has nothing stored to read again.
+    if (a->state() == Dataset::State::Insert) {
+        m_g.upozorenje(porukaNijeSpremljen());
+        return;
+    }
+    // What is being typed counts as a change of the row.
+    potvrdiUnose();
+    if (a->isEditing()) {
+        if (!m_g.pitanje(pitanjeOsvjezi())) return;
+        a->cancel();
+    }
+    greska([a] {
+        if (a->recNo() >= 0) a->refreshRecord();
+    });
+    naslov();
 }
 
 void TFArtikl::reject()
@@ -370,7 +417,12 @@ void TFArtikl::closeEvent(QCloseEvent* e)
 
 bool TFArtikl::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == ESifra && e->type() == QEvent::FocusOut) provjeriSifru();
+    // Leaving the code for another control of the card, not the window losing its focus to a
+    // message, a list or another window.
+    if (o == ESifra && e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !QApplication::activePopupWidget()) provjeriSifru();
+    }
     return QDialog::eventFilter(o, e);
 }
 

@@ -66,6 +66,13 @@ public:
     enum Rjecnik { RjecnikPorez, RjecnikPakiranje, RjecnikMjera, RjecnikIsporuka, RjecnikDobavljac };
 
     static QString porukaObaveznih();
+    // "Osvježi" while the article has unsaved changes asks this; for a new article not yet
+    // saved it says the other.
+    static QString pitanjeOsvjezi();
+    static QString porukaNijeSpremljen();
+    // "Osvježi": the article row read again from the database, unsaved changes dropped when the
+    // user agrees.
+    void osvjezi();
 
     // --- pictures, attached files and the downloadable product (ArtiklSlike.cpp)
     // "Pregled slika": the gallery of the article's pictures, read again.
@@ -110,6 +117,9 @@ private:
     void provjeriSifru();
     bool potvrdiUnose();   // hands typed values to the rows; false when one was refused
     bool provjeriObavezna();
+    void oznaciObavezna();   // the six mandatory fields marked
+    void pratiPravila();     // the article's rules reach this card while it is open
+    void pustiPravila();
     void zavrsi();         // the close sequence
     void prevedi(int stavka);
     void brojiZnakove(QLineEdit* izvor);
@@ -140,6 +150,7 @@ private:
     bool m_otvoren = false;
     bool m_novi = false;   // open for a new article
     int m_odbijeno = 0;   // refused values since the card was made
+    bool m_pratim = false;   // the article's rules reach this card
 
     ui::Veze* m_veze = nullptr;        // Artikli
     ui::Veze* m_vezeOpisi = nullptr;

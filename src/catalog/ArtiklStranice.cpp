@@ -319,13 +319,7 @@ QWidget* TFArtikl::gradiTraku()
     };
     connect(gumb(u"Spremi"_qs, u"Spremi"_qs), &QPushButton::clicked, this, [this] { spremi(); });
     connect(gumb(u"Zatvori"_qs, u"Zatvori"_qs), &QPushButton::clicked, this, &TFArtikl::reject);
-    connect(gumb(u"Osvježi"_qs, u"Osvjezi"_qs), &QPushButton::clicked, this, [this] {
-        greska([this] {
-            Dataset* a = m_g.podaci()->Artikli;
-            // A new row has nothing stored to read again.
-            if (a->state() != Dataset::State::Insert && a->recNo() >= 0) a->refreshRecord();
-        });
-    });
+    connect(gumb(u"Osvježi"_qs, u"Osvjezi"_qs), &QPushButton::clicked, this, &TFArtikl::osvjezi);
     auto* web = ime(new QToolButton, u"web"_qs);
     web->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     web->setToolTip(u"Stranica proizvoda"_qs);

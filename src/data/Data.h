@@ -60,6 +60,11 @@ public:
     std::function<void()> onSifreUcitane;
     // Starts the notification pass; called when the shop parameters have been read at a login.
     std::function<void()> ThreadPitanja;
+    // What a rule found missing in a new article: its code, or any of its mandatory fields.
+    enum class Nedostaje { Sifra, ObaveznaPolja };
+    // Set by an open article card: shows the user what a rule found missing (the rule has
+    // already said it): the code edit gets the focus, or the mandatory fields are marked.
+    std::function<void(Nedostaje)> nepotpunArtikl;
 
     // Public state other modules read and write.
     int FParentValue = 0;       // parent of the next new category

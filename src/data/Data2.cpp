@@ -108,6 +108,8 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
     Host& host = data.host();
     const Poruka poruka = [&host](const QString& text) { host.showMessage(text); };
     wireArtikli(data, session, poruka);
+    // The card's labels of the translated name.
+    ArtikliLang->caption(u"Artikl"_qs, u"Artikl"_qs).caption(u"SEOName"_qs, u"SEO url naziv"_qs);
     wireKatalog(data, *this, session, poruka);
     wireJezici(data, *this, session);
     wireCijene(data, *this, session, poruka);

@@ -115,12 +115,57 @@ QList<Dataset*> KarticaArtikla::skupoviZaSpremanje() const
     return {m_d.Artikli, m_d.Opisi, m_d.SEO, m_d.ArtikliPojmovi, m_d.ArtikliTemplate, m_d2.ArtikliLang, m_d2.OpisiLang, m_d2.SEOLang};
 }
 
-void KarticaArtikla::spremi()
+QString KarticaArtikla::zapisanoNakonPrekida()
+{
+    return u"Veza je prekinuta tijekom potvrde promjena. Provjera nakon ponovnog spajanja: promjene artikla su zapisane."_qs;
+}
+
+QString KarticaArtikla::nijeZapisanoNakonPrekida()
+{
+    return u"Veza je prekinuta tijekom potvrde promjena. Provjera nakon ponovnog spajanja: promjene artikla nisu zapisane. "
+           "Spremite artikl ponovo."_qs;
+}
+
+namespace {
+
+// Whether the stored rows hold the pending edits: every edit of a stored row that can be compared
+// agrees (they were committed together), else no value.
+std::optional<bool> zapisaneIzmjene(const QList<Dataset*>& skupovi)
+{
+    std::optional<bool> ishod;
+    try {
+        for (Dataset* x : skupovi) {
+            const std::optional<bool> z = x->storedHasEdit();
+            if (!z) continue;
+            if (ishod && *ishod != *z) return std::nullopt;
+            ishod = z;
+        }
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
+    return ishod;
+}
+
+}  // namespace
+
+KarticaArtikla::Spremanje KarticaArtikla::spremi()
 {
     QList<Dataset*> skupovi;
     for (Dataset* x : skupoviZaSpremanje())
         if (x->isOpen()) skupovi << x;
-    Dataset::postAll(skupovi);
+    try {
+        Dataset::postAll(skupovi);
+        return Spremanje::Zapisano;
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::DbError::Kind::CommitUnknown) throw;
+        const std::optional<bool> zapisano = zapisaneIzmjene(skupovi);
+        if (!zapisano) throw;
+        if (!*zapisano) throw db::DbError(nijeZapisanoNakonPrekida(), db::DbError::Kind::ConnectionLost, e.nativeCode(), e.detail());
+    }
+    // Stored: the rows are read again as the database holds them.
+    for (Dataset* x : skupovi) x->cancel();
+    for (Dataset* x : skupovi) x->refresh();
+    return Spremanje::ZapisanoNakonPrekida;
 }
 
 bool KarticaArtikla::imaPromjena() const { return m_d.Artikli->isEditing(); }

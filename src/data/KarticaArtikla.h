@@ -47,9 +47,23 @@ public:
 
     // Posts a pending article edit (the actions that need the stored row).
     void spremiArtikl();
+    // How a save ended.
+    enum class Spremanje {
+        Zapisano,                 // stored
+        ZapisanoNakonPrekida,     // the link broke during the commit; the stored rows hold the edits
+    };
+    // Said after ZapisanoNakonPrekida.
+    static QString zapisanoNakonPrekida();
+    // Said (DbError, ConnectionLost) when the link broke during the commit and the stored rows
+    // do not hold the edits.
+    static QString nijeZapisanoNakonPrekida();
+
     // Article, descriptions, SEO data, search terms, template rows and translations, all in one
-    // transaction: a failure leaves the database as it was and every edit pending.
-    void spremi();
+    // transaction: a failure leaves the database as it was and every edit pending. When the link
+    // breaks during the commit (DbError CommitUnknown) the stored rows are read again by their
+    // keys: holding the edits, the edits are dropped for what is stored; not holding them, the
+    // edits stay pending and the error says so; when that cannot be told, the error is as it came.
+    Spremanje spremi();
     // The article row has unsaved changes (what the close question is about).
     bool imaPromjena() const;
     // Cancels what is pending and closes what the card opened.

@@ -1,5 +1,6 @@
 #include "data/Masovno.h"
 
+#include "data/StupciArtikla.h"
 #include "db/Errors.h"
 #include "db/StoredProc.h"
 #include "embedded/Masovno.h"
@@ -38,6 +39,8 @@ int postaviStupac(db::Connection& baza, const QString& odabir, QString tablica, 
     if (!embedded::smijePostaviti(tablica, stupac, kljuc)) throw db::DbError(u"Ova skupna izmjena nije dopuštena."_qs);
     const auto kljucevi = embedded::kljuceviOdabira(odabir);
     if (!kljucevi) throw db::DbError(u"Popis odabranih artikala nije ispravan."_qs);
+    // A number the column cannot hold is refused here, on either database, naming its label.
+    provjeriBroj(tablica, stupac, vrijednost);
     db::StoredProc p(baza, u"A_Update_Table"_qs);
     p.in(u"ArtiklIdString"_qs, odabir).in(u"Table"_qs, tablica).in(u"Column"_qs, stupac).in(u"KeyField"_qs, kljuc).in(u"Value"_qs, vrijednost);
     return broj(p.rows(), int(kljucevi->size()));

@@ -17,7 +17,8 @@ bool smijeUrediti(const QString& stupac);
 // The set engine: column `stupac` of `tablica` (empty: "Artikli") takes `vrijednost` (text, "."
 // as the decimal separator) in every row whose `kljuc` (empty: "Id") is in the selection text
 // `odabir`. A table, column or key the engine may not touch, or a selection text that is not
-// keys, is refused with a message (DbError) and nothing is sent. All or nothing; returns the
+// keys, or a number the column cannot hold (provjeriBroj, StupciArtikla.h), is refused with a
+// message (DbError) and nothing is sent. All or nothing; returns the
 // number of rows changed.
 int postaviStupac(db::Connection& baza, const QString& odabir, QString tablica, const QString& stupac, QString kljuc,
                   const QString& vrijednost);

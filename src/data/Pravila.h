@@ -1,6 +1,7 @@
 #pragma once
 // What the dataset rules share.
 #include "db/Dataset.h"
+#include "db/Errors.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -14,6 +15,10 @@ namespace data {
 
 // Tells the user something (a message box in the main window); the rule then aborts silently.
 using Poruka = std::function<void(const QString& text)>;
+
+// A rule has refused a change for now and told the user why: what was typed stays in its field
+// and is handed to the row again when the form saves.
+class ZadrziUpisano : public db::Abort {};
 
 // A column of the current row, or of the first row while the dataset has not yet placed its
 // cursor (during its after-open and after-refresh events); null when there is no row or the

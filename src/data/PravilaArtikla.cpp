@@ -2,6 +2,7 @@
 
 #include "data/Data.h"
 #include "data/Session.h"
+#include "data/StupciArtikla.h"
 #include "db/Dataset.h"
 
 #include <cmath>
@@ -141,11 +142,13 @@ struct PravilaCijena {
 
 bool prazno(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
+// A new article has only the code typed (sifra1) until the database fills sifra from it.
+bool imaSifru(const Dataset& a) { return !prazno(a.value(u"sifra1"_qs)) || !prazno(a.value(u"sifra"_qs)); }
+
 // The fields an article needs before it gets a description row.
 bool artiklPopunjen(const Dataset& a)
 {
-    // A new article has only the code typed (sifra1) until the database fills sifra from it.
-    if (prazno(a.value(u"sifra1"_qs)) && prazno(a.value(u"sifra"_qs))) return false;
+    if (!imaSifru(a)) return false;
     for (const char* f : {"artikl", "Porez", "PriceMP"})
         if (prazno(a.value(QString::fromLatin1(f)))) return false;
     for (const char* f : {"KateId", "PodKateId"}) {
@@ -167,6 +170,16 @@ void wireArtikli(TFData& d, Session& s, Poruka poruka)
 {
     Dataset* a = d.Artikli;
     auto pc = std::make_shared<PravilaCijena>(PravilaCijena{s, std::nullopt});
+    // The labels and the ranges of the columns come first: a value no column can hold never
+    // reaches the price rules.
+    pratiStupceArtikla(*a);
+    // The card's labels of its lower pages.
+    d.Opisi->caption(u"opis"_qs, u"Opis artikla"_qs).caption(u"ostalo"_qs, u"Dodatni opis"_qs);
+    d.SEO->caption(u"TitleTag"_qs, u"Naslov"_qs)
+        .caption(u"Keywords"_qs, u"Ključne riječi"_qs)
+        .caption(u"Description"_qs, u"Opis"_qs)
+        .caption(u"Tagovi"_qs, u"Tagovi"_qs);
+    d.ArtikliPojmovi->caption(u"Pojam"_qs, u"Pojmovi pretrage"_qs);
 
     a->on(Ev::BeforeEdit, [&s](Dataset& x) {
         s.OldMP = broj(x, u"PriceMP"_qs);
@@ -193,7 +206,13 @@ void wireArtikli(TFData& d, Session& s, Poruka poruka)
         x.set(u"Varijanta"_qs, 0);
         x.set(u"VrijemeIsporuke"_qs, 1);
     });
-    a->on(Ev::BeforePost, [&s](Dataset& x) {
+    a->on(Ev::BeforePost, [&s, &d, poruka](Dataset& x) {
+        // No article is stored without its code, whatever posts it.
+        if (x.state() == Dataset::State::Insert && !imaSifru(x)) {
+            poruka(u"Upišite šifru"_qs);
+            if (d.nepotpunArtikl) d.nepotpunArtikl(TFData::Nedostaje::Sifra);
+            throw db::Abort();
+        }
         x.set(u"Obnovio"_qs, s.UserNaziv);
         if (x.isNull(u"ManufactureId"_qs)) x.set(u"ManufactureId"_qs, 0);
     });
@@ -206,12 +225,14 @@ void wireArtikli(TFData& d, Session& s, Poruka poruka)
     a->onValidate(u"PriceVP"_qs, [&s](Dataset& x, QVariant&) { x.set(u"OldVP"_qs, s.OldVP); });
     a->onChange(u"PriceVP"_qs, [pc](Dataset& x) { pc->cijenaVPPromijenjena(x); });
 
-    // Descriptions: only for a complete article; a new article is posted first.
-    d.Opisi->on(Ev::BeforeInsert, [a, poruka](Dataset& o) {
+    // Descriptions: only for a complete article; a new article is posted first. An incomplete
+    // one is said once and its mandatory fields are marked on the open card; what was typed into
+    // the description waits in its field.
+    d.Opisi->on(Ev::BeforeInsert, [a, poruka, &d](Dataset&) {
         if (!artiklPopunjen(*a)) {
-            poruka(u"Niste popunili sve parametre!"_qs + u"\n\r\n\r"_qs + u"Obavezna polja su:"_qs + u"\n\r"_qs +
-                   u"Šifra artikla, Naziv artikla, Porez, MP Cijena, Kategorija i Podkategorija"_qs);
-            throw db::Abort();
+            poruka(PorukaObaveznihPolja);
+            if (d.nepotpunArtikl) d.nepotpunArtikl(TFData::Nedostaje::ObaveznaPolja);
+            throw ZadrziUpisano();
         }
         // The new article is saved first, so that its descriptions have a key to hang on.
         if (a->state() == Dataset::State::Insert) a->post();

@@ -19,6 +19,13 @@ namespace {
 
 const QString NeMoguObrisatVrstu = u"Greška! Vrstu nije moguće obrisati."_qs;
 
+// A row the database keeps because another row points at it: SQL Server's error 547, and the
+// same words from the embedded shop's triggers.
+bool uUpotrebi(const db::DbError& e)
+{
+    return e.nativeCode() == u"547"_qs || e.message().contains(u"REFERENCE constraint"_qs, Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 QString seoNaziv(const QString& naziv, const Dataset& seoNazivi, const Dataset& edited, const Dataset& brojani)
@@ -112,6 +119,16 @@ void wireBrisanje(Dataset& ds, const QString& tekst, Poruka poruka, const QStrin
     });
 }
 
+void wireBrisanjeUzRazlog(Dataset& ds, Poruka poruka)
+{
+    ds.onDeleteError([poruka](Dataset&, const db::DbError& e) {
+        // The database's own text follows as the detail.
+        poruka((uUpotrebi(e) ? u"Stavku nije moguće obrisati jer se koristi."_qs : u"Stavku nije moguće obrisati."_qs) + u'\n'
+               + (e.detail().isEmpty() ? e.message() : e.detail()));
+        throw db::Abort();
+    });
+}
+
 void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
 {
     Q_UNUSED(s);
@@ -149,15 +166,14 @@ void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
             }
         });
     }
-    wireBrisanje(*d.VrstaArtikla, NeMoguObrisatVrstu, poruka, u"SELECT COUNT(*) FROM Artikli WHERE VrstaArtikla = ?"_qs);
-    wireBrisanje(*d.VrstaProdaje, NeMoguObrisatVrstu, poruka, u"SELECT COUNT(*) FROM Artikli WHERE VrstaProdaje = ?"_qs);
-    wireBrisanje(*d.VrstaPakiranja, NeMoguObrisatVrstu, poruka, u"SELECT COUNT(*) FROM Artikli WHERE PakVrsta = ?"_qs);
-    wireBrisanje(*d.VrstaPoreza, NeMoguObrisatVrstu, poruka);
-    wireBrisanje(*d.Vremenska, NeMoguObrisatVrstu, poruka);
+    // The database keeps the rows that articles and suppliers point at (the server by its
+    // foreign keys, the embedded shop by its triggers); its refusal is told in the table's words.
+    for (Dataset* x : {d.VrstaArtikla, d.VrstaProdaje, d.VrstaPakiranja, d.VrstaPoreza, d.Vremenska})
+        wireBrisanje(*x, NeMoguObrisatVrstu, poruka);
 
     d.VrijemeIsporuke->on(Ev::NewRecord, [](Dataset& x) { x.set(u"Active"_qs, 1); });
-    wireBrisanje(*d.VrijemeIsporuke, u"Stavku nije moguće obrisati!"_qs, poruka,
-                 u"SELECT COUNT(*) FROM Artikli WHERE VrijemeIsporuke = ?"_qs);
+    wireBrisanje(*d.VrijemeIsporuke, u"Stavku nije moguće obrisati!"_qs, poruka);
+    for (Dataset* x : {d.Mjera, d.Supplier, d.Manufacture, d.Moduli, d.SkladisteVrsta, d.Country}) wireBrisanjeUzRazlog(*x, poruka);
 
     // A new variant's code must be free.
     wireSifraVarijante(*d.Varijante, u"Sifra"_qs, [&d](const QString& sifra) { return d.sifraPostoji(sifra); }, poruka);

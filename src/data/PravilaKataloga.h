@@ -19,7 +19,8 @@ struct Session;
 // - `Kategorije`, `KateTemplKate`, `Manufacture`: a changed name gives a unique `SEOName`;
 // - new-row defaults of categories, manufacturers, departments and delivery times;
 // - `VrstaArtikla`, `VrstaProdaje`: rows 1 to 3 keep their names;
-// - refused deletes of departments, the kind dictionaries and delivery times, with their messages.
+// - refused deletes of departments, the dictionaries and registers of the articles, with their
+//   messages.
 void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka);
 
 // Length of the `SEOName` columns.
@@ -50,5 +51,10 @@ void wireIskljucivi(db::Dataset& ds, const QString& a, const QString& b, Brise k
 // (one "?" for the row's key; a count of the rows that use it) a row still in use is
 // refused the same way before the delete is sent.
 void wireBrisanje(db::Dataset& ds, const QString& tekst, Poruka poruka, const QString& koristiSql = {});
+
+// A delete the database refuses is told as "Stavku nije moguće obrisati jer se koristi." (a row
+// still points at it) or "Stavku nije moguće obrisati.", then on the next line the database's
+// text; it ends silently.
+void wireBrisanjeUzRazlog(db::Dataset& ds, Poruka poruka);
 
 }  // namespace data

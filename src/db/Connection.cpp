@@ -310,8 +310,8 @@ void Connection::simulateLinkLoss()
 
 void Connection::ensureOpen() const
 {
-    if (!m_driver || !m_wantOpen) throw DbError(QStringLiteral("Veza s bazom nije otvorena."), DbError::Kind::NotOpen);
-    if (!m_driver->isOpen()) throw DbError(QStringLiteral("Veza s bazom je prekinuta."), DbError::Kind::ConnectionLost);
+    if (!m_driver || !m_wantOpen) throw DbError(QStringLiteral("Veza s bazom nije otvorena. Spojite se na bazu pa ponovite radnju."), DbError::Kind::NotOpen);
+    if (!m_driver->isOpen()) throw DbError(linkLostSentence(), DbError::Kind::ConnectionLost);
 }
 
 void Connection::fail(const DbError& e)
@@ -321,17 +321,25 @@ void Connection::fail(const DbError& e)
     throw e;
 }
 
+bool Connection::commitsOnServer() const { return m_params.backend == Backend::SqlServer; }
+
 void Connection::guard(LossStage stage, bool retryable, const std::function<void()>& fn)
 {
+    bool sent = false;
     try {
         ensureOpen();
+        sent = true;
         fn();
         return;
     } catch (const DbError& e) {
-        if (e.kind() != DbError::Kind::ConnectionLost) fail(e);
+        if (!e.linkLost()) fail(e);
         const bool hadTransaction = m_inTransaction;
         emit connectionLost(stage);
         const bool back = reconnect();
+        // Outside a transaction the server commits a write as it runs it: when the link went
+        // after it was sent, the write may be stored.
+        if (!retryable && !hadTransaction && sent && e.kind() == DbError::Kind::ConnectionLost && commitsOnServer())
+            fail(commitUnknown(e));
         // Inside a transaction the earlier statements are gone with it: the owner of the
         // transaction decides. A write may have reached the server: it is not run again.
         if (!back || !retryable || hadTransaction) fail(e);
@@ -484,7 +492,13 @@ void Connection::commit()
 {
     guard(LossStage::Transaction, false, [&] {
         trace(TraceKind::Transaction, u"COMMIT"_qs);
-        m_driver->commit();
+        try {
+            m_driver->commit();
+        } catch (const DbError& e) {
+            // The COMMIT went out and its answer did not come back: the server may have committed.
+            if (e.kind() == DbError::Kind::ConnectionLost && commitsOnServer()) throw commitUnknown(e);
+            throw;
+        }
         m_inTransaction = false;
     });
 }

@@ -83,7 +83,8 @@ public:
               const std::function<void(const Columns&)>& columns,
               const std::function<void(Row&&)>& row, LossStage stage = LossStage::Open);
 
-    // Transactions (not nested).
+    // Transactions (not nested). A link lost during the commit on SQL Server fails as
+    // CommitUnknown (the server may have committed); on the embedded database as ConnectionLost.
     void begin();
     void commit();
     void rollback();
@@ -110,7 +111,9 @@ public:
 
     // Runs fn with this connection's error handling: an error is traced, signalled and thrown;
     // a lost link is reported, reconnected and fn run once more when `retryable` (it cannot
-    // have taken effect) and no transaction was open.
+    // have taken effect) and no transaction was open. On SQL Server a write outside a
+    // transaction whose link went after it was sent fails as CommitUnknown: the server may
+    // have committed it.
     void guard(LossStage stage, bool retryable, const std::function<void()>& fn);
     // A statement without that handling, for owners of a transaction (Batch).
     int executeRaw(const QString& sql, const QVariantList& params);
@@ -128,6 +131,8 @@ private:
     void attach(Dataset* ds);
     void detach(Dataset* ds);
     void ensureOpen() const;
+    // The server commits on its side: a link lost after the work was sent leaves its fate unknown.
+    bool commitsOnServer() const;
     // Traces, binds and executes one statement; `consume` reads what it gave.
     template <typename P> void run(const QString& sql, const P& params, const std::function<void(Stmt&)>& consume);
     void bindAll(Stmt& st, const QVariantList& params);

@@ -882,8 +882,8 @@ void Dataset::beginNewRow(int rowIdx, int viewPos)
             m_insertRow = -1;
             m_buffer.clear();
             m_original.clear();
-            setState(State::Browse);
             rebuildView();
+            setState(State::Browse);
             emit rowsRemoved(at);
             m_cur = oldCur;
             m_bof = oldBof;
@@ -904,11 +904,7 @@ void Dataset::post()
     if (tbl.isEmpty()) throw DbError(QStringLiteral("%1: nema tablice u koju se zapis sprema.").arg(m_name));
     if (m_key.isEmpty() && m_state == State::Edit) throw DbError(QStringLiteral("%1: nema ključnog polja.").arg(m_name));
     const Dialect& d = m_conn->dialect();
-    if (m_tableColumns.isEmpty()) {
-        const ResultSet rs = m_conn->query(d.tableColumns(), {tbl}, LossStage::ApplyUpdates);
-        for (const Row& r : rs.rows) m_tableColumns << r.value(0).toString();
-        m_posted.clear();
-    }
+    loadTableColumns(tbl);
     const int idx = rowIndex();
     QStringList cols;
     QVariantList values;
@@ -975,6 +971,58 @@ void Dataset::post()
         if (det) det->masterMoved();
 }
 
+void Dataset::loadTableColumns(const QString& table)
+{
+    if (!m_tableColumns.isEmpty()) return;
+    const ResultSet rs = m_conn->query(m_conn->dialect().tableColumns(), {table}, LossStage::ApplyUpdates);
+    for (const Row& r : rs.rows) m_tableColumns << r.value(0).toString();
+    m_posted.clear();
+}
+
+bool sameStoredValue(const QVariant& stored, const QVariant& sent)
+{
+    if (sameValue(stored, sent)) return true;
+    if (stored.isNull() || sent.isNull()) return false;
+    const auto isTime = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+    };
+    if (isTime(stored) || isTime(sent)) {
+        const auto time = [](const QVariant& v) {
+            if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
+            QDateTime t = v.toDateTime();
+            if (!t.isValid()) t = QDateTime::fromString(v.toString(), Qt::ISODate);
+            return t;
+        };
+        const QDateTime a = time(stored), b = time(sent);
+        return a.isValid() && b.isValid() && qAbs(a.msecsTo(b)) < 1000;
+    }
+    bool ok1 = false, ok2 = false;
+    const double x = stored.toString().toDouble(&ok1), y = sent.toString().toDouble(&ok2);
+    return ok1 && ok2 && qAbs(x - y) <= 1e-9 * qMax(1.0, qAbs(y));
+}
+
+std::optional<bool> Dataset::storedHasEdit()
+{
+    if (m_state != State::Edit || !m_conn || m_key.isEmpty() || !hasField(m_key)) return std::nullopt;
+    const QString tbl = targetTable();
+    if (tbl.isEmpty()) return std::nullopt;
+    loadTableColumns(tbl);
+    const QVector<bool>& posted = postedColumns();
+    QList<int> changed;
+    for (int c = 0; c < m_columns.count(); ++c)
+        if (posted.at(c) && !sameValue(m_buffer.value(c), m_original.value(c))) changed << c;
+    if (changed.isEmpty()) return std::nullopt;
+    QVariantMap params;
+    const QString text = rowText(params, m_original.value(col(m_key)));
+    if (text.isEmpty()) return std::nullopt;
+    QVector<Row> rows;
+    readRows(text, params, false, rows);
+    if (rows.isEmpty()) return std::nullopt;
+    for (int c : std::as_const(changed))
+        if (!sameStoredValue(rows.first().value(c), m_buffer.value(c))) return false;
+    return true;
+}
+
 Dataset::Snapshot Dataset::snapshot() const
 {
     return {m_rows, m_view, m_cur, m_bof, m_eof, m_state, m_buffer, m_original, m_insertRow, m_params, m_lastLink};
@@ -1037,8 +1085,9 @@ void Dataset::cancel()
         emit rowsAboutToBeRemoved(at);
         m_rows.remove(m_insertRow);
         m_insertRow = -1;
-        setState(State::Browse);
+        // The view drops the row before anyone hears of the new state and reads the current row.
         rebuildView();
+        setState(State::Browse);
         emit rowsRemoved(at);
         m_cur = -1;
         setCurrent(m_view.isEmpty() ? -1 : qMin(at, int(m_view.size()) - 1), false);

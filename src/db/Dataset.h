@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace db {
 
@@ -132,6 +133,12 @@ public:
     void cancel();
     void remove();
 
+    // A pending edit of a stored row against that row as the database holds it now, read by its
+    // key (after a commit whose outcome is unknown): true when every changed column holds the
+    // edited value, false when one does not; no value when there is nothing to compare (no edit
+    // of a stored row, no key, no change, the row gone). A failed read throws DbError.
+    std::optional<bool> storedHasEdit();
+
     // Posts the datasets that are editing, in order, in one transaction of their connection.
     // When one fails, the transaction is rolled back, every dataset is put back as it was
     // before the call (its pending edit kept) and the error is rethrown.
@@ -210,6 +217,8 @@ private:
         m_columnMemoNext = m_columnMemoHint = 0;
         m_posted.clear();
     }
+    // The columns of the table posts go to, read once.
+    void loadTableColumns(const QString& table);
     // Which columns a post writes: stored ones of the target table, not calculated.
     const QVector<bool>& postedColumns();
     Row* rowFor(int rowIdx);
@@ -274,5 +283,9 @@ private:
     std::vector<Handler> m_calc;
     std::vector<ErrorHandler> m_postErrors, m_deleteErrors;
 };
+
+// A value as the database gave it back against the one that was written: numbers as numbers (a
+// decimal may come back as text), dates and times to the second.
+bool sameStoredValue(const QVariant& stored, const QVariant& sent);
 
 }  // namespace db

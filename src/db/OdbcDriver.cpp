@@ -25,10 +25,11 @@ namespace {
 // bound on the statement's own handle (OdbcStmt::bindAll): text as NVARCHAR, a NULL with the type
 // of its value.
 
-// One diagnostic record of an ODBC handle: its SQLSTATE and the server's (or FreeTDS's) number.
+// One diagnostic record of an ODBC handle: its SQLSTATE, the server's (or FreeTDS's) number and text.
 struct Diag {
     QString state;
     int native = 0;
+    QString text;
 };
 
 // The records the failed call left on the handle; Qt's error keeps only the texts and the last number.
@@ -40,11 +41,16 @@ QList<Diag> diagnostics(SQLSMALLINT type, const QVariant& handle)
     if (!h) return out;
     for (SQLSMALLINT i = 1; i <= 16; ++i) {
         SQLWCHAR state[6] = {};
-        SQLWCHAR text[2];
+        QVector<SQLWCHAR> text(1024);
         SQLINTEGER native = 0;
         SQLSMALLINT len = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, h, i, state, &native, text, 2, &len))) break;
-        out.append({QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5), int(native)});
+        if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, h, i, state, &native, text.data(), SQLSMALLINT(text.size()), &len))) break;
+        if (len >= text.size()) {   // longer than the buffer: read it again whole
+            text.resize(len + 1);
+            if (!SQL_SUCCEEDED(SQLGetDiagRecW(type, h, i, state, &native, text.data(), SQLSMALLINT(text.size()), &len))) break;
+        }
+        out.append({QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5), int(native),
+                    QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()), qMin<qsizetype>(len, text.size() - 1))});
     }
     return out;
 }
@@ -62,20 +68,35 @@ bool isLinkError(const QSqlError& e, const QList<Diag>& diags)
     return code.startsWith(u"08") || code == u"HYT01" || e.text().contains(u"Communication link failure", Qt::CaseInsensitive);
 }
 
-// Throws `e` as a DbError: a lost link as ConnectionLost (and `lost` set), any other with the number
-// of the server's first message (a statement ended by a key is followed by 3621 "The statement has
-// been terminated.").
+// Throws `e` as a DbError with the Croatian sentence of its kind before the server's text: a lost link
+// as ConnectionLost (and `lost` set), any other with the number of the server's first message (a
+// statement ended by a key is followed by 3621 "The statement has been terminated.").
 [[noreturn]] void throwSql(const QSqlError& e, SQLSMALLINT type, const QVariant& handle, bool& lost)
 {
-    QString msg = e.databaseText().trimmed();
-    if (msg.isEmpty()) msg = e.text().trimmed();
     const QList<Diag> diags = diagnostics(type, handle);
+    // The server's messages, one a line.
+    QStringList texts;
+    for (const Diag& d : diags)
+        if (!d.text.trimmed().isEmpty()) texts << d.text.trimmed();
+    QString msg = texts.join(u'\n');
+    if (msg.isEmpty()) msg = e.databaseText().trimmed();
+    if (msg.isEmpty()) msg = e.text().trimmed();
+    EngineError what;
+    what.engine = EngineError::Engine::SqlServer;
+    what.text = msg;
+    if (!diags.isEmpty()) {
+        what.native = diags.first().native;
+        what.sqlState = diags.first().state;
+    } else {
+        what.sqlState = e.nativeErrorCode();
+    }
     if (isLinkError(e, diags)) {
         lost = true;
-        throw DbError(msg, DbError::Kind::ConnectionLost, diags.isEmpty() ? e.nativeErrorCode() : QString::number(diags.first().native));
+        throw engineError(what, DbError::Kind::ConnectionLost,
+                          diags.isEmpty() ? e.nativeErrorCode() : QString::number(diags.first().native));
     }
     const QString native = !diags.isEmpty() && diags.first().native ? QString::number(diags.first().native) : e.nativeErrorCode();
-    throw DbError(msg, DbError::Kind::Statement, native);
+    throw engineError(what, DbError::Kind::Statement, native);
 }
 
 // Turns ":name" placeholders into "?" (outside quotes and brackets) and remembers their order.
@@ -366,7 +387,7 @@ public:
     }
     std::unique_ptr<Stmt> prepare(const QString& sql) override
     {
-        if (!isOpen()) throw DbError(QStringLiteral("Veza s bazom je prekinuta."), DbError::Kind::ConnectionLost, u"08003"_qs);
+        if (!isOpen()) throw DbError(linkLostSentence(), DbError::Kind::ConnectionLost, u"08003"_qs);
         return std::make_unique<OdbcStmt>(QSqlDatabase::database(m_name, false), sql, m_lost);
     }
     void begin() override { check(db().transaction()); }

@@ -53,7 +53,10 @@ bool isBusy(int rc)
 
 QString busyText()
 {
-    return QStringLiteral("Baza je zauzeta: drugi program upravo radi s njom. Pokušajte ponovo za nekoliko trenutaka.");
+    EngineError busy;
+    busy.engine = EngineError::Engine::Sqlite;
+    busy.native = SQLITE_BUSY;
+    return errorSentence(busy);
 }
 
 // True when every one of `tables` is a table of the database (read only).
@@ -76,10 +79,9 @@ bool hasTables(sqlite3* h, const QStringList& tables)
     return all;
 }
 
+// The embedded database's error `rc` with its sentence for the user before SQLite's text.
 [[noreturn]] void throwSqlite(sqlite3* h, int rc)
 {
-    if (isBusy(rc))
-        throw DbError(busyText(), DbError::Kind::Statement, QString::number(rc));
     QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
     // A unique violation names its index, as the server's message does, so that callers can
     // tell one unique rule from another: "UNIQUE constraint failed: T.a, T.b".
@@ -96,12 +98,16 @@ bool hasTables(sqlite3* h, const QStringList& tables)
         if (!idx.isEmpty())
             msg = u"Cannot insert duplicate key row in object 'dbo.%1' with unique index '%2'. (%3)"_qs.arg(table, idx, msg);
     }
-    throw DbError(msg, DbError::Kind::Statement, QString::number(rc));
+    EngineError what;
+    what.engine = EngineError::Engine::Sqlite;
+    what.native = h && (sqlite3_extended_errcode(h) & 0xff) == (rc & 0xff) ? sqlite3_extended_errcode(h) : rc;
+    what.text = msg;
+    throw engineError(what, DbError::Kind::Statement, QString::number(rc));
 }
 
 [[noreturn]] void throwLost()
 {
-    throw DbError(QStringLiteral("Veza s bazom je prekinuta."), DbError::Kind::ConnectionLost, QStringLiteral("08S01"));
+    throw DbError(linkLostSentence(), DbError::Kind::ConnectionLost, QStringLiteral("08S01"));
 }
 
 // --- SQL Server functions our statements use, registered on every embedded connection.

@@ -676,7 +676,7 @@ CREATE TABLE Napomena (
 -- Variants are rows with Varijanta = 1 whose Parent holds the main article's code.
 CREATE TABLE Artikli (
     id                    INTEGER PRIMARY KEY AUTOINCREMENT,
-    sifra                 VARCHAR(30) COLLATE NOCASE,   -- filled from sifra1 when a new row has none
+    sifra                 VARCHAR(30) COLLATE NOCASE,   -- never NULL: taken from sifra1 when a new row has none
     sifra1                VARCHAR(30) COLLATE NOCASE,
     Parent                VARCHAR(30) COLLATE NOCASE,
     artikl                NVARCHAR(200) COLLATE NOCASE,
@@ -812,6 +812,84 @@ CREATE INDEX Artikli_Varijanta_artikl ON Artikli (Varijanta, artikl);
 CREATE TRIGGER Artikli_nova_sifra AFTER INSERT ON Artikli WHEN NEW.sifra IS NULL
 BEGIN
     UPDATE Artikli SET sifra = NEW.sifra1 WHERE id = NEW.id;
+END;
+-- The code is NOT NULL on the server: a row with neither code, or a code set to NULL, is refused
+-- with the server's words. (A column constraint would refuse the row before the trigger above
+-- could take sifra1.)
+CREATE TRIGGER Artikli_sifra_null BEFORE INSERT ON Artikli WHEN NEW.sifra IS NULL AND NEW.sifra1 IS NULL
+BEGIN
+    SELECT RAISE(ABORT, 'Cannot insert the value NULL into column ''sifra'', table ''Artikli''; column does not allow nulls. INSERT fails.');
+END;
+CREATE TRIGGER Artikli_sifra_null_izmjena BEFORE UPDATE OF sifra ON Artikli WHEN NEW.sifra IS NULL
+BEGIN
+    SELECT RAISE(ABORT, 'Cannot insert the value NULL into column ''sifra'', table ''Artikli''; column does not allow nulls. UPDATE fails.');
+END;
+-- Every change of an article stamps DModified, unless the statement sets it itself.
+CREATE TRIGGER Artikli_DModified AFTER UPDATE ON Artikli WHEN NEW.DModified IS OLD.DModified
+BEGIN
+    UPDATE Artikli SET DModified = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') WHERE id = NEW.id;
+END;
+
+-- The dictionaries and registers the articles and suppliers point at stay while a row uses
+-- them, as the server's foreign keys keep them; each message names the constraint as the
+-- server does.
+CREATE TRIGGER Mjera_fk BEFORE DELETE ON Mjera
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_Mjera". The conflict occurred in table "Artikli", column ''Mjera''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE Mjera = OLD.id);
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_PakKolMjera". The conflict occurred in table "Artikli", column ''PakKolMjera''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE PakKolMjera = OLD.id);
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_PretvorbaMjere". The conflict occurred in table "Artikli", column ''PretvorbaMjere''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE PretvorbaMjere = OLD.id);
+END;
+CREATE TRIGGER Supplier_fk BEFORE DELETE ON Supplier
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_Supplier". The conflict occurred in table "Artikli", column ''Supplier''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE Supplier = OLD.id);
+END;
+CREATE TRIGGER VrijemeIsporuke_fk BEFORE DELETE ON VrijemeIsporuke
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_VrijemeIsporuke". The conflict occurred in table "Artikli", column ''VrijemeIsporuke''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE VrijemeIsporuke = OLD.id);
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Supplier_VrijemeIsporuke". The conflict occurred in table "Supplier", column ''VrijemeIsporuke''.')
+    WHERE EXISTS (SELECT 1 FROM Supplier WHERE VrijemeIsporuke = OLD.id);
+END;
+CREATE TRIGGER VrstaPakiranja_fk BEFORE DELETE ON VrstaPakiranja
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_VrstaPakiranja". The conflict occurred in table "Artikli", column ''PakVrsta''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE PakVrsta = OLD.id);
+END;
+CREATE TRIGGER VrstaArtikla_fk BEFORE DELETE ON VrstaArtikla
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_VrstaArtikla". The conflict occurred in table "Artikli", column ''VrstaArtikla''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE VrstaArtikla = OLD.id);
+END;
+CREATE TRIGGER VrstaProdaje_fk BEFORE DELETE ON VrstaProdaje
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_VrstaProdaje". The conflict occurred in table "Artikli", column ''VrstaProdaje''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE VrstaProdaje = OLD.id);
+END;
+CREATE TRIGGER Manufacture_fk BEFORE DELETE ON Manufacture
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_Manufacture". The conflict occurred in table "Artikli", column ''ManufactureId''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE ManufactureId = OLD.id);
+END;
+CREATE TRIGGER Moduli_fk BEFORE DELETE ON Moduli
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_Moduli". The conflict occurred in table "Artikli", column ''Modul''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE Modul = OLD.Id);
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Supplier_Moduli". The conflict occurred in table "Supplier", column ''Modul''.')
+    WHERE EXISTS (SELECT 1 FROM Supplier WHERE Modul = OLD.Id);
+END;
+CREATE TRIGGER SkladisteVrsta_fk BEFORE DELETE ON SkladisteVrsta
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Artikli_SkladisteVrsta". The conflict occurred in table "Artikli", column ''PratiSkladiste''.')
+    WHERE EXISTS (SELECT 1 FROM Artikli WHERE PratiSkladiste = OLD.Id);
+END;
+CREATE TRIGGER Country_fk BEFORE DELETE ON Country
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with the REFERENCE constraint "FK_Supplier_Country". The conflict occurred in table "Supplier", column ''Country''.')
+    WHERE EXISTS (SELECT 1 FROM Supplier WHERE Country = OLD.CountryID);
 END;
 
 -- Names per language; Parent is the main article's code of a variant.

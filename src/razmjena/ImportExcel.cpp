@@ -287,9 +287,11 @@ void TFImportExcel::izvrsi(const QString& datoteka)
     Obrada->clear();
     if (rez.prekinuto) {
         m_g.prikaziUvoz(true);
-        m_g.upozorenje(u"Uvoz je prekinut; ništa nije zapisano."_qs);
+        m_g.upozorenje(rez.poruka.isEmpty() ? u"Uvoz je prekinut; ništa nije zapisano."_qs : rez.poruka);
         return;
     }
+    // The link broke during the commit and the rows were found written: said, then the usual end.
+    if (!rez.poruka.isEmpty()) m_g.upozorenje(rez.poruka);
 
     const QString log = logDatoteka(nacin);
     QDir().mkpath(QFileInfo(log).absolutePath());

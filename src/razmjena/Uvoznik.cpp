@@ -2,6 +2,7 @@
 
 #include "data/Uvozi.h"
 #include "db/Connection.h"
+#include "db/Dataset.h"
 #include "db/Driver.h"
 #include "db/Errors.h"
 #include "tablice/Tablica.h"
@@ -16,6 +17,7 @@ namespace razmjena {
 namespace {
 
 const QString kPrekinuto = u"Uvoz je prekinut; ništa nije zapisano."_qs;
+const QString kPrekidPotvrde = u"Veza je prekinuta tijekom potvrde promjena."_qs;
 
 QString opisCelije(const QVariant& v)
 {
@@ -307,6 +309,7 @@ QString Uvoznik::citljivo(const Stavka& s) const
 const Uvoznik::Rezultat& Uvoznik::izvrsi(const QVector<db::Statement>& prije)
 {
     m_rez.dodano = m_rez.obnovljeno = m_rez.odbijeno = 0;
+    m_rez.poruka.clear();
     const int ukupno = int(m_plan.size());
     auto prekini = [&](const QString& poruka) -> const Rezultat& {
         m_veza.rollback();
@@ -343,6 +346,7 @@ const Uvoznik::Rezultat& Uvoznik::izvrsi(const QVector<db::Statement>& prije)
             return prekini(e.message() + u' ' + kPrekinuto);
         }
     }
+    QVector<int> izvrsene;   // statements the database took
     for (int i = 0; i < ukupno; ++i) {
         if (napredak && i > 0 && i % korakNapretka == 0 && !napredak(i, ukupno)) return prekini(kPrekinuto);
         const Stavka& s = m_plan.at(i);
@@ -359,13 +363,14 @@ const Uvoznik::Rezultat& Uvoznik::izvrsi(const QVector<db::Statement>& prije)
                 pokreni(pripremljena(obnovi, m_sqlObnovi), m_sqlObnovi, v);
                 ++m_rez.obnovljeno;
             }
+            izvrsene << i;
         } catch (const db::DbError& e) {
             m_veza.trace(db::TraceKind::Error, e.message());
             ++m_rez.odbijeno;
             if (naGresku) naGresku(QStringLiteral("Red %1 nije zapisan: %2").arg(s.red).arg(e.message()));
             // A lost link or a transaction the server ended takes the rows written so far with it.
             bool otvorena = false;
-            if (e.kind() != db::DbError::Kind::ConnectionLost) {
+            if (!e.linkLost()) {
                 try {
                     otvorena = data::transakcijaOtvorena(m_veza);
                 } catch (const db::DbError&) {
@@ -377,10 +382,62 @@ const Uvoznik::Rezultat& Uvoznik::izvrsi(const QVector<db::Statement>& prije)
     try {
         m_veza.commit();
     } catch (const db::DbError& e) {
-        return prekini(e.message() + u' ' + kPrekinuto);
+        if (e.kind() != db::DbError::Kind::CommitUnknown) return prekini(e.message() + u' ' + kPrekinuto);
+        // Whether the server committed is not known: the rows in the database tell.
+        dodaj.reset();
+        obnovi.reset();
+        const int ima = zapisanih(izvrsene);
+        const int svih = int(izvrsene.size());
+        if (ima < 0) m_rez.poruka = e.message();
+        else if (ima == 0)
+            m_rez.poruka = QStringLiteral("%1 Provjera nakon ponovnog spajanja: u bazi nije nijedan od %2 redova uvoza. %3")
+                               .arg(kPrekidPotvrde).arg(svih).arg(kPrekinuto);
+        else if (ima < svih)
+            m_rez.poruka = QStringLiteral("%1 Provjera nakon ponovnog spajanja: u bazi je %2 od %3 redova uvoza. "
+                                          "Provjerite podatke prije ponavljanja.")
+                               .arg(kPrekidPotvrde).arg(ima).arg(svih);
+        if (ima < svih) return prekini(m_rez.poruka);
+        m_rez.poruka = QStringLiteral("%1 Provjera nakon ponovnog spajanja: u bazi je %2 od %3 redova uvoza; uvoz je zapisan.")
+                           .arg(kPrekidPotvrde).arg(ima).arg(svih);
+        if (naGresku) naGresku(m_rez.poruka);
     }
     if (napredak) napredak(ukupno, ukupno);
     return m_rez;
+}
+
+int Uvoznik::zapisanih(const QVector<int>& izvrsene)
+{
+    if (izvrsene.isEmpty() || m_kljucPolje < 0) return -1;
+    const db::Dialect& d = m_veza.dialect();
+    const QString postoji = data::sqlKljucPostoji(d, tablica, m_kljucIme);
+    QStringList stupci;
+    for (const QString& s : std::as_const(m_obnoviStupci)) stupci << d.quoteIdent(s);
+    const QString procitaj = u"SELECT "_qs + stupci.join(u", "_qs) + u" FROM "_qs + d.table(tablica) + u" WHERE "_qs
+                             + d.quoteIdent(m_kljucIme) + u" = ?"_qs;
+    int ima = 0;
+    try {
+        for (int i : izvrsene) {
+            const Stavka& s = m_plan.at(i);
+            const QVariant kljucVrijednost = s.vrijednosti.at(m_kljucPolje);
+            if (s.dodaj) {
+                // The key was not in the table when the run was planned.
+                if (m_veza.scalar(postoji, {kljucVrijednost}).toInt() == 1) ++ima;
+                continue;
+            }
+            const db::ResultSet rs = m_veza.query(procitaj, {kljucVrijednost});
+            if (rs.isEmpty()) continue;
+            bool isto = true;
+            for (int p = 0, c = 0; p < s.vrijednosti.size() && isto; ++p) {
+                if (p == m_kljucPolje) continue;
+                isto = db::sameStoredValue(rs.value(0, c++), s.vrijednosti.at(p));
+            }
+            if (isto) ++ima;
+        }
+    } catch (const db::DbError& e) {
+        m_veza.trace(db::TraceKind::Error, e.message());
+        return -1;
+    }
+    return ima;
 }
 
 }  // namespace razmjena

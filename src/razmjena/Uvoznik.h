@@ -53,7 +53,10 @@ public:
         int obnovljeno = 0;    // statements that changed rows (planned, before izvrsi)
         int preskoceno = 0;    // rows that did not convert
         int odbijeno = 0;      // statements the database refused
-        bool prekinuto = false;   // stopped: nothing written
+        bool prekinuto = false;   // stopped: nothing written, or (poruka says) not all of it
+        // When the link broke while the rows were being committed: what the rows in the database
+        // showed after reconnecting, for the user. Empty otherwise.
+        QString poruka;
     };
 
     // Checks the mapping and the key against the table's columns (GreskaUvoza naming the line,
@@ -64,7 +67,9 @@ public:
     const Rezultat& rezultat() const { return m_rez; }
 
     // Runs `prije` and then the planned statements in one transaction. A stopped run, or a
-    // transaction the server ended, is rolled back and said so through `naGresku`.
+    // transaction the server ended, is rolled back and said so through `naGresku`. When the link
+    // breaks during the commit the rows are looked for in the database again and what was found
+    // is said through `naGresku` and `poruka`: all there, the run counts as written.
     const Rezultat& izvrsi(const QVector<db::Statement>& prije = {});
 
     // A value converted for a column by the import's rules; false (with the reason) when it
@@ -87,6 +92,9 @@ private:
     };
     void pripremiPolja();
     QString citljivo(const Stavka& s) const;
+    // How many of `izvrsene` (indices into the plan) the database holds as written: an added
+    // row by its key, a changed one by its values; -1 when that cannot be told.
+    int zapisanih(const QVector<int>& izvrsene);
 
     db::Connection& m_veza;
     QVector<Polje> m_polja;     // in mapping order, fixed values last

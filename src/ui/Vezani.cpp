@@ -263,6 +263,7 @@ VMemo::VMemo(QWidget* parent) : QPlainTextEdit(parent)
 
 void VMemo::prikazi(const QVariant& v)
 {
+    m_odgodeno = false;
     m_prikazujem = true;
     setPlainText(v.isNull() ? QString() : v.toString());
     m_prikazujem = false;
@@ -278,7 +279,8 @@ void VMemo::potvrdi()
 
 void VMemo::focusOutEvent(QFocusEvent* e)
 {
-    potvrdi();
+    // Text a rule has held back is not offered again on every leave: the form's save hands it over.
+    if (!m_odgodeno) potvrdi();
     QPlainTextEdit::focusOutEvent(e);
 }
 
@@ -372,6 +374,10 @@ void Veze::pocetakPromjene(Vezano& v)
     try {
         m_ds->edit();
         return;
+    } catch (const data::ZadrziUpisano&) {
+        // The rule has told the user; what is being typed stays.
+        v.m_odgodeno = true;
+        return;
     } catch (const db::DbError& e) {
         m_poruka(e.message());
     } catch (const db::Abort&) {
@@ -389,6 +395,13 @@ bool Veze::upisi(Vezano& v, const QVariant& vrijednost)
         try {
             m_ds->set(v.polje(), vrijednost);
             ok = true;
+        } catch (const data::ZadrziUpisano&) {
+            // The rule has told the user; the field keeps what was typed, the others are shown anew.
+            m_pisem = false;
+            v.m_odgodeno = true;
+            for (Veza& y : m_veze)
+                if (&y != x) prikazi(y, false);
+            return false;
         } catch (const db::DbError& e) {
             m_pisem = false;
             prikazi(*x, true);

@@ -41,6 +41,9 @@ protected:
 
     Veze* m_veze = nullptr;
     QString m_polje;
+    // A rule refused what is being typed for now (data::ZadrziUpisano): it stays in the field
+    // until the form saves or the field shows the row again.
+    bool m_odgodeno = false;
 };
 
 // A text field; the column's length limits what can be typed.

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,6 +72,16 @@ void upisi(QWidget* f, const char* name, const QString& tekst)
     QTest::keyClick(e, Qt::Key_Return);
 }
 
+// Deletes what an edit holds as a user does and confirms with Enter.
+void isprazni(QWidget* f, const char* name)
+{
+    auto* e = nadji<QLineEdit>(f, name);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
 // Chooses the item with data `v` (or text `v`) in a combo as a user does.
 void odaberi(QWidget* f, const char* name, const QVariant& v, bool poTekstu = false)
 {
@@ -110,8 +121,19 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void urediCijenuKategorijuIPrijevod();
     void noviSPostojecomSifrom();
+    void noviBezObaveznihPolja_data();
     void noviBezObaveznihPolja();
+    void noviBezSifre_data();
+    void noviBezSifre();
+    void opisNepotpunogArtikla();
+    void osvjezi_data();
+    void osvjezi();
+    void oznakePolja();
+    void brojIzvanRaspona_data();
+    void brojIzvanRaspona();
+    void spremanjeBiljeziVrijeme();
     void noviArtiklSpremljen();
+    void postojecaSifraNaSpremanju();
     void neuspjeloSpremanje_data();
     void neuspjeloSpremanje();
     void jezici_data();
@@ -237,15 +259,34 @@ void TstKartica::noviSPostojecomSifrom()
     QVERIFY(!f->noviArtikl());
 }
 
+void TstKartica::noviBezObaveznihPolja_data()
+{
+    QTest::addColumn<QByteArray>("prazno");   // the one mandatory field left empty
+    for (const char* polje : {"ESifra", "EArtikl", "EPdv", "EMPCijena", "EKategorije", "EPodkategorije"}) QTest::newRow(polje) << QByteArray(polje);
+}
+
+// Each of the six mandatory fields left empty alone stops the save with one message, all six
+// marked, nothing stored and everything typed still there.
 void TstKartica::noviBezObaveznihPolja()
 {
+    QFETCH(QByteArray, prazno);
     Trgovina t;
+    const int kate = t.scalar(u"SELECT MIN(PodkateId) FROM Kategorije WHERE PodkateId <> 0"_qs).toInt();
+    const int pod = t.scalar(u"SELECT MIN(KateId) FROM Kategorije WHERE PodkateId = ?"_qs, {kate}).toInt();
     const int prije = t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
     auto f = t.kartica();
     f->novi();
     prikazi(f.get());
-    upisi(f.get(), "ESifra", u"NOVA-2"_qs);
-    upisi(f.get(), "EArtikl", u"Novi artikl"_qs);
+    const QList<std::pair<QByteArray, QString>> upisano{
+        {"ESifra", u"NOVA-2"_qs}, {"EArtikl", u"Novi artikl"_qs}, {"EPdv", u"25"_qs}, {"EMPCijena", u"99,90"_qs}};
+    for (const auto& [polje, vrijednost] : upisano) {
+        if (polje != prazno) upisi(f.get(), polje.constData(), vrijednost);
+        else isprazni(f.get(), polje.constData());   // the tax and the price have defaults
+    }
+    if (prazno != "EKategorije") odaberi(f.get(), "EKategorije", kate);
+    if (prazno != "EKategorije" && prazno != "EPodkategorije") odaberi(f.get(), "EPodkategorije", pod);
+    QCOMPARE(tekst(f.get(), prazno.constData()), QString());
+    t.g->upozorenja.clear();
     nadji<QPushButton>(f.get(), "Spremi")->click();
 
     QCOMPARE(t.g->upozorenja, QStringList{kObavezna});
@@ -254,7 +295,8 @@ void TstKartica::noviBezObaveznihPolja()
     QVERIFY(!oznaceno(f.get(), "ESKU"));
     QVERIFY(f->isVisible());
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije);
-    QCOMPARE(tekst(f.get(), "EArtikl"), u"Novi artikl"_qs);
+    for (const auto& [polje, vrijednost] : upisano)
+        if (polje != prazno) QCOMPARE(tekst(f.get(), polje.constData()), vrijednost);
 
     // The close box: the article row has changes, the answer Yes saves, which fails the same way.
     t.g->upozorenja.clear();
@@ -266,6 +308,239 @@ void TstKartica::noviBezObaveznihPolja()
     QVERIFY(f->isVisible());
     QCOMPARE(t.g->statusi.value(0), u"Molim pričekajte trenutak!"_qs);
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije);
+}
+
+void TstKartica::noviBezSifre_data()
+{
+    QTest::addColumn<QString>("put");       // what posts the new article before "Spremi"
+    QTest::addColumn<QString>("sifra");     // typed code; empty: none
+    for (const char* put : {"stranica SEO", "popis napomena", "Kreiraj"}) QTest::newRow(put) << QString::fromLatin1(put) << QString();
+    // With its code the same roads store the new article (without the other mandatory fields).
+    QTest::newRow("stranica SEO, sa sifrom") << u"stranica SEO"_qs << u"NOVA-SEO"_qs;
+    QTest::newRow("popis napomena, sa sifrom") << u"popis napomena"_qs << u"NOVA-NAP"_qs;
+}
+
+// Every road that posts a new article before "Spremi" stops without a code: "Upišite šifru",
+// the focus in the code edit, nothing stored.
+void TstKartica::noviBezSifre()
+{
+    QFETCH(QString, put);
+    QFETCH(QString, sifra);
+    Trgovina t;
+    t.execute(u"INSERT INTO Napomena (Napomena) VALUES ('Prva napomena')"_qs);
+    const int prije = t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
+    auto f = t.kartica();
+    f->novi();
+    prikazi(f.get());
+    if (!sifra.isEmpty()) upisi(f.get(), "ESifra", sifra);
+    upisi(f.get(), "EArtikl", u"Bez sifre"_qs);
+    t.g->upozorenja.clear();
+    if (put == u"stranica SEO") {
+        auto* donje = nadji<QTabWidget>(f.get(), "PageDonji");
+        donje->setCurrentIndex(2);
+        QCOMPARE(donje->tabText(2), u"  SEO  "_qs);
+    } else if (put == u"popis napomena") {
+        auto* n = nadji<catalog::NapomeneCombo>(f.get(), "ENapomena");
+        n->showPopup();
+        static_cast<QStandardItemModel*>(n->model())->item(0)->setCheckState(Qt::Checked);
+        n->hidePopup();
+    } else {
+        nadji<QPushButton>(f.get(), "KreirajBtn")->click();
+    }
+
+    if (!sifra.isEmpty()) {
+        QCOMPARE(t.g->upozorenja, QStringList());
+        QCOMPARE(t.scalar(u"SELECT artikl FROM Artikli WHERE sifra = ?"_qs, {sifra}).toString(), u"Bez sifre"_qs);
+        QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije + 1);
+        nadji<QPushButton>(f.get(), "Zatvori")->click();
+        return;
+    }
+    QCOMPARE(t.g->upozorenja, QStringList{u"Upišite šifru"_qs});
+    QCOMPARE(QApplication::focusWidget(), nadji<QWidget>(f.get(), "ESifra"));
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra IS NULL OR artikl = 'Bez sifre'"_qs).toInt(), 0);
+    QVERIFY(f->noviArtikl());
+    QCOMPARE(tekst(f.get(), "EArtikl"), u"Bez sifre"_qs);
+    nadji<QPushButton>(f.get(), "Zatvori")->click();
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije);
+}
+
+// Typing a description of a new article that lacks mandatory fields: one message, the six
+// fields marked, the text kept; once the fields are filled, "Spremi" stores it all.
+void TstKartica::opisNepotpunogArtikla()
+{
+    Trgovina t;
+    const int kate = t.scalar(u"SELECT MIN(PodkateId) FROM Kategorije WHERE PodkateId <> 0"_qs).toInt();
+    const int pod = t.scalar(u"SELECT MIN(KateId) FROM Kategorije WHERE PodkateId = ?"_qs, {kate}).toInt();
+    auto f = t.kartica();
+    f->novi();
+    prikazi(f.get());
+    upisi(f.get(), "ESifra", u"NOVA-OPIS"_qs);
+    auto* opis = nadji<QPlainTextEdit>(f.get(), "Opis");
+    opis->setFocus();
+    QTest::keyClicks(opis, u"Kratak opis"_qs);
+    QCOMPARE(t.g->upozorenja, QStringList{kObavezna});
+    QCOMPARE(opis->toPlainText(), u"Kratak opis"_qs);
+    for (const char* name : {"ESifra", "EArtikl", "EPdv", "EMPCijena", "EKategorije", "EPodkategorije"})
+        QVERIFY2(oznaceno(f.get(), name), name);
+    // Leaving the description and typing on does not ask again.
+    nadji<QWidget>(f.get(), "ESKU")->setFocus();
+    opis->setFocus();
+    QTest::keyClicks(opis, u"."_qs);
+    QCOMPARE(t.g->upozorenja, QStringList{kObavezna});
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra1 = 'NOVA-OPIS'"_qs).toInt(), 0);
+
+    upisi(f.get(), "EArtikl", u"Opisani artikl"_qs);
+    upisi(f.get(), "EPdv", u"25"_qs);
+    upisi(f.get(), "EMPCijena", u"10,00"_qs);
+    odaberi(f.get(), "EKategorije", kate);
+    odaberi(f.get(), "EPodkategorije", pod);
+    QCOMPARE(opis->toPlainText(), u"Kratak opis."_qs);
+    nadji<QPushButton>(f.get(), "Spremi")->click();
+    QCOMPARE(t.g->upozorenja, QStringList{kObavezna});
+    QVERIFY(!f->isVisible());
+    QCOMPARE(t.scalar(u"SELECT artikl FROM Artikli WHERE sifra = 'NOVA-OPIS'"_qs).toString(), u"Opisani artikl"_qs);
+    QCOMPARE(t.scalar(u"SELECT opis FROM Opisi WHERE sifra = 'NOVA-OPIS'"_qs).toString(), u"Kratak opis."_qs);
+}
+
+void TstKartica::osvjezi_data()
+{
+    QTest::addColumn<bool>("mijenjaj");   // the price is changed on the card first
+    QTest::addColumn<bool>("odgovor");
+    QTest::addColumn<bool>("procitan");   // the row is read again
+    QTest::newRow("no changes: read at once") << false << false << true;
+    QTest::newRow("changes dropped: Yes") << true << true << true;
+    QTest::newRow("changes kept: No") << true << false << false;
+}
+
+// "Osvježi" reads the article again; with unsaved changes it asks first.
+void TstKartica::osvjezi()
+{
+    QFETCH(bool, mijenjaj);
+    QFETCH(bool, odgovor);
+    QFETCH(bool, procitan);
+    Trgovina t;
+    const qint64 id = t.id();
+    auto f = t.kartica();
+    QVERIFY(f->otvori(id));
+    prikazi(f.get());
+    const QString cijena = tekst(f.get(), "EMPCijena");
+    const QString naziv = tekst(f.get(), "EArtikl");
+    if (mijenjaj) upisi(f.get(), "EMPCijena", u"321,00"_qs);
+    // Someone else renames the article meanwhile.
+    t.execute(u"UPDATE Artikli SET artikl = 'Promijenjen drugdje' WHERE id = ?"_qs, {id});
+    t.g->odgovori = {odgovor};
+    nadji<QPushButton>(f.get(), "Osvjezi")->click();
+
+    QCOMPARE(t.g->pitanja, mijenjaj ? QStringList{TFArtikl::pitanjeOsvjezi()} : QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList());
+    QVERIFY(f->isVisible());
+    QCOMPARE(tekst(f.get(), "EArtikl"), procitan ? u"Promijenjen drugdje"_qs : naziv);
+    if (procitan) {
+        QCOMPARE(tekst(f.get(), "EMPCijena"), cijena);
+        QVERIFY(!f->kartica().imaPromjena());
+        QVERIFY(f->windowTitle().startsWith(u"Promijenjen drugdje - Obnova: "_qs));
+    } else {
+        QCOMPARE(tekst(f.get(), "EMPCijena"), u"321,00"_qs);
+        QVERIFY(f->kartica().imaPromjena());
+    }
+    nadji<QPushButton>(f.get(), "Zatvori")->click();
+
+    // A new article not yet saved has nothing to read again: said, nothing asked.
+    t.g->pitanja.clear();
+    auto n = t.kartica();
+    n->novi();
+    prikazi(n.get());
+    upisi(n.get(), "ESifra", u"NOVA-OSVJEZI"_qs);
+    nadji<QPushButton>(n.get(), "Osvjezi")->click();
+    QCOMPARE(t.g->pitanja, QStringList());
+    QCOMPARE(t.g->upozorenja, QStringList{TFArtikl::porukaNijeSpremljen()});
+    QCOMPARE(tekst(n.get(), "ESifra"), u"NOVA-OSVJEZI"_qs);
+    nadji<QPushButton>(n.get(), "Zatvori")->click();
+}
+
+// A field's label on the card is the name the data layer's messages give it.
+void TstKartica::oznakePolja()
+{
+    Trgovina t;
+    auto f = t.kartica();
+    QVERIFY(f->otvori(t.id()));
+    prikazi(f.get());
+    const db::Dataset& a = *t.g->FData->Artikli;
+    QStringList provjereno;
+    for (QLabel* l : f->findChildren<QLabel*>()) {
+        auto* v = dynamic_cast<ui::Vezano*>(l->buddy());
+        if (!v || !a.hasField(v->polje())) continue;
+        QString oznaka = l->text().trimmed();
+        if (oznaka.endsWith(u':')) oznaka.chop(1);
+        QCOMPARE(a.fieldCaption(v->polje()), oznaka);
+        provjereno << v->polje();
+    }
+    for (auto* c : f->findChildren<ui::VCheckBox*>()) {
+        if (!a.hasField(c->polje())) continue;
+        QCOMPARE(a.fieldCaption(c->polje()), c->text());
+        provjereno << c->polje();
+    }
+    for (const char* polje : {"sifra1", "PriceMP", "Nabavna", "Marza", "Garancija", "Mjera", "DostavaNaknada", "SeoName", "Status", "Opcija1"})
+        QVERIFY2(provjereno.contains(QString::fromLatin1(polje), Qt::CaseInsensitive), polje);
+    nadji<QPushButton>(f.get(), "Zatvori")->click();
+}
+
+void TstKartica::brojIzvanRaspona_data()
+{
+    QTest::addColumn<QByteArray>("polje");
+    QTest::addColumn<QString>("upis");
+    QTest::addColumn<QString>("poruka");
+    const QString iznos = u"Polje „%1“ prima iznos od -922.337.203.685.477,5808 do 922.337.203.685.477,5807, a upisano je %2."_qs;
+    QTest::newRow("MP cijena 1e308") << QByteArray("EMPCijena") << u"1e308"_qs << iznos.arg(u"MP Cijena"_qs, u"1e+308"_qs);
+    QTest::newRow("MP cijena -1e308") << QByteArray("EMPCijena") << u"-1e308"_qs << iznos.arg(u"MP Cijena"_qs, u"-1e+308"_qs);
+    QTest::newRow("nabavna iznad granice") << QByteArray("ENabavna") << u"1.000.000.000.000.000"_qs
+                                           << iznos.arg(u"Nabavna cijena"_qs, u"1e+15"_qs);
+    QTest::newRow("garancija") << QByteArray("EKataloski") << u"99.999.999.999.999"_qs
+                               << u"Polje „Garancija“ prima cijeli broj od -2.147.483.648 do 2.147.483.647, a upisano je 99.999.999.999.999."_qs;
+    QTest::newRow("MP cijena nije broj") << QByteArray("EMPCijena") << u"abc"_qs << u"Polje „MP Cijena“ prima broj, a „abc“ nije broj."_qs;
+}
+
+// A number the column cannot hold is refused by its label; the field shows the stored value again
+// and no margin changes.
+void TstKartica::brojIzvanRaspona()
+{
+    QFETCH(QByteArray, polje);
+    QFETCH(QString, upis);
+    QFETCH(QString, poruka);
+    Trgovina t;
+    const qint64 id = t.id();
+    t.execute(u"UPDATE Artikli SET Nabavna = 100, Porez = 25, Marza = 20, PriceMP = 150, IznosMarze = 20 WHERE id = ?"_qs, {id});
+    auto f = t.kartica();
+    QVERIFY(f->otvori(id));
+    prikazi(f.get());
+    const QString prije = tekst(f.get(), polje.constData());
+    upisi(f.get(), polje.constData(), upis);
+    QCOMPARE(t.g->upozorenja, QStringList{poruka});
+    QCOMPARE(tekst(f.get(), polje.constData()), prije);
+    QCOMPARE(tekst(f.get(), "EMarza"), u"20"_qs);
+    QCOMPARE(tekst(f.get(), "EMPCijena"), u"150,00"_qs);
+    nadji<QPushButton>(f.get(), "Spremi")->click();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(t.scalar(u"SELECT PriceMP || '|' || Marza || '|' || Nabavna FROM Artikli WHERE id = ?"_qs, {id}).toString(),
+             u"150.0|20.0|100.0"_qs);
+}
+
+// Saving the card stamps the article's DModified.
+void TstKartica::spremanjeBiljeziVrijeme()
+{
+    Trgovina t;
+    const qint64 id = t.id();
+    t.execute(u"UPDATE Artikli SET DModified = '2001-02-03 04:05:06' WHERE id = ?"_qs, {id});
+    auto f = t.kartica();
+    QVERIFY(f->otvori(id));
+    prikazi(f.get());
+    upisi(f.get(), "EMPCijena", u"200,00"_qs);
+    nadji<QPushButton>(f.get(), "Spremi")->click();
+    QVERIFY(!f->isVisible());
+    const QDateTime d = QDateTime::fromString(t.scalar(u"SELECT DModified FROM Artikli WHERE id = ?"_qs, {id}).toString(),
+                                              u"yyyy-MM-dd HH:mm:ss"_qs);
+    QVERIFY2(d.isValid() && qAbs(d.secsTo(QDateTime::currentDateTime())) <= 5, qPrintable(d.toString()));
 }
 
 void TstKartica::noviArtiklSpremljen()
@@ -294,6 +569,35 @@ void TstKartica::noviArtiklSpremljen()
     QCOMPARE(t.scalar(u"SELECT artikl || '|' || PriceMP || '|' || KateId || '|' || PodKateId FROM Artikli WHERE sifra1 = 'NOVA-3'"_qs)
                  .toString(),
              u"Novi artikl tri|99.9|%1|%2"_qs.arg(kate).arg(pod));
+}
+
+// A new article saved with the code of another one: the database refuses it and the card says so
+// in Croatian, the database's text after it; the card stays open with what was typed.
+void TstKartica::postojecaSifraNaSpremanju()
+{
+    Trgovina t;
+    const int kate = t.scalar(u"SELECT MIN(PodkateId) FROM Kategorije WHERE PodkateId <> 0"_qs).toInt();
+    const int pod = t.scalar(u"SELECT MIN(KateId) FROM Kategorije WHERE PodkateId = ?"_qs, {kate}).toInt();
+    const int prije = t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
+    const QString sifra = t.sifra();
+    auto f = t.kartica();
+    f->novi();
+    prikazi(f.get());
+    upisi(f.get(), "ESifra", sifra);
+    upisi(f.get(), "EArtikl", u"Drugi s istom sifrom"_qs);
+    upisi(f.get(), "EPdv", u"25"_qs);
+    upisi(f.get(), "EMPCijena", u"10,00"_qs);
+    odaberi(f.get(), "EKategorije", kate);
+    odaberi(f.get(), "EPodkategorije", pod);
+    t.g->upozorenja.clear();
+    nadji<QPushButton>(f.get(), "Spremi")->click();
+    QCOMPARE(t.g->upozorenja,
+             QStringList{u"Šifra već postoji u bazi! Upišite drugu šifru pa pokušajte ponovo.\n"
+                         "Cannot insert duplicate key row in object 'dbo.Artikli' with unique index 'Artikli_sifra'. "
+                         "(UNIQUE constraint failed: Artikli.sifra)"_qs});
+    QVERIFY(f->isVisible());
+    QCOMPARE(tekst(f.get(), "EArtikl"), u"Drugi s istom sifrom"_qs);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije);
 }
 
 void TstKartica::neuspjeloSpremanje_data()

@@ -277,7 +277,16 @@ void TstRjecnici::brisanje_data()
     QTest::newRow("delivery time asked and deleted")
         << Rjecnik::VrijemeIsporuke << QStringList{u"UPDATE Artikli SET VrijemeIsporuke = 1 WHERE VrijemeIsporuke = 4"_qs} << "4" << 4
         << true << info << "" << true;
-    QTest::newRow("supplier asked and deleted") << Rjecnik::Supplier << QStringList{} << "33333333337" << 3 << true << upoz << "" << true;
+    QTest::newRow("supplier asked and deleted")
+        << Rjecnik::Supplier << QStringList{u"UPDATE Artikli SET Supplier = 1 WHERE Supplier = 3"_qs} << "33333333337" << 3 << true
+        << upoz << "" << true;
+    // Still used by articles: the database refuses, the row stays, the user reads why first.
+    QTest::newRow("unit in use: the database refuses")
+        << Rjecnik::Mjera << QStringList{u"UPDATE Artikli SET Mjera = 4 WHERE id = 1"_qs} << "4" << 4 << true << info
+        << "Stavku nije moguće obrisati jer se koristi." << false;
+    QTest::newRow("supplier in use: the database refuses")
+        << Rjecnik::Supplier << QStringList{} << "33333333337" << 3 << true << upoz << "Stavku nije moguće obrisati jer se koristi."
+        << false;
     QTest::newRow("supplier refused by the database: its error reaches the user")
         << Rjecnik::Supplier
         << QStringList{u"CREATE TRIGGER SupplierZabrana BEFORE DELETE ON Supplier BEGIN SELECT RAISE(ABORT, 'Dobavljač ima artikle'); END"_qs}

@@ -202,6 +202,8 @@ private slots:
     void prekid_data();
     void prekid();
     void bezObrade();
+    void zastavicaSlike_data();
+    void zastavicaSlike();
     void promo_data();
     void promo();
     void ftpGreska_data();
@@ -337,6 +339,32 @@ void TstSlikaDodaj::bezObrade()
     QCOMPARE(p.pregledi, 1);
     QVERIFY(!t.k.ftpSpojen());
     QCOMPARE(t.k.upozorenja, QStringList());
+}
+
+void TstSlikaDodaj::zastavicaSlike_data()
+{
+    QTest::addColumn<bool>("promo");
+    QTest::addColumn<int>("zastavica");   // the article's Slika afterwards
+    QTest::newRow("article picture") << false << 1;
+    QTest::newRow("promotional item picture") << true << 0;
+}
+
+// The web application marks an article that got a picture as having one; a promotional item's
+// picture marks no article, and the other articles keep their flag.
+void TstSlikaDodaj::zastavicaSlike()
+{
+    QFETCH(bool, promo);
+    QFETCH(int, zastavica);
+    Trgovina t;
+    t.execute(u"UPDATE Artikli SET Slika = 0"_qs);
+    std::unique_ptr<Prozor> p = promo ? std::make_unique<Prozor>(t, TFSlikaDodaj::Nacin::Promo, u"promo-7-"_qs + t.sifra, u"Promo"_qs)
+                                      : std::make_unique<Prozor>(t);
+    p->izbori = {{t.slika(u"prva.jpg"_qs)}};
+    p->f->cxBezObrade->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!p->f->isVisible(), kCekaj);
+    QCOMPARE(t.ciljevi().size(), 1);
+    QCOMPARE(t.scalar(u"SELECT Slika FROM Artikli WHERE id = ?"_qs, {t.artiklId}).toInt(), zastavica);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE Slika <> 0 AND id <> ?"_qs, {t.artiklId}).toInt(), 0);
 }
 
 void TstSlikaDodaj::promo_data()

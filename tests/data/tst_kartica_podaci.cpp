@@ -36,6 +36,8 @@ private slots:
     void otvaranjeISpremanje();
     void neuspjesnoSpremanjeNistaNeMijenja_data() { naObjeBaze(); }
     void neuspjesnoSpremanjeNistaNeMijenja();
+    void prekidPriPotvrdi_data();
+    void prekidPriPotvrdi();
     void noviArtiklUGlavnomJeziku_data() { naObjeBaze(); }
     void noviArtiklUGlavnomJeziku();
     void prijevodBezRetkaDobivaJezik();
@@ -115,6 +117,66 @@ void TstKarticaPodaci::neuspjesnoSpremanjeNistaNeMijenja()
     k.spremi();
     QCOMPARE(t.izBaze(u"SELECT PriceMP FROM Artikli WHERE sifra = 'A00003'"_qs).toDouble(), 999.0);
     QCOMPARE(t.izBaze(u"SELECT TitleTag FROM SEO WHERE sifra = 'A00003'"_qs).toString(), u"Naslov"_qs);
+}
+
+// SQL Server: the link breaks while the save is being committed. The stored article is read again
+// by its key and the card says what it found.
+void TstKarticaPodaci::prekidPriPotvrdi_data()
+{
+    QTest::addColumn<QString>("kvar");     // for the test server's control file
+    QTest::addColumn<bool>("zapisano");    // the server committed before the link went
+    QTest::newRow("after the commit: stored") << u"drop COMMIT"_qs << true;
+    QTest::newRow("as the commit arrives: not stored") << u"cut COMMIT"_qs << false;
+}
+
+void TstKarticaPodaci::prekidPriPotvrdi()
+{
+    QFETCH(QString, kvar);
+    QFETCH(bool, zapisano);
+    Trgovina t(db::Backend::SqlServer);
+    KarticaArtikla& k = t.kartica;
+    QVERIFY(k.otvori(t.id(u"A00002"_qs)));
+    const double cijena = t.izBaze(u"SELECT PriceMP FROM Artikli WHERE sifra = 'A00002'"_qs).toDouble();
+    const QString opis = t.izBaze(u"SELECT opis FROM Opisi WHERE sifra = 'A00002'"_qs).toString();
+    Dataset& a = *t.data.Artikli;
+    a.set(u"PriceMP"_qs, 512.5);
+    t.data.Opisi->set(u"opis"_qs, u"<p>Opis nakon prekida</p>"_qs);
+    t.server->control(kvar);
+    if (zapisano) {
+        KarticaArtikla::Spremanje ishod = KarticaArtikla::Spremanje::Zapisano;
+        try {
+            ishod = k.spremi();
+        } catch (const db::DbError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(ishod, KarticaArtikla::Spremanje::ZapisanoNakonPrekida);
+        // Nothing is pending: the card shows what is stored.
+        QCOMPARE(a.state(), Dataset::State::Browse);
+        QCOMPARE(t.data.Opisi->state(), Dataset::State::Browse);
+        QVERIFY(!k.imaPromjena());
+        QCOMPARE(a.value(u"PriceMP"_qs).toDouble(), 512.5);
+        QCOMPARE(t.data.Opisi->value(u"opis"_qs).toString(), u"<p>Opis nakon prekida</p>"_qs);
+        QCOMPARE(t.izBaze(u"SELECT PriceMP FROM Artikli WHERE sifra = 'A00002'"_qs).toDouble(), 512.5);
+    } else {
+        try {
+            k.spremi();
+            QFAIL("a save whose commit did not arrive was reported as done");
+        } catch (const db::DbError& e) {
+            QCOMPARE(e.kind(), db::DbError::Kind::ConnectionLost);
+            QCOMPARE(e.message(), KarticaArtikla::nijeZapisanoNakonPrekida() + u"\n[FreeTDS][SQL Server]Unexpected EOF from the server"_qs);
+        }
+        // The edits are pending as typed, the database as it was.
+        QCOMPARE(a.state(), Dataset::State::Edit);
+        QCOMPARE(a.value(u"PriceMP"_qs).toDouble(), 512.5);
+        QCOMPARE(t.data.Opisi->value(u"opis"_qs).toString(), u"<p>Opis nakon prekida</p>"_qs);
+        QCOMPARE(t.izBaze(u"SELECT PriceMP FROM Artikli WHERE sifra = 'A00002'"_qs).toDouble(), cijena);
+        QCOMPARE(t.izBaze(u"SELECT opis FROM Opisi WHERE sifra = 'A00002'"_qs).toString(), opis);
+        // Saved again, on the new link.
+        QCOMPARE(k.spremi(), KarticaArtikla::Spremanje::Zapisano);
+        QCOMPARE(t.izBaze(u"SELECT PriceMP FROM Artikli WHERE sifra = 'A00002'"_qs).toDouble(), 512.5);
+    }
+    QCOMPARE(t.izBaze(u"SELECT opis FROM Opisi WHERE sifra = 'A00002'"_qs).toString(), u"<p>Opis nakon prekida</p>"_qs);
+    QVERIFY(t.server->log().contains(u"CONTROL "_qs + kvar));
 }
 
 void TstKarticaPodaci::noviArtiklUGlavnomJeziku()

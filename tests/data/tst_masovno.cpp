@@ -1,5 +1,6 @@
 // The bulk engine: one column of the selected articles, or their rows of a table, in one call.
 #include "data/Masovno.h"
+#include "data/StupciArtikla.h"
 #include "db/Errors.h"
 #include "db/StoredProc.h"
 #include "support/DataShop.h"
@@ -46,12 +47,19 @@ private slots:
     void odbijenoPostavljanje_data();
     void odbijenoPostavljanje();
     void bazaSamaOdbija();
+    void rasponBrojeva_data();
+    void rasponBrojeva();
+    void provjeraBroja_data();
+    void provjeraBroja();
+    void izmjenaBiljeziVrijeme();
     void velikOdabir();
     void brisanjeArtikalaSOvisnima();
     void brisanjeDjeceArtikala();
     void odbijenoBrisanje_data();
     void odbijenoBrisanje();
     void neuspjeloBrisanjeNistaNeMijenja();
+    void prekidPriPotvrdi_data();
+    void prekidPriPotvrdi();
 };
 
 void TstMasovno::tekstOdabira()
@@ -187,6 +195,113 @@ void TstMasovno::bazaSamaOdbija()
     QCOMPARE(stanje(s), prije);
 }
 
+// A number the column cannot hold on SQL Server is refused naming the card's label, on both
+// databases, before anything is sent; negative prices stay allowed.
+void TstMasovno::rasponBrojeva_data()
+{
+    QTest::addColumn<db::Backend>("baza");
+    QTest::addColumn<QString>("stupac");
+    QTest::addColumn<QString>("vrijednost");
+    QTest::addColumn<QString>("poruka");   // empty: set
+    const QString iznos = u"Polje „%1“ prima iznos od -922.337.203.685.477,5808 do 922.337.203.685.477,5807, a upisano je %2."_qs;
+    const QString cijeli = u"Polje „%1“ prima cijeli broj od -2.147.483.648 do 2.147.483.647, a upisano je %2."_qs;
+    for (const auto& [baza, naziv] : kObjeBaze) {
+        QTest::addRow("%s, MP cijena 1e308", naziv) << baza << u"PriceMP"_qs << u"1e308"_qs << iznos.arg(u"MP Cijena"_qs, u"1e308"_qs);
+        QTest::addRow("%s, VP cijena -1e308", naziv) << baza << u"PriceVP"_qs << u"-1e308"_qs << iznos.arg(u"VP Cijena"_qs, u"-1e308"_qs);
+        QTest::addRow("%s, naknada iznad granice", naziv) << baza << u"DostavaNaknada"_qs << u"922337203685478"_qs
+                                                          << iznos.arg(u"Dodatna naknada za dostavu"_qs, u"922337203685478"_qs);
+        QTest::addRow("%s, garancija 99999999999999", naziv) << baza << u"Garancija"_qs << u"99999999999999"_qs
+                                                              << cijeli.arg(u"Garancija"_qs, u"99999999999999"_qs);
+        QTest::addRow("%s, redoslijed s decimalama", naziv) << baza << u"DispOrd"_qs << u"1.5"_qs
+                                                            << u"Polje „Disp ord.“ prima cijeli broj, a „1.5“ nije cijeli broj."_qs;
+    }
+    // The test server has no bulk procedure of the shop: what is taken is set on the embedded shop.
+    const db::Backend ugradena = db::Backend::Sqlite;
+    QTest::newRow("negativna MP cijena") << ugradena << u"PriceMP"_qs << u"-12.5"_qs << QString();
+    QTest::newRow("najveci iznos") << ugradena << u"PriceVP"_qs << u"922337203685477.5807"_qs << QString();
+    QTest::newRow("najveci cijeli broj") << ugradena << u"Garancija"_qs << u"2147483647"_qs << QString();
+    QTest::newRow("realni broj 1e308") << ugradena << u"PakTezina"_qs << u"1e308"_qs << QString();
+}
+
+void TstMasovno::rasponBrojeva()
+{
+    QFETCH(db::Backend, baza);
+    QFETCH(QString, stupac);
+    QFETCH(QString, vrijednost);
+    QFETCH(QString, poruka);
+    DataShop s(baza);
+    const QList<qint64> odabrani = idi(s, 3);
+    const QString prije = s.izBaze(u"SELECT group_concat(COALESCE(%1, 'null'), ';') FROM Artikli"_qs.arg(stupac)).toString();
+    if (poruka.isEmpty()) {
+        QCOMPARE(postaviStupac(s.data.Baza, data::tekstOdabira(odabrani), u"Artikli"_qs, stupac, u"Id"_qs, vrijednost), 3);
+        for (qint64 id : odabrani)
+            QCOMPARE(s.izBaze(u"SELECT %1 FROM Artikli WHERE id = ?"_qs.arg(stupac), {id}).toDouble(), vrijednost.toDouble());
+        return;
+    }
+    QStringList poslano;
+    s.data.Baza.setTrace([&](db::TraceKind, const QString& t) { poslano << t; });
+    try {
+        postaviStupac(s.data.Baza, data::tekstOdabira(odabrani), u"Artikli"_qs, stupac, u"Id"_qs, vrijednost);
+        QFAIL("accepted");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.message(), poruka);
+    }
+    QCOMPARE(poslano, QStringList());
+    QCOMPARE(s.izBaze(u"SELECT group_concat(COALESCE(%1, 'null'), ';') FROM Artikli"_qs.arg(stupac)).toString(), prije);
+}
+
+// What the spreadsheet import calls for a value it is about to write: the columns of the
+// articles by their SQL Server type, other tables and values that are no number left to the
+// engine.
+void TstMasovno::provjeraBroja_data()
+{
+    QTest::addColumn<QString>("tablica");
+    QTest::addColumn<QString>("stupac");
+    QTest::addColumn<QVariant>("vrijednost");
+    QTest::addColumn<QString>("poruka");   // empty: passes
+    QTest::newRow("price as text") << u"Artikli"_qs << u"PriceMP"_qs << QVariant(u"1e308"_qs)
+                                   << u"Polje „MP Cijena“ prima iznos od -922.337.203.685.477,5808 do 922.337.203.685.477,5807, a upisano je 1e308."_qs;
+    QTest::newRow("price as a number") << u"artikli"_qs << u"pricemp"_qs << QVariant(-1e308)
+                                       << u"Polje „MP Cijena“ prima iznos od -922.337.203.685.477,5808 do 922.337.203.685.477,5807, a upisano je -1e+308."_qs;
+    QTest::newRow("stock kind as a number") << u"Artikli"_qs << u"PratiSkladiste"_qs << QVariant(qint64(99999999999999LL))
+                                            << u"Polje „Praćenje skladišta“ prima cijeli broj od -2.147.483.648 do 2.147.483.647, a upisano je 99.999.999.999.999."_qs;
+    QTest::newRow("price not a number") << u"Artikli"_qs << u"Nabavna"_qs << QVariant(u"abc"_qs) << QString();
+    QTest::newRow("empty price") << u"Artikli"_qs << u"Nabavna"_qs << QVariant(u""_qs) << QString();
+    QTest::newRow("negative price") << u"Artikli"_qs << u"Nabavna"_qs << QVariant(u"-3.5"_qs) << QString();
+    QTest::newRow("text column") << u"Artikli"_qs << u"OpcijaText1"_qs << QVariant(u"1e999"_qs) << QString();
+    QTest::newRow("another table") << u"Kategorije"_qs << u"DispOrd"_qs << QVariant(u"1e308"_qs) << QString();
+}
+
+void TstMasovno::provjeraBroja()
+{
+    QFETCH(QString, tablica);
+    QFETCH(QString, stupac);
+    QFETCH(QVariant, vrijednost);
+    QFETCH(QString, poruka);
+    if (poruka.isEmpty()) {
+        provjeriBroj(tablica, stupac, vrijednost);
+        return;
+    }
+    try {
+        provjeriBroj(tablica, stupac, vrijednost);
+        QFAIL("passed");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.message(), poruka);
+    }
+}
+
+// A bulk change stamps DModified of the articles it changed, and of no other.
+void TstMasovno::izmjenaBiljeziVrijeme()
+{
+    DataShop s;
+    s.uBazu(u"UPDATE Artikli SET DModified = '2001-02-03 04:05:06'"_qs);
+    const QList<qint64> svi = idi(s, 3);
+    QCOMPARE(postaviStupac(s.data.Baza, data::tekstOdabira({svi[0], svi[2]}), u"Artikli"_qs, u"Status"_qs, u"Id"_qs, u"0"_qs), 2);
+    for (qint64 id : {svi[0], svi[2]})
+        QVERIFY(oko(s.izBaze(u"SELECT DModified FROM Artikli WHERE id = ?"_qs, {id}), QDateTime::currentDateTime()));
+    QCOMPARE(s.izBaze(u"SELECT DModified FROM Artikli WHERE id = ?"_qs, {svi[1]}).toString(), u"2001-02-03 04:05:06"_qs);
+}
+
 void TstMasovno::brisanjeArtikalaSOvisnima()
 {
     DataShop s;
@@ -277,6 +392,41 @@ void TstMasovno::neuspjeloBrisanjeNistaNeMijenja()
     const QString prije = stanje(s);
     QVERIFY_THROWS_EXCEPTION(db::DbError, obrisiRetke(s.data.Baza, data::tekstOdabira(svi), u"Artikli"_qs, u"Id"_qs));
     QCOMPARE(stanje(s), prije);
+}
+
+// SQL Server commits the bulk change as it runs it: a link that breaks after that leaves the
+// change stored and its fate unknown to the program, which says so.
+void TstMasovno::prekidPriPotvrdi_data()
+{
+    QTest::addColumn<QString>("kvar");     // for the test server's control file; empty: none
+    QTest::addColumn<QString>("poruka");   // the whole message; empty: done
+    QTest::newRow("no failure") << QString() << QString();
+    QTest::newRow("lost after the commit")
+        << u"drop COMMIT"_qs
+        << u"Veza je prekinuta tijekom potvrde promjena; nije poznato jesu li promjene zapisane. Provjerite podatke prije "
+           "ponavljanja.\n[FreeTDS][SQL Server]Unexpected EOF from the server"_qs;
+}
+
+void TstMasovno::prekidPriPotvrdi()
+{
+    QFETCH(QString, kvar);
+    QFETCH(QString, poruka);
+    DataShop s(db::Backend::SqlServer);
+    const QList<qint64> svi = idi(s, 3);
+    if (!kvar.isEmpty()) s.server->control(kvar);
+    QString greska;
+    int n = -1;
+    try {
+        n = postaviStupac(s.data.Baza, data::tekstOdabira(svi), u"Artikli"_qs, u"Garancija"_qs, u"Id"_qs, u"24"_qs);
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.kind(), db::DbError::Kind::CommitUnknown);
+        greska = e.message();
+    }
+    QCOMPARE(greska, poruka);
+    QCOMPARE(n, poruka.isEmpty() ? 3 : -1);
+    for (qint64 id : svi) QCOMPARE(s.izBaze(u"SELECT Garancija FROM Artikli WHERE id = ?"_qs, {id}).toInt(), 24);
+    // The connection goes on, on a new link.
+    QCOMPARE(s.data.Baza.scalar(u"SELECT Garancija FROM Artikli WHERE id = ?"_qs, {svi[0]}).toInt(), 24);
 }
 
 QTEST_GUILESS_MAIN(TstMasovno)

@@ -1,7 +1,9 @@
 #include "data/Data.h"
 #include "data/Data2.h"
 #include "data/Pravila.h"
+#include "data/PravilaArtikla.h"
 #include "data/PravilaKataloga.h"
+#include "data/StupciArtikla.h"
 #include "data/Session.h"
 #include "db/Dataset.h"
 #include "support/DataShop.h"
@@ -46,6 +48,14 @@ private slots:
     void noviArtikl();
     void staraCijena();
     void opisi();
+    void sifraObavezna_data();
+    void sifraObavezna();
+    void rasponBrojeva_data();
+    void rasponBrojeva();
+    void oznakeUPorukama_data();
+    void oznakeUPorukama();
+    void izmjenaBiljeziVrijeme_data();
+    void izmjenaBiljeziVrijeme();
     void sateliti();
     void popustKolicinaGreska();
     void seoNaziv_data();
@@ -57,6 +67,8 @@ private slots:
     void osnovneVrste();
     void brisanje_data();
     void brisanje();
+    void brisanjeUUpotrebi_data();
+    void brisanjeUUpotrebi();
     void iskljucivi_data();
     void iskljucivi();
     void boja_data();
@@ -117,10 +129,12 @@ void TstPravila::cijene_data()
                              {u"IznosMarze"_qs, 3}, {u"MarzaVP"_qs, 10}, {u"PriceVP"_qs, 6}, {u"IznosMarzeVP"_qs, 4}};
     QTest::newRow("marza MP prevelika") << velika << u"Marza"_qs << 1e10 << QList<double>{5, 1e10, 0, 6, 10, 4};
     QTest::newRow("marza VP prevelika") << velika << u"MarzaVP"_qs << 1e10 << QList<double>{5, 20, 3, 6, 1e10, 0};
+    // A purchase price the column holds whose retail price it does not: the price refuses it and
+    // rule 1 fails.
     QVariantMap marze = velika;
     marze[u"Nabavna"_qs] = 1;
     marze[u"Marza"_qs] = 1e10;
-    QTest::newRow("nabavna prevelika") << marze << u"Nabavna"_qs << 1e300 << QList<double>{5, 0, 0, 6, 0, 0};
+    QTest::newRow("nabavna prevelika") << marze << u"Nabavna"_qs << 1e14 << QList<double>{5, 0, 0, 6, 0, 0};
 }
 
 void TstPravila::cijene()
@@ -237,32 +251,224 @@ void TstPravila::opisi()
 {
     DataShop s;
     s.session.IznosPDV = 25.0;
+    QList<TFData::Nedostaje> nedostaje;
+    s.data.nepotpunArtikl = [&](TFData::Nedostaje n) { nedostaje << n; };
     Dataset& a = *s.data.Artikli;
     a.open();
     s.data.Opisi->open();
-    a.append();   // kind, prices and tax come from the defaults; code, name and categories are missing
-    a.set(u"sifra"_qs, u"OP-1"_qs);
-    QVERIFY_THROWS_EXCEPTION(db::Abort, s.data.Opisi->append());
-    QCOMPARE(s.host.messages.size(), 1);
-    QVERIFY(s.host.messages.first().startsWith(u"Niste popunili sve parametre!\n\r\n\rObavezna polja su:\n\r"_qs));
+    a.append();   // kind, prices and tax come from the defaults; name and categories are missing
+    // The card writes the typed code into sifra1; the database fills sifra from it.
+    a.set(u"sifra1"_qs, u"OP-1"_qs);
+    // What was typed into the description waits in its field: the rule says so by its kind of abort.
+    QVERIFY_THROWS_EXCEPTION(ZadrziUpisano, s.data.Opisi->append());
+    QCOMPARE(s.host.messages, QStringList{PorukaObaveznihPolja});
+    QCOMPARE(nedostaje, QList<TFData::Nedostaje>{TFData::Nedostaje::ObaveznaPolja});
     QCOMPARE(s.data.Opisi->state(), Dataset::State::Browse);
     QCOMPARE(a.state(), Dataset::State::Insert);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Artikli WHERE sifra1 = ?"_qs, {u"OP-1"_qs}).toInt(), 0);
 
     a.set(u"artikl"_qs, u"Opisani"_qs);
     a.set(u"KateId"_qs, 1);
     a.set(u"PodKateId"_qs, 9);
-    // The new article is posted first; the description row then starts on its (empty) list.
+    // The new article is posted first; the description row then starts on its (empty) list,
+    // under the article's code.
     s.data.Opisi->append();
     QCOMPARE(a.state(), Dataset::State::Browse);
     QCOMPARE(s.data.Opisi->recordCount(), 1);
-    QCOMPARE(s.data.Opisi->value(u"sifra"_qs), a.value(u"sifra1"_qs));
-    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Artikli WHERE sifra = ?"_qs, {u"OP-1"_qs}).toInt(), 1);
+    QCOMPARE(s.data.Opisi->value(u"sifra"_qs).toString(), u"OP-1"_qs);
+    QCOMPARE(s.izBaze(u"SELECT sifra FROM Artikli WHERE sifra1 = ?"_qs, {u"OP-1"_qs}).toString(), u"OP-1"_qs);
     QCOMPARE(s.data.Opisi->state(), Dataset::State::Insert);
+    s.data.Opisi->set(u"opis"_qs, u"Opis novog artikla"_qs);
+    s.data.Opisi->post();
+    QCOMPARE(s.izBaze(u"SELECT opis FROM Opisi WHERE sifra = ?"_qs, {u"OP-1"_qs}).toString(), u"Opis novog artikla"_qs);
     QCOMPARE(s.host.messages.size(), 1);
+    QCOMPARE(nedostaje.size(), 1);
     // For a posted article the insert simply goes on.
-    s.data.Opisi->cancel();
     s.data.Opisi->append();
     QCOMPARE(s.data.Opisi->state(), Dataset::State::Insert);
+}
+
+// No new article is stored without its code, whatever posts it; the database refuses one too.
+void TstPravila::sifraObavezna_data()
+{
+    QTest::addColumn<db::Backend>("baza");
+    QTest::addColumn<QVariant>("sifra1");
+    QTest::addColumn<bool>("spremljen");
+    for (const auto& [baza, naziv] : kObjeBaze) {
+        QTest::addRow("%s, bez sifre", naziv) << baza << QVariant() << false;
+        QTest::addRow("%s, samo razmaci", naziv) << baza << QVariant(u"   "_qs) << false;
+        QTest::addRow("%s, sa sifrom", naziv) << baza << QVariant(u"BEZ-NAZIVA"_qs) << true;
+    }
+}
+
+void TstPravila::sifraObavezna()
+{
+    QFETCH(db::Backend, baza);
+    QFETCH(QVariant, sifra1);
+    QFETCH(bool, spremljen);
+    DataShop s(baza);
+    QList<TFData::Nedostaje> nedostaje;
+    s.data.nepotpunArtikl = [&](TFData::Nedostaje n) { nedostaje << n; };
+    const int prije = s.izBaze(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
+    Dataset& a = *s.data.Artikli;
+    a.open();
+    a.append();
+    a.set(u"sifra1"_qs, sifra1);
+    if (spremljen) {
+        // The code alone is enough to store the row (the card's other posts need no more).
+        a.post();
+        QCOMPARE(s.host.messages, QStringList());
+        QCOMPARE(s.izBaze(u"SELECT sifra FROM Artikli WHERE sifra1 = ?"_qs, {sifra1}).toString(), sifra1.toString());
+        QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije + 1);
+        return;
+    }
+    QVERIFY_THROWS_EXCEPTION(db::Abort, a.post());
+    QCOMPARE(s.host.messages, QStringList{u"Upišite šifru"_qs});
+    QCOMPARE(nedostaje, QList<TFData::Nedostaje>{TFData::Nedostaje::Sifra});
+    QCOMPARE(a.state(), Dataset::State::Insert);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije);
+    // The database itself takes no article without a code, in the server's words.
+    try {
+        s.data.Baza.execute(u"INSERT INTO Artikli (artikl) VALUES ('Bez šifre')"_qs);
+        QFAIL("stored");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.detail(), (s.sqlServer() ? u"[FreeTDS][SQL Server]"_qs : QString())
+                                 + u"Cannot insert the value NULL into column 'sifra', table 'Artikli'; column does not allow "
+                                   "nulls. INSERT fails."_qs);
+    }
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Artikli WHERE sifra IS NULL"_qs).toInt(), 0);
+}
+
+// A number the SQL Server column cannot hold is refused naming the card's label; the row keeps
+// what it had and no rule runs on it. Negative prices stay allowed.
+void TstPravila::rasponBrojeva_data()
+{
+    QTest::addColumn<db::Backend>("baza");
+    QTest::addColumn<QString>("polje");
+    QTest::addColumn<QVariant>("vrijednost");   // as the card hands it over (text) or code sets it
+    QTest::addColumn<QString>("poruka");        // empty: taken
+    QTest::addColumn<double>("upisano");        // what the row then holds
+    const QString iznos = u"Polje „%1“ prima iznos od -922.337.203.685.477,5808 do 922.337.203.685.477,5807, a upisano je %2."_qs;
+    const QString cijeli = u"Polje „%1“ prima cijeli broj od -2.147.483.648 do 2.147.483.647, a upisano je %2."_qs;
+    for (const auto& [baza, naziv] : kObjeBaze) {
+        QTest::addRow("%s, MP cijena 1e308", naziv) << baza << u"PriceMP"_qs << QVariant(u"1e308"_qs)
+                                                    << iznos.arg(u"MP Cijena"_qs, u"1e+308"_qs) << 0.0;
+        QTest::addRow("%s, MP cijena -1e308", naziv) << baza << u"PriceMP"_qs << QVariant(u"-1e308"_qs)
+                                                     << iznos.arg(u"MP Cijena"_qs, u"-1e+308"_qs) << 0.0;
+        QTest::addRow("%s, VP cijena kao broj", naziv) << baza << u"PriceVP"_qs << QVariant(1e308)
+                                                       << iznos.arg(u"VP Cijena"_qs, u"1e+308"_qs) << 0.0;
+        QTest::addRow("%s, nabavna malo iznad granice", naziv) << baza << u"Nabavna"_qs << QVariant(u"922.337.203.685.478"_qs)
+                                                               << iznos.arg(u"Nabavna cijena"_qs, u"922.337.203.685.478"_qs) << 0.0;
+        QTest::addRow("%s, najveci iznos", naziv) << baza << u"PriceMP"_qs << QVariant(u"922.337.203.685.477,5807"_qs) << QString()
+                                                  << 922337203685477.5807;
+        QTest::addRow("%s, najmanji iznos", naziv) << baza << u"PriceVP"_qs << QVariant(u"-922.337.203.685.477,5808"_qs)
+                                                   << QString() << -922337203685477.5808;
+        QTest::addRow("%s, negativna cijena", naziv) << baza << u"PriceMP"_qs << QVariant(u"-5,25"_qs) << QString() << -5.25;
+        QTest::addRow("%s, garancija 99.999.999.999.999", naziv) << baza << u"Garancija"_qs << QVariant(u"99.999.999.999.999"_qs)
+                                                                  << cijeli.arg(u"Garancija"_qs, u"99.999.999.999.999"_qs) << 0.0;
+        QTest::addRow("%s, redoslijed 2147483648", naziv) << baza << u"DispOrd"_qs << QVariant(qint64(2147483648LL))
+                                                         << cijeli.arg(u"Disp ord."_qs, u"2.147.483.648"_qs) << 0.0;
+        QTest::addRow("%s, najveci cijeli broj", naziv) << baza << u"DispOrd"_qs << QVariant(u"2147483647"_qs) << QString()
+                                                        << 2147483647.0;
+        QTest::addRow("%s, najmanji cijeli broj", naziv) << baza << u"Garancija"_qs << QVariant(u"-2147483648"_qs) << QString()
+                                                         << -2147483648.0;
+        QTest::addRow("%s, realni broj 1e308", naziv) << baza << u"PakTezina"_qs << QVariant(u"1e308"_qs) << QString() << 1e308;
+    }
+}
+
+void TstPravila::rasponBrojeva()
+{
+    QFETCH(db::Backend, baza);
+    QFETCH(QString, polje);
+    QFETCH(QVariant, vrijednost);
+    QFETCH(QString, poruka);
+    QFETCH(double, upisano);
+    DataShop s(baza);
+    const QString prazno = u"UPDATE Artikli SET Nabavna = 0, PriceMP = 0, PriceVP = 0, Garancija = 0, DispOrd = 0, PakTezina = 0, "
+                           "Marza = 20, MarzaVP = 10 WHERE id = 1"_qs;
+    s.uBazu(prazno);
+    Dataset& a = *s.data.Artikli;
+    QVERIFY(s.data.otvoriArtikl(1));
+    if (poruka.isEmpty()) {
+        a.set(polje, vrijednost);
+        QCOMPARE(a.value(polje).toDouble(), upisano);
+        a.post();
+        QCOMPARE(s.izBaze(u"SELECT %1 FROM Artikli WHERE id = 1"_qs.arg(polje)).toDouble(), upisano);
+        return;
+    }
+    try {
+        a.set(polje, vrijednost);
+        QFAIL("taken");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.message(), poruka);
+    }
+    QCOMPARE(a.value(polje).toDouble(), upisano);
+    // No rule ran on it: the margins are as they were.
+    QCOMPARE(a.value(u"Marza"_qs).toDouble(), 20.0);
+    QCOMPARE(a.value(u"MarzaVP"_qs).toDouble(), 10.0);
+    if (a.isEditing()) a.post();
+    QCOMPARE(s.izBaze(u"SELECT %1 FROM Artikli WHERE id = 1"_qs.arg(polje)).toDouble(), upisano);
+}
+
+// A value the engine refuses is named by the label the card shows, not by the column.
+void TstPravila::oznakeUPorukama_data()
+{
+    QTest::addColumn<QString>("skup");
+    QTest::addColumn<QString>("polje");
+    QTest::addColumn<QVariant>("vrijednost");
+    QTest::addColumn<QString>("poruka");
+    QTest::newRow("MP cijena") << u"Artikli"_qs << u"PriceMP"_qs << QVariant(u"abc"_qs)
+                               << u"Polje „MP Cijena“ prima broj, a „abc“ nije broj."_qs;
+    QTest::newRow("garancija") << u"Artikli"_qs << u"Garancija"_qs << QVariant(u"1,5"_qs)
+                               << u"Polje „Garancija“ prima cijeli broj, a „1,5“ nije cijeli broj."_qs;
+    QTest::newRow("SKU") << u"Artikli"_qs << u"SKU"_qs << QVariant(QString(121, u'x'))
+                         << u"Polje „SKU“ prima najviše 120 znakova, a upisano je 121."_qs;
+    QTest::newRow("bar kod") << u"Artikli"_qs << u"Barcode"_qs << QVariant(QString(31, u'7'))
+                             << u"Polje „Bar kod“ prima najviše 30 znakova, a upisano je 31."_qs;
+    QTest::newRow("marza") << u"Artikli"_qs << u"Marza"_qs << QVariant(u"x"_qs) << u"Polje „Marža MP %“ prima broj, a „x“ nije broj."_qs;
+    QTest::newRow("SEO naslov") << u"SEO"_qs << u"TitleTag"_qs << QVariant(QString(151, u'x'))
+                                << u"Polje „Naslov“ prima najviše 150 znakova, a upisano je 151."_qs;
+    QTest::newRow("prevedeni naziv") << u"ArtikliLang"_qs << u"SEOName"_qs << QVariant(QString(151, u'x'))
+                                     << u"Polje „SEO url naziv“ prima najviše 150 znakova, a upisano je 151."_qs;
+}
+
+void TstPravila::oznakeUPorukama()
+{
+    QFETCH(QString, skup);
+    QFETCH(QString, polje);
+    QFETCH(QVariant, vrijednost);
+    QFETCH(QString, poruka);
+    DataShop s;
+    QVERIFY(s.data.otvoriArtikl(1));
+    Dataset& d = s.skup(skup);
+    if (!d.isOpen()) d.open();
+    try {
+        d.set(polje, vrijednost);
+        QFAIL("taken");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.message(), poruka);
+    }
+}
+
+// Every stored change of an article stamps DModified with the time of the change.
+void TstPravila::izmjenaBiljeziVrijeme_data()
+{
+    QTest::addColumn<db::Backend>("baza");
+    for (const auto& [baza, naziv] : kObjeBaze) QTest::addRow("%s", naziv) << baza;
+}
+
+void TstPravila::izmjenaBiljeziVrijeme()
+{
+    QFETCH(db::Backend, baza);
+    DataShop s(baza);
+    s.uBazu(u"UPDATE Artikli SET DModified = '2001-02-03 04:05:06' WHERE id IN (1, 2)"_qs);
+    Dataset& a = *s.data.Artikli;
+    QVERIFY(s.data.otvoriArtikl(1));
+    a.set(u"artikl"_qs, u"Promijenjen"_qs);
+    a.post();
+    QVERIFY2(oko(s.izBaze(u"SELECT DModified FROM Artikli WHERE id = 1"_qs), QDateTime::currentDateTime()),
+             qPrintable(s.izBaze(u"SELECT DModified FROM Artikli WHERE id = 1"_qs).toString()));
+    QCOMPARE(s.izBaze(u"SELECT DModified FROM Artikli WHERE id = 2"_qs).toString(), u"2001-02-03 04:05:06"_qs);
 }
 
 void TstPravila::sateliti()
@@ -526,6 +732,82 @@ void TstPravila::brisanje()
     const QString tablica = skup;
     QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_qs.arg(tablica, d.keyField()), {redak}).toInt(),
              poruka.isEmpty() ? 0 : 1);
+}
+
+// The rows articles and suppliers point at are kept by the database on both; each refusal is
+// told in its table's words (for units, suppliers and the other registers: a Croatian sentence
+// and the database's text on the next line).
+void TstPravila::brisanjeUUpotrebi_data()
+{
+    QTest::addColumn<db::Backend>("baza");
+    QTest::addColumn<QString>("skup");
+    QTest::addColumn<int>("redak");
+    QTest::addColumn<QString>("priprema");   // run on the shop file first; empty: nothing
+    QTest::addColumn<QString>("poruka");     // empty: the row is deleted
+
+    const QString vrsta = u"Greška! Vrstu nije moguće obrisati."_qs;
+    for (const auto& [baza, naziv] : kObjeBaze) {
+        // The database's text, as the driver hands it over.
+        const QString posluzitelj = baza == db::Backend::SqlServer ? u"[FreeTDS][SQL Server]"_qs : QString();
+        const auto koristi = [&posluzitelj](const char* ogranicenje, const char* tablica, const char* stupac) {
+            return u"Stavku nije moguće obrisati jer se koristi.\n"_qs + posluzitelj
+                   + u"The DELETE statement conflicted with the REFERENCE constraint \"%1\". The conflict occurred in table \"%2\", "
+                     "column '%3'."_qs.arg(QLatin1String(ogranicenje), QLatin1String(tablica), QLatin1String(stupac));
+        };
+        // Unit 1 has the demo's 336 articles, supplier 1 has 132.
+        QTest::addRow("%s, mjera artikala", naziv) << baza << u"Mjera"_qs << 1 << QString()
+                                                    << koristi("FK_Artikli_Mjera", "Artikli", "Mjera");
+        QTest::addRow("%s, mjera pakiranja", naziv) << baza << u"Mjera"_qs << 4 << u"UPDATE Artikli SET PakKolMjera = 4 WHERE id = 3"_qs
+                                                     << koristi("FK_Artikli_PakKolMjera", "Artikli", "PakKolMjera");
+        QTest::addRow("%s, mjera bez artikala", naziv) << baza << u"Mjera"_qs << 4 << QString() << QString();
+        QTest::addRow("%s, dobavljac artikala", naziv) << baza << u"Supplier"_qs << 1 << QString()
+                                                        << koristi("FK_Artikli_Supplier", "Artikli", "Supplier");
+        QTest::addRow("%s, dobavljac bez artikala", naziv) << baza << u"Supplier"_qs << 3
+                                                            << u"UPDATE Artikli SET Supplier = 1 WHERE Supplier = 3"_qs << QString();
+        // A delivery time only a supplier has.
+        QTest::addRow("%s, vrijeme isporuke dobavljaca", naziv) << baza << u"VrijemeIsporuke"_qs << 4
+                                                                 << u"UPDATE Supplier SET VrijemeIsporuke = 4 WHERE id = 2"_qs
+                                                                 << u"Stavku nije moguće obrisati!"_qs;
+        QTest::addRow("%s, vrijeme isporuke artikla", naziv) << baza << u"VrijemeIsporuke"_qs << 3 << QString()
+                                                              << u"Stavku nije moguće obrisati!"_qs;
+        QTest::addRow("%s, vrijeme isporuke slobodno", naziv) << baza << u"VrijemeIsporuke"_qs << 4 << QString() << QString();
+        QTest::addRow("%s, vrsta artikla", naziv) << baza << u"VrstaArtikla"_qs << 1 << QString() << vrsta;
+        QTest::addRow("%s, vrsta prodaje", naziv) << baza << u"VrstaProdaje"_qs << 1 << QString() << vrsta;
+        QTest::addRow("%s, vrsta pakiranja", naziv) << baza << u"VrstaPakiranja"_qs << 1 << QString() << vrsta;
+        QTest::addRow("%s, proizvodjac", naziv) << baza << u"Manufacture"_qs << 2 << QString()
+                                                 << koristi("FK_Artikli_Manufacture", "Artikli", "ManufactureId");
+        QTest::addRow("%s, modul", naziv) << baza << u"Moduli"_qs << 1 << QString() << koristi("FK_Artikli_Moduli", "Artikli", "Modul");
+        QTest::addRow("%s, pracenje skladista", naziv) << baza << u"SkladisteVrsta"_qs << 2 << QString()
+                                                        << koristi("FK_Artikli_SkladisteVrsta", "Artikli", "PratiSkladiste");
+        QTest::addRow("%s, drzava dobavljaca", naziv) << baza << u"Country"_qs << 24 << QString()
+                                                       << koristi("FK_Supplier_Country", "Supplier", "Country");
+    }
+}
+
+void TstPravila::brisanjeUUpotrebi()
+{
+    QFETCH(db::Backend, baza);
+    QFETCH(QString, skup);
+    QFETCH(int, redak);
+    QFETCH(QString, priprema);
+    QFETCH(QString, poruka);
+    DataShop s(baza);
+    if (!priprema.isEmpty()) s.uBazu(priprema);
+    Dataset& d = *s.data.dataset(skup);
+    d.open();
+    QVERIFY(d.locate(d.keyField(), redak));
+    const int prije = d.recordCount();
+    if (poruka.isEmpty()) {
+        d.remove();
+        QCOMPARE(d.recordCount(), prije - 1);
+        QCOMPARE(s.host.messages, QStringList());
+    } else {
+        QVERIFY_THROWS_EXCEPTION(db::Abort, d.remove());
+        QCOMPARE(s.host.messages, QStringList{poruka});
+        QCOMPARE(d.recordCount(), prije);
+    }
+    // Each of these datasets is named after its table.
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_qs.arg(skup, d.keyField()), {redak}).toInt(), poruka.isEmpty() ? 0 : 1);
 }
 
 // ------------------------------------------------------------------ pairs and colours

@@ -71,6 +71,8 @@ private slots:
     void detailLinkedByParameters();
     void removeOfANewRowOnlyCancels();
     void cancelOfANewRowUnderAFilter();
+    void cancelledNewRowIsGoneWhenTheStateChanges_data();
+    void cancelledNewRowIsGoneWhenTheStateChanges();
     void likeFilterCompiledOnce();
     void valuesTheColumnCannotTake_data();
     void valuesTheColumnCannotTake();
@@ -83,6 +85,11 @@ private slots:
     void silentAbortLeavesRowUnchanged();
     void postErrorKeepsEditAndTranslates();
     void uniqueViolationNamesItsIndex();
+    void errorSentences_data();
+    void errorSentences();
+    void embeddedErrorsReachTheUserInCroatian_data();
+    void embeddedErrorsReachTheUserInCroatian();
+    void embeddedLinkLostAtCommitWritesNothing();
     void deleteRow();
     void deleteWithItsDependants();
     void openByTag();
@@ -547,6 +554,43 @@ void TstDb::cancelOfANewRowUnderAFilter()
     }
 }
 
+void TstDb::cancelledNewRowIsGoneWhenTheStateChanges_data()
+{
+    QTest::addColumn<bool>("neuspio");   // the new row's handler fails, instead of a cancel
+    QTest::newRow("cancel") << false;
+    QTest::newRow("failed new row") << true;
+}
+
+// Whoever hears that a new row is gone (cancelled, or its insert failed) reads the rows without
+// it (a form's widgets show the current row then).
+void TstDb::cancelledNewRowIsGoneWhenTheStateChanges()
+{
+    QFETCH(bool, neuspio);
+    Fixture f;
+    Dataset ds(&f.c, u"Artikli"_qs);
+    ds.sql(u"SELECT * FROM Artikli ORDER BY sifra"_qs).key(u"Id"_qs);
+    ds.open();
+    if (neuspio) ds.on(Dataset::Event::NewRecord, [](Dataset&) { throw Abort(); });
+    QList<int> redova;
+    QList<QVariant> vrijednosti;
+    connect(&ds, &Dataset::stateChanged, this, [&](Dataset::State s) {
+        if (s != Dataset::State::Browse) return;
+        redova << ds.recordCount();
+        vrijednosti << ds.value(u"sifra"_qs);
+    });
+    if (neuspio) {
+        QVERIFY_THROWS_EXCEPTION(Abort, ds.append());
+    } else {
+        ds.append();
+        ds.set(u"sifra"_qs, u"B1"_qs);
+        ds.cancel();
+    }
+    QCOMPARE(redova, QList<int>{3});
+    QCOMPARE(vrijednosti, QList<QVariant>{QVariant()});
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+}
+
 void TstDb::likeFilterCompiledOnce()
 {
     // A LIKE filter costs about what "=" costs, not a pattern compiled for every row.
@@ -828,7 +872,8 @@ void TstDb::busyFileWaitedForAndReportedInCroatian()
             message = e.message();
         }
         other.join();
-        QCOMPARE(message, u"Baza je zauzeta: drugi program upravo radi s njom. Pokušajte ponovo za nekoliko trenutaka."_qs);
+        QCOMPARE(message, u"Baza je zauzeta: drugi program upravo radi s njom. Pokušajte ponovo za nekoliko trenutaka.\n"
+                          "database is locked"_qs);
     }
 }
 
@@ -963,6 +1008,185 @@ void TstDb::uniqueViolationNamesItsIndex()
                 QVERIFY2(e.message().contains(u"with unique index '"_qs + c.index + u"'"_qs), qPrintable(e.message()));
         }
     }
+}
+
+namespace {
+using Engine = EngineError::Engine;
+const QString kDuplicate = u"Zapis s istom vrijednošću već postoji u bazi. Promijenite vrijednost koja se ponavlja pa spremite ponovo."_qs;
+const QString kArticleCode = u"Šifra već postoji u bazi! Upišite drugu šifru pa pokušajte ponovo."_qs;
+const QString kLinkLost = u"Veza s bazom je prekinuta. Provjerite mrežnu vezu pa ponovite radnju."_qs;
+const QString kRule = u"Baza je odbila promjenu jer krši njezino pravilo. Ispravite podatke pa pokušajte ponovo."_qs;
+const QString kOther = u"Baza nije izvršila radnju. Pokušajte ponovo; ako se greška ponavlja, javite je administratoru s tekstom ispod."_qs;
+const QString kPattern = u"Tekst pretrage je predug ili presložen. Skratite ga pa pokušajte ponovo."_qs;
+const QString kRequired = u"Obavezno polje nije popunjeno. Popunite ga pa spremite ponovo."_qs;
+const QString kReference = u"Promjena bi prekinula vezu s drugim podacima u bazi. Provjerite povezane podatke pa pokušajte ponovo."_qs;
+}  // namespace
+
+// Each class of engine errors gets its own Croatian sentence: by a known text first, then by
+// the error's number, SQLSTATE or result code.
+void TstDb::errorSentences_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<int>("native");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sentence");
+    const int ms = int(Engine::SqlServer), lite = int(Engine::Sqlite);
+    QTest::newRow("deadlock victim")
+        << ms << 1205 << u"40001"_qs
+        << u"Transaction (Process ID 51) was deadlocked on lock resources with another process and has been chosen as the deadlock victim. Rerun the transaction."_qs
+        << u"Baza je prekinula radnju jer se sudarila s radom drugog korisnika; ništa od nje nije zapisano. Ponovite radnju."_qs;
+    QTest::newRow("lock time-out") << ms << 1222 << u"HYT00"_qs << u"Lock request time out period exceeded."_qs
+                                   << u"Podaci su zauzeti radom drugog korisnika. Pokušajte ponovo za nekoliko trenutaka."_qs;
+    QTest::newRow("duplicate article code, unique index")
+        << ms << 2601 << u"23000"_qs
+        << u"Cannot insert duplicate key row in object 'dbo.Artikli' with unique index 'Artikli_sifra'. The duplicate key value is (A1)."_qs
+        << kArticleCode;
+    QTest::newRow("duplicate article code, embedded")
+        << lite << 2067 << QString()
+        << u"Cannot insert duplicate key row in object 'dbo.Artikli' with unique index 'Artikli_sifra'. (UNIQUE constraint failed: Artikli.sifra)"_qs
+        << kArticleCode;
+    QTest::newRow("duplicate key of another table")
+        << ms << 2627 << u"23000"_qs
+        << u"Violation of UNIQUE KEY constraint 'UQ_Korisnici'. Cannot insert duplicate key in object 'dbo.Korisnici'."_qs << kDuplicate;
+    QTest::newRow("delete of a row in use")
+        << ms << 547 << u"23000"_qs << u"The DELETE statement conflicted with the REFERENCE constraint \"OrderHead_fk\"."_qs
+        << u"Zapis se ne može obrisati jer ga koriste drugi podaci. Najprije uklonite ili promijenite te podatke."_qs;
+    QTest::newRow("reference to a missing row")
+        << ms << 547 << u"23000"_qs << u"The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_X\"."_qs
+        << u"Zapis se poziva na podatak koji ne postoji u bazi. Odaberite postojeću vrijednost pa spremite ponovo."_qs;
+    QTest::newRow("check constraint") << ms << 547 << u"23000"_qs << u"The UPDATE statement conflicted with the CHECK constraint \"CK\"."_qs
+                                      << kRule;
+    QTest::newRow("NULL into a required column")
+        << ms << 515 << u"23000"_qs << u"Cannot insert the value NULL into column 'sifra', table 'shop.dbo.Artikli'."_qs << kRequired;
+    QTest::newRow("text too long") << ms << 8152 << u"22001"_qs << u"String or binary data would be truncated."_qs
+                                   << u"Upisani tekst je predug za polje u bazi. Skratite ga pa spremite ponovo."_qs;
+    QTest::newRow("conversion") << ms << 245 << u"22018"_qs << u"Conversion failed when converting the varchar value 'x' to data type int."_qs
+                                << u"Vrijednost nije u obliku ili rasponu koji polje u bazi prima. Ispravite je pa pokušajte ponovo."_qs;
+    QTest::newRow("permission") << ms << 229 << u"42000"_qs << u"The SELECT permission was denied on the object 'Users'."_qs
+                                << u"Korisnik baze nema dopuštenje za ovu radnju. Obratite se administratoru baze."_qs;
+    QTest::newRow("missing procedure") << ms << 2812 << u"42000"_qs << u"Could not find stored procedure 'A_Nova'."_qs
+                                       << u"U bazi nema tablice, stupca ili procedure koju program traži. "
+                                          "Provjerite je li baza nadograđena za ovu verziju programa."_qs;
+    QTest::newRow("FreeTDS: end of the link") << ms << 20017 << u"01000"_qs << u"Unexpected EOF from the server"_qs << kLinkLost;
+    QTest::newRow("FreeTDS: link by its number only") << ms << 20004 << u"01000"_qs << u"Read from the server failed"_qs << kLinkLost;
+    QTest::newRow("link by SQLSTATE only") << ms << 0 << u"08S01"_qs << u"Link gone"_qs << kLinkLost;
+    QTest::newRow("FreeTDS: time-out")
+        << ms << 20003 << u"HYT00"_qs << u"Adaptive Server connection timed out"_qs
+        << u"SQL Server nije odgovorio na vrijeme. Pokušajte ponovo za nekoliko trenutaka."_qs;
+    QTest::newRow("FreeTDS: no server")
+        << ms << 20009 << u"08001"_qs << u"Unable to connect: Adaptive Server is unavailable or does not exist"_qs
+        << u"Spajanje na SQL Server nije uspjelo. Provjerite adresu servera i mrežnu vezu pa pokušajte ponovo."_qs;
+    QTest::newRow("a procedure's own error")
+        << ms << 50000 << u"42000"_qs << u"Artikl je zaključan."_qs
+        << u"Baza je odbila radnju; razlog je naveden ispod. Ispravite podatke pa pokušajte ponovo."_qs;
+    QTest::newRow("unknown number") << ms << 102 << u"42000"_qs << u"Incorrect syntax near 'x'."_qs << kOther;
+    QTest::newRow("embedded: long search pattern") << lite << SQLITE_ERROR << QString() << u"LIKE or GLOB pattern too complex"_qs
+                                                   << kPattern;
+    QTest::newRow("embedded: duplicate") << lite << SQLITE_CONSTRAINT_UNIQUE << QString() << u"UNIQUE constraint failed: T.a"_qs
+                                         << kDuplicate;
+    QTest::newRow("embedded: NOT NULL by its code") << lite << SQLITE_CONSTRAINT_NOTNULL << QString() << u"x"_qs << kRequired;
+    QTest::newRow("embedded: foreign key") << lite << SQLITE_CONSTRAINT_FOREIGNKEY << QString() << u"FOREIGN KEY constraint failed"_qs
+                                           << kReference;
+    QTest::newRow("embedded: a trigger's refusal") << lite << SQLITE_CONSTRAINT_TRIGGER << QString() << u"Zapis je zaključan."_qs << kRule;
+    QTest::newRow("embedded: busy")
+        << lite << SQLITE_BUSY << QString() << u"database is locked"_qs
+        << u"Baza je zauzeta: drugi program upravo radi s njom. Pokušajte ponovo za nekoliko trenutaka."_qs;
+    QTest::newRow("embedded: disk full") << lite << SQLITE_FULL << QString() << u"database or disk is full"_qs
+                                         << u"Na disku nema mjesta pa promjene nisu zapisane. Oslobodite prostor pa pokušajte ponovo."_qs;
+    QTest::newRow("embedded: read-only")
+        << lite << SQLITE_READONLY << QString() << u"attempt to write a readonly database"_qs
+        << u"Baza je otvorena samo za čitanje pa se promjene ne mogu zapisati. Provjerite dopuštenja nad datotekom baze."_qs;
+    QTest::newRow("embedded: syntax") << lite << SQLITE_ERROR << QString() << u"near \"x\": syntax error"_qs << kOther;
+}
+
+void TstDb::errorSentences()
+{
+    QFETCH(int, engine);
+    QFETCH(int, native);
+    QFETCH(QString, state);
+    QFETCH(QString, text);
+    QFETCH(QString, sentence);
+    EngineError e;
+    e.engine = Engine(engine);
+    e.native = native;
+    e.sqlState = state;
+    e.text = text;
+    QCOMPARE(errorSentence(e), sentence);
+    // The user's message: the sentence, then the engine's text.
+    const DbError thrown = engineError(e, DbError::Kind::Statement, QString::number(native));
+    QCOMPARE(thrown.message(), sentence + u'\n' + text);
+    QCOMPARE(thrown.detail(), text);
+}
+
+// Statements the embedded database refuses: the whole message the user reads.
+void TstDb::embeddedErrorsReachTheUserInCroatian_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a long search in the article list")
+        << u"SELECT COUNT(*) FROM Artikli WHERE artikl LIKE ?"_qs << QVariantList{u"%"_qs + QString(60000, u'a') + u'%'}
+        << kPattern + u"\nLIKE or GLOB pattern too complex"_qs;
+    QTest::newRow("a second article with the same code")
+        << u"INSERT INTO Artikli (sifra, sifra1, artikl) VALUES (?, ?, ?)"_qs << QVariantList{u"A1"_qs, u"A1"_qs, u"Novi"_qs}
+        << kArticleCode
+               + u"\nCannot insert duplicate key row in object 'dbo.Artikli' with unique index 'Artikli_sifra'. "
+                 "(UNIQUE constraint failed: Artikli.sifra)"_qs;
+    QTest::newRow("a required value left out")
+        << u"INSERT INTO Obavezno (naziv) VALUES (NULL)"_qs << QVariantList() << kRequired + u"\nNOT NULL constraint failed: Obavezno.naziv"_qs;
+    QTest::newRow("a reference to a missing row")
+        << u"INSERT INTO Stavke (ArtiklId) VALUES (999)"_qs << QVariantList() << kReference + u"\nFOREIGN KEY constraint failed"_qs;
+}
+
+void TstDb::embeddedErrorsReachTheUserInCroatian()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(QString, message);
+    Fixture f;
+    f.c.execute(u"CREATE UNIQUE INDEX Artikli_sifra ON Artikli (sifra)"_qs);
+    f.c.execute(u"CREATE TABLE Obavezno (id INTEGER PRIMARY KEY, naziv TEXT NOT NULL)"_qs);
+    f.c.execute(u"CREATE TABLE Stavke (id INTEGER PRIMARY KEY, ArtiklId INTEGER REFERENCES Artikli (Id))"_qs);
+    QSignalSpy errors(&f.c, &Connection::error);
+    try {
+        f.c.query(sql, params);
+        QFAIL("the statement was taken");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::Statement);
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(), message);
+}
+
+// The embedded database commits on this side: a link lost at the commit leaves nothing written,
+// and the caller is told that the link is gone, not that the outcome is unknown.
+void TstDb::embeddedLinkLostAtCommitWritesNothing()
+{
+    Fixture f;
+    f.c.begin();
+    f.c.execute(u"UPDATE Artikli SET PriceMP = 99"_qs);
+    f.c.simulateLinkLoss();
+    try {
+        f.c.commit();
+        QFAIL("a commit on a lost link succeeded");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
+        QCOMPARE(e.message(), kLinkLost);
+    }
+    QVERIFY(!f.c.inTransaction());
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Artikli WHERE PriceMP = 99"_qs).toInt(), 0);
+    // A write outside a transaction is not run on a lost link, and says the same.
+    f.c.simulateLinkLoss();
+    try {
+        f.c.execute(u"UPDATE Artikli SET PriceMP = 98"_qs);
+        QFAIL("a write on a lost link succeeded");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
+        QCOMPARE(e.message(), kLinkLost);
+    }
+    QCOMPARE(f.c.scalar(u"SELECT COUNT(*) FROM Artikli WHERE PriceMP = 98"_qs).toInt(), 0);
 }
 
 void TstDb::deleteRow()

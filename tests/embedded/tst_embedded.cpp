@@ -38,6 +38,11 @@ private slots:
     void columnRules_data();
     void columnRules();
     void constraints();
+    void referencedRowsStay_data();
+    void referencedRowsStay();
+    void articleCodeNeverNull_data();
+    void articleCodeNeverNull();
+    void articleChangeStampsDModified();
 
     void demoTableCounts_data();
     void demoTableCounts();
@@ -614,6 +619,139 @@ void TstEmbedded::constraints()
     // Dictionary rows listed with "TrgovinaId = 0" include new rows that do not set it.
     c->execute(QStringLiteral("INSERT INTO Mjera (Mjera) VALUES ('kom')"));
     QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Mjera WHERE TrgovinaId = 0")).toInt(), 1);
+}
+
+namespace {
+
+QString refused(const char* constraint, const char* table, const char* column)
+{
+    return QStringLiteral("The DELETE statement conflicted with the REFERENCE constraint \"%1\". The conflict occurred in "
+                          "table \"%2\", column '%3'.")
+        .arg(QLatin1String(constraint), QLatin1String(table), QLatin1String(column));
+}
+
+}  // namespace
+
+// The rows articles and suppliers point at stay, with the server's words; rows no one uses go.
+void TstEmbedded::referencedRowsStay_data()
+{
+    QTest::addColumn<QString>("setup");    // run before the delete; empty: nothing
+    QTest::addColumn<QString>("remove");
+    QTest::addColumn<QString>("message");  // empty: the row goes
+
+    const auto row = [](const char* name, const char* setup, const char* remove, const QString& message) {
+        QTest::newRow(name) << QString::fromUtf8(setup) << QString::fromUtf8(remove) << message;
+    };
+    // The demo's 336 articles all have unit 1; unit 4 has none.
+    row("unit of articles", "", "DELETE FROM Mjera WHERE id = 1", refused("FK_Artikli_Mjera", "Artikli", "Mjera"));
+    row("unit of packaging", "UPDATE Artikli SET PakKolMjera = 4 WHERE id = 7", "DELETE FROM Mjera WHERE id = 4",
+        refused("FK_Artikli_PakKolMjera", "Artikli", "PakKolMjera"));
+    row("unit of conversion", "UPDATE Artikli SET PretvorbaMjere = 4 WHERE id = 7", "DELETE FROM Mjera WHERE id = 4",
+        refused("FK_Artikli_PretvorbaMjere", "Artikli", "PretvorbaMjere"));
+    row("unit no one uses", "", "DELETE FROM Mjera WHERE id = 4", QString());
+    row("supplier of articles", "", "DELETE FROM Supplier WHERE id = 1", refused("FK_Artikli_Supplier", "Artikli", "Supplier"));
+    row("supplier no one uses", "UPDATE Artikli SET Supplier = 0 WHERE Supplier = 3", "DELETE FROM Supplier WHERE id = 3", QString());
+    row("delivery time of articles", "", "DELETE FROM VrijemeIsporuke WHERE id = 1",
+        refused("FK_Artikli_VrijemeIsporuke", "Artikli", "VrijemeIsporuke"));
+    row("delivery time of a supplier only", "UPDATE Supplier SET VrijemeIsporuke = 4 WHERE id = 1",
+        "DELETE FROM VrijemeIsporuke WHERE id = 4", refused("FK_Supplier_VrijemeIsporuke", "Supplier", "VrijemeIsporuke"));
+    row("delivery time no one uses", "", "DELETE FROM VrijemeIsporuke WHERE id = 4", QString());
+    row("packaging kind", "", "DELETE FROM VrstaPakiranja WHERE id = 1",
+        refused("FK_Artikli_VrstaPakiranja", "Artikli", "PakVrsta"));
+    row("article kind", "", "DELETE FROM VrstaArtikla WHERE id = 1", refused("FK_Artikli_VrstaArtikla", "Artikli", "VrstaArtikla"));
+    row("sale kind", "", "DELETE FROM VrstaProdaje WHERE id = 1", refused("FK_Artikli_VrstaProdaje", "Artikli", "VrstaProdaje"));
+    row("manufacturer", "", "DELETE FROM Manufacture WHERE id = 1", refused("FK_Artikli_Manufacture", "Artikli", "ManufactureId"));
+    row("module of articles", "", "DELETE FROM Moduli WHERE Id = 1", refused("FK_Artikli_Moduli", "Artikli", "Modul"));
+    row("module of a supplier only", "UPDATE Artikli SET Modul = 0", "DELETE FROM Moduli WHERE Id = 1",
+        refused("FK_Supplier_Moduli", "Supplier", "Modul"));
+    row("stock tracking kind", "", "DELETE FROM SkladisteVrsta WHERE Id = 2",
+        refused("FK_Artikli_SkladisteVrsta", "Artikli", "PratiSkladiste"));
+    row("stock tracking kind no one uses", "", "DELETE FROM SkladisteVrsta WHERE Id = 3", QString());
+    row("country of a supplier", "", "DELETE FROM Country WHERE CountryID = (SELECT Country FROM Supplier WHERE id = 1)",
+        refused("FK_Supplier_Country", "Supplier", "Country"));
+}
+
+void TstEmbedded::referencedRowsStay()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, remove);
+    QFETCH(QString, message);
+    auto c = freshDb(true, true);
+    for (const QString& s : setup.split(u';', Qt::SkipEmptyParts)) c->execute(s.trimmed());
+    const QString table = remove.section(u' ', 2, 2);
+    const QString where = remove.section(u" WHERE "_qs, 1);
+    const QString count = u"SELECT COUNT(*) FROM %1 WHERE %2"_qs.arg(table, where);
+    QCOMPARE(c->scalar(count).toInt(), 1);
+    if (message.isEmpty()) {
+        c->execute(remove);
+        QCOMPARE(c->scalar(count).toInt(), 0);
+        return;
+    }
+    try {
+        c->execute(remove);
+        QFAIL("deleted");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.detail(), message);   // the engine's own text
+    }
+    QCOMPARE(c->scalar(count).toInt(), 1);
+}
+
+// The code of an article is never NULL: a new row without one takes sifra1, and with neither it
+// is refused as the server refuses a NULL in a NOT NULL column.
+void TstEmbedded::articleCodeNeverNull_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");   // empty: taken
+    QTest::addColumn<QString>("code");      // the code of article 'Novi' afterwards
+    const QString insert = u"Cannot insert the value NULL into column 'sifra', table 'Artikli'; column does not allow nulls. INSERT fails."_qs;
+    const QString update = u"Cannot insert the value NULL into column 'sifra', table 'Artikli'; column does not allow nulls. UPDATE fails."_qs;
+    QTest::newRow("code given") << u"INSERT INTO Artikli (sifra, artikl) VALUES ('N-1', 'Novi')"_qs << QString() << u"N-1"_qs;
+    QTest::newRow("only the typed code") << u"INSERT INTO Artikli (sifra1, artikl) VALUES ('N-2', 'Novi')"_qs << QString() << u"N-2"_qs;
+    QTest::newRow("no code") << u"INSERT INTO Artikli (artikl) VALUES ('Novi')"_qs << insert << QString();
+    QTest::newRow("both codes NULL") << u"INSERT INTO Artikli (sifra, sifra1, artikl) VALUES (NULL, NULL, 'Novi')"_qs << insert
+                                     << QString();
+    QTest::newRow("code set to NULL") << u"UPDATE Artikli SET sifra = NULL, artikl = 'Novi' WHERE id = 1"_qs << update << u"A00001"_qs;
+}
+
+void TstEmbedded::articleCodeNeverNull()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    QFETCH(QString, code);
+    auto c = freshDb(true, true);
+    const int before = c->scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
+    if (message.isEmpty()) {
+        c->execute(statement);
+        QCOMPARE(c->scalar(u"SELECT sifra FROM Artikli WHERE artikl = 'Novi'"_qs).toString(), code);
+        QCOMPARE(c->scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), before + 1);
+        return;
+    }
+    try {
+        c->execute(statement);
+        QFAIL("taken");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.detail(), message);   // the engine's own text
+    }
+    QCOMPARE(c->scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra IS NULL"_qs).toInt(), 0);
+    QCOMPARE(c->scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), before);
+    QCOMPARE(c->scalar(u"SELECT sifra FROM Artikli WHERE id = 1"_qs).toString(), u"A00001"_qs);
+}
+
+// Every change of an article stamps DModified with the time of the change, unless the statement
+// sets it itself; the other articles keep theirs.
+void TstEmbedded::articleChangeStampsDModified()
+{
+    auto c = freshDb(true, true);
+    const QString staro = u"2001-02-03 04:05:06"_qs;
+    c->execute(u"UPDATE Artikli SET DModified = ? WHERE id IN (1, 2)"_qs, {staro});
+    QCOMPARE(c->scalar(u"SELECT DModified FROM Artikli WHERE id = 1"_qs).toString(), staro);
+
+    const QDateTime prije = QDateTime::currentDateTime().addSecs(-1);
+    c->execute(u"UPDATE Artikli SET PriceMP = 12.5 WHERE id = 1"_qs);
+    const QDateTime t = QDateTime::fromString(c->scalar(u"SELECT DModified FROM Artikli WHERE id = 1"_qs).toString(),
+                                              u"yyyy-MM-dd HH:mm:ss"_qs);
+    QVERIFY2(t.isValid() && t >= prije && t <= QDateTime::currentDateTime().addSecs(1), qPrintable(t.toString()));
+    QCOMPARE(c->scalar(u"SELECT DModified FROM Artikli WHERE id = 2"_qs).toString(), staro);
 }
 
 // ---------------------------------------------------------------------------

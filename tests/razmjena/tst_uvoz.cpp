@@ -33,6 +33,8 @@
 using razmjena::Nacin;
 using razmjena::TFImportExcel;
 
+Q_DECLARE_METATYPE(razmjena::Nacin)
+
 namespace {
 
 const QString kAdmin = u"admin"_qs;
@@ -375,9 +377,10 @@ private slots:
         auto d = t.dijalog(u"GImportArtikli"_qs);
         d->Mapiranje->setPlainText(u"Sifra1=A\nArtikl=B"_qs);
         t.pokreni(*d, f);
-        const QStringList greske = t.errorLines();
-        QCOMPARE(greske.size(), 1);
-        QVERIFY2(greske.first().startsWith(u"Red 2 nije zapisan: "_qs), qPrintable(greske.first()));
+        // The database's reason in Croatian, its own text on the next line.
+        QCOMPARE(t.errorLines(), (QStringList{u"Red 2 nije zapisan: Šifra već postoji u bazi! Upišite drugu šifru pa pokušajte ponovo."_qs,
+                                              u"Cannot insert duplicate key row in object 'dbo.Artikli' with unique index "
+                                              "'Artikli_sifra'. (UNIQUE constraint failed: Artikli.sifra)"_qs}));
         QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra1 IN ('OK-1', 'OK-2')"_qs).toInt(), 2);
         QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Artikli WHERE sifra1 = 'DUP'"_qs).toInt(), 0);
         QCOMPARE(t.importLines().size(), 3);
@@ -599,6 +602,68 @@ private slots:
         QCOMPARE(greske.last(), u"Baza je prekinula uvoz kod reda 1. Uvoz je prekinut; ništa nije zapisano."_qs);
         QCOMPARE(shop.izBaze(u"SELECT ImportNew FROM Artikli WHERE sifra = 'STARI'"_qs).toInt(), 1);
         QCOMPARE(shop.izBaze(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), prije);
+        QVERIFY(!shop.data.Baza.inTransaction());
+    }
+
+    // SQL Server: the link breaks while the import's rows are being committed. The rows are looked
+    // for again after reconnecting and the run says what it found.
+    void prekidPriPotvrdi_data()
+    {
+        QTest::addColumn<Nacin>("nacin");
+        QTest::addColumn<QString>("kvar");      // for the test server's control file
+        QTest::addColumn<bool>("zapisano");     // the server committed before the link went
+        QTest::addColumn<QString>("poruka");
+        const QString prekid = u"Veza je prekinuta tijekom potvrde promjena. Provjera nakon ponovnog spajanja: "_qs;
+        QTest::newRow("added, lost after the commit")
+            << Nacin::Dodavanje << u"drop COMMIT"_qs << true << prekid + u"u bazi je 200 od 200 redova uvoza; uvoz je zapisan."_qs;
+        QTest::newRow("added, lost as the commit arrives")
+            << Nacin::Dodavanje << u"cut COMMIT"_qs << false
+            << prekid + u"u bazi nije nijedan od 200 redova uvoza. Uvoz je prekinut; ništa nije zapisano."_qs;
+        QTest::newRow("changed, lost after the commit")
+            << Nacin::Obnavljanje << u"drop COMMIT"_qs << true << prekid + u"u bazi je 200 od 200 redova uvoza; uvoz je zapisan."_qs;
+        QTest::newRow("changed, lost as the commit arrives")
+            << Nacin::Obnavljanje << u"cut COMMIT"_qs << false
+            << prekid + u"u bazi nije nijedan od 200 redova uvoza. Uvoz je prekinut; ništa nije zapisano."_qs;
+    }
+    void prekidPriPotvrdi()
+    {
+        trebaCitac();
+        QFETCH(Nacin, nacin);
+        QFETCH(QString, kvar);
+        QFETCH(bool, zapisano);
+        QFETCH(QString, poruka);
+        DataShop shop(db::Backend::SqlServer);
+        QList<QJsonArray> redovi;
+        for (int i = 0; i < 200; ++i) {
+            const QString email = QStringLiteral("kupac%1@x.hr").arg(i);
+            // A change needs the rows there already, active.
+            if (nacin == Nacin::Obnavljanje) shop.uBazu(u"INSERT INTO Newsletter (Email, Active) VALUES (?, 1)"_qs, {email});
+            redovi.append(QJsonArray{email, 0});
+        }
+        const int prije = shop.izBaze(u"SELECT COUNT(*) FROM Newsletter"_qs).toInt();
+        const QString f = shop.dir.filePath(u"pretplatnici.xlsx"_qs);
+        napraviXlsx(f, redovi);
+        razmjena::Uvoznik u(shop.data.Baza);
+        u.tablica = u"Newsletter"_qs;
+        u.datoteka = f;
+        u.mapiranje = {u"Email=A"_qs, u"Active=B"_qs};
+        u.kljuc = u"Email"_qs;
+        u.nacin = nacin;
+        QStringList greske;
+        u.naGresku = [&](const QString& r) { greske << r; };
+        QVERIFY(u.pripremi());
+        QCOMPARE(u.brojNaredbi(), 200);
+        shop.server->control(kvar);
+        u.izvrsi();
+        QCOMPARE(u.rezultat().poruka, poruka);
+        QCOMPARE(greske, QStringList{poruka});
+        QCOMPARE(u.rezultat().prekinuto, !zapisano);
+        const int dodano = nacin == Nacin::Dodavanje && zapisano ? 200 : 0;
+        QCOMPARE(u.rezultat().dodano, dodano);
+        QCOMPARE(u.rezultat().obnovljeno, nacin == Nacin::Obnavljanje && zapisano ? 200 : 0);
+        QCOMPARE(shop.izBaze(u"SELECT COUNT(*) FROM Newsletter"_qs).toInt(), prije + dodano);
+        QCOMPARE(shop.izBaze(u"SELECT COUNT(*) FROM Newsletter WHERE Email LIKE 'kupac%' AND Active = 0"_qs).toInt(), zapisano ? 200 : 0);
+        QVERIFY(shop.server->log().contains(u"CONTROL "_qs + kvar));
         QVERIFY(!shop.data.Baza.inTransaction());
     }
 

@@ -21,7 +21,13 @@
 // (8 when Koliko is missing or below 4, at most 50) that no voucher holds yet.
 // Lang_Translate (source, target, translateText): "target:text" as the translation; the text
 // "kvar" gets the service's error instead.
+// A_Update_Table (ArtiklIdString, Table, Column, KeyField, Value): the bulk change, here only of
+// the articles' Garancija by Id (what the tests change); Broj: the rows changed.
 inline const char* const kTestProcedures = R"json([
+  {"name": "A_Update_Table",
+   "parameters": [{"name": "ArtiklIdString"}, {"name": "Table"}, {"name": "Column"}, {"name": "KeyField"}, {"name": "Value"}],
+   "body": ["UPDATE Artikli SET Garancija = :Value WHERE :Table = 'Artikli' AND :Column = 'Garancija' AND :KeyField = 'Id' AND id IN (SELECT value FROM json_each('[' || :ArtiklIdString || ']'))",
+            "SELECT changes() AS Broj"]},
   {"name": "Lang_Translate",
    "parameters": [{"name": "source"}, {"name": "target"}, {"name": "translateText"}],
    "body": ["SELECT CASE WHEN :translateText = 'kvar' THEN '' ELSE :target || ':' || :translateText END AS Rezultat, CASE WHEN :translateText = 'kvar' THEN 'Usluga prevođenja trenutno ne radi.' ELSE '' END AS MsgError"]},
@@ -50,6 +56,8 @@ struct DataShop {
                                {QStringLiteral("--procedures"), procedures}, error))
                 qFatal("test server: %s", qPrintable(error));
             params = server->params();
+            // As the program's login: the password at hand for a reconnect.
+            params.passwordSource = [password = params.password] { return password; };
         }
         data.spojiBazu(params);
     }

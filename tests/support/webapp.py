@@ -11,7 +11,8 @@ SQLite file. Listens on --port (default: a free one) and prints the port on the 
                             "obrada" and "promo" take the file from slike/obrada/, write the big
                             (slike/velike/) and the small (slike/male/) picture with the sizes of
                             the parameter set, remove the file from slike/obrada/ and record the
-                            picture row in Slike. 400 names what is wrong with the request,
+                            picture row in Slike (an article's, "obrada", also sets the
+                            article's Slika flag). 400 names what is wrong with the request,
                             404 a missing file, 415 a file that is no picture, 403 a wrong key.
     GET /__zahtjevi         the API requests so far as JSON: [{"target": raw path?query, "status": n}]
     GET /<path>             a file of DIR (a picture of slike/male/ waits --delay-ms first)
@@ -126,6 +127,9 @@ def process(path, v):
             sifra, promo = row[0], 0
         broj = db.execute("SELECT COALESCE(MAX(broj), 0) + 1 FROM Slike WHERE sifra = ?", (sifra,)).fetchone()[0]
         db.execute("INSERT INTO Slike (sifra, Slika, broj, Promo) VALUES (?, ?, ?, ?)", (sifra, name, broj, promo))
+        # As the web application does: an article that got a picture is marked as having one.
+        if not promo:
+            db.execute("UPDATE Artikli SET Slika = 1 WHERE id = ?", (int(v["artiklid"]),))
         db.commit()
     finally:
         db.close()

@@ -11,11 +11,15 @@ transaction manager request); each line is one command, used once and then remov
     drop <text>         the next request whose statement contains <text> is run, then the link is
                         closed without an answer (the work stays done unless its transaction is open:
                         that one is rolled back with the session)
+    cut <text>          the next request containing <text> is not run: the link is closed as it
+                        arrives (an open transaction is rolled back with the session)
     slow <ms> <text>    the next request containing <text> waits <ms> milliseconds before its answer
     deadlock <text>     the next request containing <text> is not run: it is chosen as a deadlock
                         victim (error 1205) and the open transaction is rolled back
 
-A transaction manager request contains "BEGIN", "COMMIT" or "ROLLBACK".
+A transaction manager request contains "BEGIN", "COMMIT" or "ROLLBACK". "drop COMMIT" also takes
+the commit that ends a request run outside a transaction when that request wrote rows (SQL Server
+commits such a write as it runs it): the rows stay written and the link is closed.
 
 With --cert and --key it offers encryption in pre-login: the TLS handshake travels in
 PRELOGIN packets; then either only LOGIN7 is encrypted (the client said ENCRYPT_OFF) or the
@@ -707,9 +711,11 @@ class Session:
         self.log("SQL %s" % sql)
         self.server.statements.append(sql)
         command = self.control(sql)
+        self.cut(command)
         if command and command[0] == "deadlock":
             self.send(self.victim() + done(DONE_ERROR))
             return
+        changes = self.db.total_changes if self.db is not None else 0
         statements = split_statements(sql)
         out = b""
         for i, stmt in enumerate(statements):
@@ -723,7 +729,7 @@ class Session:
                 out += error_tokens(self.sql_error(e, stmt)) + done(DONE_ERROR | more)
         if not statements:
             out = done(DONE_FINAL)
-        self.answer(out, command)
+        self.answer(out, self.autocommitted(command, changes))
 
     def rpc(self, payload):
         total = struct.unpack("<I", payload[:4])[0]
@@ -737,12 +743,14 @@ class Session:
         params = []
         out = b""
         command = None
+        changes = self.db.total_changes if self.db is not None else 0
         try:
             while r.pos < len(payload) and payload[r.pos] not in (0xFF, 0x80):
                 params.append(r.param())
             self.log("RPC %s %r" % (proc, params))
             sql = self.rpc_statement(proc.lower(), [p[2] for p in params])
             command = self.control(sql)
+            self.cut(command)
             if command and command[0] == "deadlock":
                 out = self.victim() + done(DONE_ERROR, curcmd=0xE0, token=TOK_DONEPROC)
             else:
@@ -751,7 +759,7 @@ class Session:
             out = error_tokens(e) + done(DONE_ERROR, curcmd=0xE0, token=TOK_DONEPROC)
         except sqlite3.Error as e:
             out = error_tokens(self.sql_error(e)) + done(DONE_ERROR, curcmd=0xE0, token=TOK_DONEPROC)
-        self.answer(out, command)
+        self.answer(out, self.autocommitted(command, changes))
 
     def rpc_statement(self, proc, values):
         """The statement a procedure call runs, or the procedure's name."""
@@ -765,9 +773,10 @@ class Session:
 
     # --- transactions, the control file, SQL Server's errors
 
-    def control(self, text):
-        """The control file's command for a request that runs `text`: ("drop"|"slow"|"deadlock", ms),
-        or None. A command is used once: its line is taken out of the file."""
+    def control(self, text, words=("drop", "slow", "deadlock", "cut")):
+        """The control file's command for a request that runs `text`: ("drop"|"slow"|"deadlock"|"cut", ms),
+        or None; only commands of `words` are taken. A command is used once: its line is taken out of
+        the file."""
         path = self.server.control_file
         if not path or not isinstance(text, str):
             return None
@@ -783,7 +792,7 @@ class Session:
                 if word == "slow":
                     ms, _, rest = rest.partition(" ")
                     ms = int(ms) if ms.isdigit() else 0
-                if word in ("drop", "slow", "deadlock") and rest and rest in text:
+                if word in words and rest and rest in text:
                     del lines[i]
                     with open(path, "w", encoding="utf-8") as f:
                         f.write("".join(x + "\n" for x in lines))
@@ -792,6 +801,18 @@ class Session:
                 return None
         self.log("CONTROL %s" % line)
         return word, ms
+
+    def cut(self, command):
+        """Closes the link before the request runs when the control file says so."""
+        if command and command[0] == "cut":
+            raise LinkDropped("cut by the control file")
+
+    def autocommitted(self, command, changes):
+        """The command for the commit that ends a request run outside a transaction, when the request
+        wrote rows and the control file has no command of its own for it."""
+        if command or self.trancount or self.db is None or self.db.total_changes == changes:
+            return command
+        return self.control("COMMIT", ("drop",))
 
     def answer(self, out, command):
         """Sends a reply, slowly or not at all when the control file says so."""
@@ -873,6 +894,7 @@ class Session:
         text = {5: "BEGIN", 7: "COMMIT", 8: "ROLLBACK"}.get(kind, "REQUEST %d" % kind)
         self.log("TRANSACTION MANAGER %s" % text)
         command = self.control(text)
+        self.cut(command)
         try:
             if command and command[0] == "deadlock":
                 out = self.victim() + done(DONE_ERROR, curcmd=0)
@@ -1157,8 +1179,8 @@ def main():
     ap.add_argument("--log")
     ap.add_argument("--cert", help="certificate (PEM) offered for encryption")
     ap.add_argument("--key", help="private key (PEM) of --cert")
-    ap.add_argument("--control", help="file with commands for the next requests: drop <text>, slow <ms> <text>, "
-                                      "deadlock <text> (see above)")
+    ap.add_argument("--control", help="file with commands for the next requests: drop <text>, cut <text>, "
+                                      "slow <ms> <text>, deadlock <text> (see above)")
     ap.add_argument("--refuse-encryption", action="store_true", help="answer ENCRYPT_NOT_SUP in pre-login")
     ap.add_argument("--procedures", help="JSON file declaring the test procedures (see procs.py)")
     args = ap.parse_args()

@@ -9,6 +9,16 @@
 
 using namespace db;
 
+Q_DECLARE_METATYPE(db::DbError::Kind)
+
+// What FreeTDS puts before a message of the server, and its text of a link closed under it.
+const QString kServerText = u"[FreeTDS][SQL Server]"_qs;
+const QString kEof = u"Unexpected EOF from the server"_qs;
+// The user's first lines of a lost link and of one lost during the commit.
+const QString kLinkLost = u"Veza s bazom je prekinuta. Provjerite mrežnu vezu pa ponovite radnju."_qs;
+const QString kCommitUnknown = u"Veza je prekinuta tijekom potvrde promjena; nije poznato jesu li promjene zapisane. "
+                               "Provjerite podatke prije ponavljanja."_qs;
+
 // A statement that must succeed: its error fails the test with the message instead of aborting.
 #define NO_DB_ERROR(expr) \
     do { try { expr; } catch (const DbError& e) { QFAIL(qPrintable(e.message())); } } while (false)
@@ -470,28 +480,32 @@ void TstMssql::serverErrorsReachTheCaller_data()
     QTest::addColumn<QVariantList>("params");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sentence");   // the user's first line
+    QTest::addColumn<QString>("text");       // the server's, on the next line
+    const QString duplicate = u"Zapis s istom vrijednošću već postoji u bazi. Promijenite vrijednost koja se ponavlja pa spremite ponovo."_qs;
     QTest::newRow("unique index")
-        << u"INSERT INTO Grupe (id, naziv) VALUES (5, N'Prva')"_qs << QVariantList() << QString() << u"2601"_qs
+        << u"INSERT INTO Grupe (id, naziv) VALUES (5, N'Prva')"_qs << QVariantList() << QString() << u"2601"_qs << duplicate
         << u"Cannot insert duplicate key row in object 'dbo.Grupe' with unique index 'Grupe_naziv'. The duplicate key value is (Prva)."_qs;
     QTest::newRow("unique index, bound values")
-        << u"INSERT INTO Grupe (id, naziv) VALUES (?, ?)"_qs << QVariantList{6, u"Prva"_qs} << QString() << u"2601"_qs
+        << u"INSERT INTO Grupe (id, naziv) VALUES (?, ?)"_qs << QVariantList{6, u"Prva"_qs} << QString() << u"2601"_qs << duplicate
         << u"Cannot insert duplicate key row in object 'dbo.Grupe' with unique index 'Grupe_naziv'. The duplicate key value is (Prva)."_qs;
     QTest::newRow("primary key")
-        << u"INSERT INTO Grupe (id, naziv) VALUES (1, N'Nova')"_qs << QVariantList() << QString() << u"2627"_qs
+        << u"INSERT INTO Grupe (id, naziv) VALUES (1, N'Nova')"_qs << QVariantList() << QString() << u"2627"_qs << duplicate
         << u"Violation of PRIMARY KEY constraint 'PK_Grupe'. Cannot insert duplicate key in object 'dbo.Grupe'. The duplicate key value is (1)."_qs;
     QTest::newRow("unique constraint")
-        << u"INSERT INTO Clanovi (id, grupa, oznaka) VALUES (5, 1, N'A')"_qs << QVariantList() << QString() << u"2627"_qs
+        << u"INSERT INTO Clanovi (id, grupa, oznaka) VALUES (5, 1, N'A')"_qs << QVariantList() << QString() << u"2627"_qs << duplicate
         << u"Violation of UNIQUE KEY constraint 'UQ_Clanovi_oznaka'. Cannot insert duplicate key in object 'dbo.Clanovi'. The duplicate key value is (A)."_qs;
     QTest::newRow("foreign key, child without parent")
         << u"INSERT INTO Clanovi (id, grupa, oznaka) VALUES (?, ?, ?)"_qs << QVariantList{6, 99, u"B"_qs} << QString()
-        << u"547"_qs
+        << u"547"_qs << u"Zapis se poziva na podatak koji ne postoji u bazi. Odaberite postojeću vrijednost pa spremite ponovo."_qs
         << u"The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_Clanovi_Grupe\". The conflict occurred in database \"shop\", table \"dbo.Grupe\", column 'id'."_qs;
     QTest::newRow("foreign key, parent with children")
         << u"DELETE FROM Grupe WHERE id = 1"_qs << QVariantList() << QString() << u"547"_qs
+        << u"Zapis se ne može obrisati jer ga koriste drugi podaci. Najprije uklonite ili promijenite te podatke."_qs
         << u"The DELETE statement conflicted with the REFERENCE constraint \"FK_Clanovi_Grupe\". The conflict occurred in database \"shop\", table \"dbo.Clanovi\", column 'grupa'."_qs;
     QTest::newRow("deadlock")
         << u"UPDATE Grupe SET naziv = N'Prva' WHERE id = 1"_qs << QVariantList() << u"deadlock UPDATE Grupe"_qs << u"1205"_qs
+        << u"Baza je prekinula radnju jer se sudarila s radom drugog korisnika; ništa od nje nije zapisano. Ponovite radnju."_qs
         << u"Transaction (Process ID 51) was deadlocked on lock resources with another process and has been chosen as the deadlock victim. Rerun the transaction."_qs;
 }
 
@@ -501,7 +515,10 @@ void TstMssql::serverErrorsReachTheCaller()
     QFETCH(QVariantList, params);
     QFETCH(QString, command);
     QFETCH(QString, code);
+    QFETCH(QString, sentence);
     QFETCH(QString, text);
+    // A statement ended by a key: the server says so after its reason.
+    const QString terminated = code == u"1205" ? QString() : u'\n' + kServerText + u"The statement has been terminated."_qs;
     if (!command.isEmpty()) m_server.control(command);
     QString error;
     try {
@@ -511,7 +528,7 @@ void TstMssql::serverErrorsReachTheCaller()
         QCOMPARE(e.nativeCode(), code);
         error = e.message();
     }
-    QVERIFY2(error.contains(text) && error.isEmpty() == code.isEmpty(), qPrintable(error));
+    QCOMPARE(error, sentence + u'\n' + kServerText + text + terminated);
     QCOMPARE(fileValue(u"SELECT COUNT(*) FROM Grupe"_qs).toInt(), 1);
     QCOMPARE(fileValue(u"SELECT COUNT(*) FROM Clanovi"_qs).toInt(), 1);
 }
@@ -546,7 +563,9 @@ void TstMssql::lostLinkDuringWrite()
         m_c->execute(u"UPDATE Artikli SET opis = ? WHERE id = 7"_qs, {u"poslano"_qs});
         QFAIL("a write whose answer was lost was reported as done");
     } catch (const DbError& e) {
-        QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
+        // Outside a transaction the server commits the write as it runs it: whether it did is not known.
+        QCOMPARE(e.kind(), DbError::Kind::CommitUnknown);
+        QCOMPARE(e.message(), kCommitUnknown + u'\n' + kServerText + kEof);
     }
     QCOMPARE(losses, QList<LossStage>{LossStage::Execute});
     // The server had run it before the link went: it is not sent a second time.
@@ -564,23 +583,30 @@ void TstMssql::lostLinkDuringWrite()
 void TstMssql::lostLinkDuringBatch_data()
 {
     QTest::addColumn<QString>("commands");   // lines of the control file
-    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("error");      // the whole message; empty when the batch succeeds
+    QTest::addColumn<DbError::Kind>("kind");
     QTest::addColumn<bool>("done");          // the batch's rows are in the database
     QTest::addColumn<int>("sent");           // times its first statement reached the server
+    const auto ok = DbError::Kind::Statement;
     // The server rolls back an open transaction whose link is gone: the batch runs once more.
-    QTest::newRow("lost at the begin: begun again") << u"drop BEGIN"_qs << false << true << 1;
-    QTest::newRow("lost at a statement: run again") << u"drop UPDATE Grupe"_qs << false << true << 2;
+    QTest::newRow("lost at the begin: begun again") << u"drop BEGIN"_qs << QString() << ok << true << 1;
+    QTest::newRow("lost at a statement: run again") << u"drop UPDATE Grupe"_qs << QString() << ok << true << 2;
     QTest::newRow("lost again on the new link: fails, nothing done")
-        << u"drop UPDATE Grupe\ndrop UPDATE Grupe"_qs << true << false << 2;
-    // Whether the commit arrived is not known: the caller gets the error, nothing runs twice.
-    QTest::newRow("lost at the commit: reported, not run again") << u"drop COMMIT"_qs << true << true << 1;
+        << u"drop UPDATE Grupe\ndrop UPDATE Grupe"_qs << kLinkLost + u'\n' + kServerText + kEof << DbError::Kind::ConnectionLost
+        << false << 2;
+    // Whether the commit arrived is not known: the caller is told so, nothing runs twice.
+    QTest::newRow("lost after the commit: stored, not known, not run again")
+        << u"drop COMMIT"_qs << kCommitUnknown + u'\n' + kServerText + kEof << DbError::Kind::CommitUnknown << true << 1;
+    QTest::newRow("lost as the commit arrives: rolled back, not known, not run again")
+        << u"cut COMMIT"_qs << kCommitUnknown + u'\n' + kServerText + kEof << DbError::Kind::CommitUnknown << false << 1;
 }
 
 void TstMssql::lostLinkDuringBatch()
 {
     openForReconnect();
     QFETCH(QString, commands);
-    QFETCH(bool, fails);
+    QFETCH(QString, error);
+    QFETCH(DbError::Kind, kind);
     QFETCH(bool, done);
     QFETCH(int, sent);
     const qsizetype before = serverLog().size();
@@ -589,15 +615,15 @@ void TstMssql::lostLinkDuringBatch()
     batch.add(u"INSERT INTO Grupe (id, naziv) VALUES (?, ?)"_qs, {10, u"Deseta"_qs});
     batch.add(u"UPDATE Grupe SET naziv = ? WHERE id = ?"_qs, {u"Deseta grupa"_qs, 10});
     batch.add(u"INSERT INTO Clanovi (id, grupa, oznaka) VALUES (?, ?, ?)"_qs, {10, 10, u"D"_qs});
-    QString error;
+    QString message;
     try {
         batch.execute();
     } catch (const DbError& e) {
-        QCOMPARE(e.kind(), DbError::Kind::ConnectionLost);
-        error = e.message();
+        QCOMPARE(e.kind(), kind);
+        message = e.message();
     }
-    QVERIFY2(error.isEmpty() != fails, qPrintable(error));
-    QCOMPARE(serverLines(before, u"CONTROL drop"_qs).size(), int(commands.count(u'\n') + 1));
+    QCOMPARE(message, error);
+    QCOMPARE(serverLines(before, u"CONTROL "_qs).size(), int(commands.count(u'\n') + 1));
     QCOMPARE(serverLines(before, u"SQL(rpc) INSERT INTO Grupe"_qs).size(), sent);
     QCOMPARE(fileValue(u"SELECT naziv FROM Grupe WHERE id = 10"_qs).toString(), done ? u"Deseta grupa"_qs : QString());
     QCOMPARE(fileValue(u"SELECT COUNT(*) FROM Clanovi WHERE id = 10"_qs).toInt(), done ? 1 : 0);

@@ -136,6 +136,7 @@ private slots:
     void nedozvoljeniStupci();
     void varijanteIJedanUpitPoPromjeni();
     void neuspjeleStraniceIBroj();
+    void predugaPretraga();
     void osvjezavanjeZadrzavaFilterISort();
     void ograniceneStranice();
     void brojanjeNeBlokira();
@@ -427,6 +428,25 @@ void TestServerModel::neuspjeleStraniceIBroj()
     QCOMPARE(greskeBroja.size(), prijeGresaka);
     QCOMPARE(n->rowCount(), t.kljucevi(u"JOIN Proba2 p2 ON p2.id = a.id WHERE a.Varijanta = 0"_qs).size());
     QVERIFY(n->ucitano(0));
+}
+
+// A search longer than the embedded database takes: the list says so in Croatian, the
+// database's text on the next line, and the next search works.
+void TestServerModel::predugaPretraga()
+{
+    Trgovina t;
+    auto m = t.model();
+    QSignalSpy greske(m.get(), &ServerModel::greska);
+    m->postaviFilter(ServerModel::Filter().slicno(u"artikl"_qs, u"%"_qs + QString(60000, u'x') + u'%'));
+    QVERIFY(m->cekaj());
+    QCOMPARE(m->rowCount(), 0);
+    QCOMPARE(greske.size(), 1);
+    QCOMPARE(greske.at(0).at(0).toString(),
+             u"Tekst pretrage je predug ili presložen. Skratite ga pa pokušajte ponovo.\nLIKE or GLOB pattern too complex"_qs);
+    m->postaviFilter(ServerModel::Filter().slicno(u"artikl"_qs, u"Proizvod 12%"_qs));
+    QVERIFY(m->cekaj());
+    QCOMPARE(m->rowCount(), t.kljucevi(u"WHERE a.Varijanta = 0 AND a.artikl LIKE 'Proizvod 12%'"_qs).size());
+    QCOMPARE(greske.size(), 1);
 }
 
 void TestServerModel::osvjezavanjeZadrzavaFilterISort()
