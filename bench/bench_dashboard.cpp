@@ -12,6 +12,7 @@
 #include "shell/Glavna.h"
 #include "shell/Prijava.h"
 #include "tools/DashBoard.h"
+#include "tools/DashOsvjezavanje.h"
 
 #include <QApplication>
 #include <QDate>
@@ -165,6 +166,13 @@ std::vector<Panel> paneli()
         "SELECT date(h.Datum) AS DatumNarudzbe, ROUND(SUM(h.SveUkupno), 2) AS ukupno FROM OrderHead h "
         "WHERE h.Datum >= ? AND h.Datum < ? AND %1 GROUP BY date(h.Datum) ORDER BY DatumNarudzbe",
         kVazeca);
+    static const std::string prodaja = s(
+        "SELECT t.Sifra AS sifra, COALESCE(a.artikl, (SELECT i.Artikl FROM OrderItem i WHERE i.Sifra = t.Sifra LIMIT 1)) AS artikl, "
+        "t.Kolicina, t.UkupnaSuma FROM (SELECT i.Sifra, SUM(i.Kolicina) AS Kolicina, SUM(i.Ukupno) AS UkupnaSuma "
+        "FROM OrderHead h JOIN OrderItem i ON i.OrderId = h.id WHERE h.Datum >= ? AND h.Datum < ? AND %1 AND i.Sifra IS NOT NULL "
+        "GROUP BY i.Sifra ORDER BY UkupnaSuma DESC, i.Sifra LIMIT 20) t LEFT JOIN Artikli a ON a.sifra = t.Sifra "
+        "ORDER BY t.UkupnaSuma DESC, t.Sifra",
+        kVazeca);
     using D = data::TFData;
     const auto bez = [] { return std::vector<std::string>{}; };
     return {
@@ -192,14 +200,7 @@ std::vector<Panel> paneli()
          "SELECT a.id AS Id, a.artikl, t.hits FROM (SELECT ArtiklId, COUNT(*) AS hits FROM ArtikliClick "
          "GROUP BY ArtiklId ORDER BY hits DESC, ArtiklId LIMIT 20) t JOIN Artikli a ON a.id = t.ArtiklId ORDER BY t.hits DESC, a.id",
          bez},
-        {"Dash_ProdajaPoArtiklu", &D::DashProdajaPoArtiklu,
-         "SELECT t.Sifra AS sifra, COALESCE(a.artikl, (SELECT i.Artikl FROM OrderItem i WHERE i.Sifra = t.Sifra LIMIT 1)) AS artikl, "
-         "t.Kolicina, t.UkupnaSuma FROM (SELECT i.Sifra, SUM(i.Kolicina) AS Kolicina, SUM(i.Ukupno) AS UkupnaSuma FROM OrderItem i "
-         "WHERE i.Sifra IS NOT NULL AND i.OrderId NOT IN (SELECT h.id FROM OrderHead h WHERE h.Status IN "
-         "(SELECT s.id FROM OrderStatus s WHERE s.ValidOrder = 0)) "
-         "GROUP BY i.Sifra ORDER BY UkupnaSuma DESC, i.Sifra LIMIT 20) t LEFT JOIN Artikli a ON a.sifra = t.Sifra "
-         "ORDER BY t.UkupnaSuma DESC, t.Sifra",
-         bez},
+        {"Dash_ProdajaPoArtiklu", &D::DashProdajaPoArtiklu, prodaja.c_str(), zadnjih30},
         {"Dash_Search", &D::DashSearch,
          "SELECT ROW_NUMBER() OVER (ORDER BY COUNT(*) DESC, Term) AS Id, Term AS term, COUNT(*) AS zbroj FROM SearchLog "
          "WHERE Created >= ? AND Created < ? AND Term <> '' GROUP BY Term ORDER BY zbroj DESC, term LIMIT 20",
@@ -321,10 +322,22 @@ int dashboardMain(int argc, char** argv)
         g.show();
         data::TFData& d = *g.FData;
 
-        // What the module's login reads: the fourteen datasets opened one after another.
+        // The login of the dashboard's module: how long it holds the interface thread, how long
+        // until every panel has its rows (read off that thread), and the longest the event loop
+        // stood still meanwhile.
+        tools::DashOsvjezavanje& citac = tools::DashOsvjezavanje::za(g);
+        bench::Otkucaji otkucajiPrijave;
+        otkucajiPrijave.pocni();
         auto t0 = Clock::now();
-        for (db::Dataset* skup : d.dashboard()) skup->open();
+        g.session().KojiTag = 60;
+        if (!g.prijava()->SpojiSeNaBazu(p, QString(), QString()))
+            throw std::runtime_error("module login: " + g.poruke.join(u' ').toStdString());
+        const double prijava = msOd(t0);
+        if (!cekaj([&] { return !citac.radi(); }, 600000)) throw std::runtime_error("the panels were not read");
         const double otvaranje = msOd(t0);
+        const double stankaPrijave = otkucajiPrijave.stani();
+        for (db::Dataset* skup : d.dashboard())
+            if (!skup->isOpen()) throw std::runtime_error(skup->name().toStdString() + " did not open");
 
         // (m) each panel: what the program does to read it again (the procedure on a connection
         // of its own, the rows into the dataset) against its statement on the C API; later the
@@ -414,14 +427,17 @@ int dashboardMain(int argc, char** argv)
             std::printf("  (m) %-40s %7.2f ms %7.2f ms %7.2f  <= %.2f: %-7s %7.2f ms%s\n", i.ime, i.program, i.sirovo, omjer,
                         kCiljPanela, ok ? "met" : "NOT met", i.prikazano, i.isto ? "" : " (the C API read other rows)");
         }
-        std::printf("  %-56s %7.1f ms\n", "the fourteen opened (what the module's login reads)", otvaranje);
+        std::printf("  %-56s %7.1f ms\n", "the module's login on the interface thread", prijava);
+        std::printf("  %-56s %7.1f ms\n", "    until the fourteen are open (read off that thread)", otvaranje);
+        std::printf("  %-56s %7.1f ms %21s  < %.0f ms: %s\n", "    longest gap of the event loop (5 ms timer)", stankaPrijave, "",
+                    kCiljStanke, stankaPrijave < kCiljStanke ? "met" : "NOT met");
         std::printf("  %-56s %7.1f ms\n", "the window built over them", prozor);
         std::printf("  %-56s %7.1f ms\n", "(n) F5: all fourteen read again and shown", medijan(f5));
         std::printf("  %-56s %7.1f ms %21s  < %.0f ms: %s\n", "    longest gap of the event loop (10 ms timer)", stanka, "", kCiljStanke,
                     stanka < kCiljStanke ? "met" : "NOT met");
         if (!g.poruke.isEmpty()) std::printf("  messages: %s\n", qPrintable(g.poruke.join(u" | "_qs)));
-        std::printf("Goal (every panel at most %.2fx its C API statement, the window responsive while F5 reads): %s\n", kCiljPanela,
-                    sviPaneli && stanka < kCiljStanke ? "met" : "not met");
+        std::printf("Goal (every panel at most %.2fx its C API statement, the window responsive while the login and F5 read): %s\n",
+                    kCiljPanela, sviPaneli && stanka < kCiljStanke && stankaPrijave < kCiljStanke ? "met" : "not met");
         std::fflush(stdout);
         g.closeAllTabs();
         drugi.close();

@@ -10,7 +10,8 @@
 // unless the setup itself fails.
 // Options: --runs N (per side, default 7), --articles N (default 1,000,000), --cold-heap,
 // --statements (lists the statements the login and the card ran), --plans (the query plans of
-// the list's statements, the window's too), --scroll-pages N (pages the scroll reads, default 150).
+// the list's statements, the window's too), --scroll-pages N (pages the scroll reads, default 150),
+// --engine-card (only (a) to (f): the engine, the login and the card).
 #include "common/Lozinka.h"
 #include "data/Data.h"
 #include "data/Data2.h"
@@ -1420,6 +1421,11 @@ int main(int argc, char** argv)
         fillShop(h, articles);
         std::printf("  built in %.1f s, file %.1f MB\n\n", msSince(tBuild) / 1000.0,
                     double(QFileInfo(file).size()) / (1024.0 * 1024.0));
+        if (hasArg(argc, argv, "--uvoz")) {   // the import figure alone
+            conn.close();
+            uvozFigures(file, articles, runs);
+            return 0;
+        }
 
         // Both sides use the connection's own SQLite handle: same file, pragmas and page cache.
         const std::vector<qint64> keys = updateKeys();
@@ -1712,6 +1718,11 @@ int main(int argc, char** argv)
         std::printf("Goal (login at most %.0f ms and %.0f MB): %s\n", kLoginGoalMs, kLoginGoalMb,
                     loginTime && loginMem ? "met" : "not met");
         std::printf("Goal (every card ratio at or below %.2f): %s\n", kCardGoal, cardAll ? "met" : "not met");
+        if (hasArg(argc, argv, "--engine-card")) {
+            office.prijava.ZatvaranjeBaze();
+            conn.close();
+            return 0;
+        }
 
         // ---- (o) (p) (q) the article list window, while the shop still has every article
         listaFigures(file, QString::fromLatin1(kAdmin), QString::fromLatin1(kAdminPassword), runs, hasArg(argc, argv, "--plans"), gColdHeap);

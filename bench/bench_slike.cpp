@@ -7,7 +7,7 @@
 #include "../tests/support/PythonServer.h"
 #include "catalog/Artikl.h"
 #include "catalog/ArtiklSlike.h"
-#include "catalog_detail/PutSlike.h"
+#include "catalog_detail/SlikaDodaj.h"
 #include "common/Lozinka.h"
 #include "common/Secrets.h"
 #include "data/ApiSlika.h"
@@ -91,6 +91,7 @@ struct Trgovina {
         embedded::createDemoShop(file, kKorisnik, common::hashLozinke(kLozinka));
         QDir().mkpath(web + u"/slike/obrada"_qs);
         QDir().mkpath(web + u"/slike/male"_qs);
+        QDir().mkpath(web + u"/slike/velike"_qs);
         QString error;
         if (!ftp.start(QStringLiteral(FTP_SERVER_SCRIPT), {u"--root"_qs, web, u"--user"_qs, kFtpKorisnik, u"--password"_qs, kFtpLozinka},
                        error))
@@ -117,7 +118,9 @@ struct Trgovina {
                       {kOstalihRedova});
             for (int i = 0; i < kSlika; ++i) {
                 const QString ime = u"p%1.jpg"_qs.arg(i, 2, 10, QLatin1Char('0'));
-                slikaUDatoteku(web + u"/slike/male/"_qs + ime, 200, 200, quint32(i + 1), 85);
+                // The card's gallery shows the big pictures; the small ones are the site's.
+                for (const QString& mapa : {u"/slike/velike/"_qs, u"/slike/male/"_qs})
+                    slikaUDatoteku(web + mapa + ime, 200, 200, quint32(i + 1), 85);
                 c.execute(u"INSERT INTO Slike (sifra, Slika, broj, Promo) VALUES (?, ?, ?, 0)"_qs, {sifraSaSlikama, ime, i + 1});
             }
         }
@@ -207,10 +210,13 @@ Slanje posaljiSlike(Trgovina& t)
     }
     Glavna& g = *t.g;
     data::TFData& d = *g.FData;
-    const db::ResultSet skup = d.Baza.query(u"SELECT id, Webp FROM ParamSlike ORDER BY id LIMIT 1"_qs);
-    const qint64 imgparam = skup.value(0, 0).toLongLong();
-    const int webp = skup.value(0, 1).toInt();
     if (!d.otvoriArtikl(t.zaSlanje)) throw std::runtime_error("the article does not open");
+
+    // The road a user takes: the add-picture dialog, "upload with processing", the 20 files chosen.
+    catalog_detail::TFSlikaDodaj f(g, catalog_detail::TFSlikaDodaj::Nacin::Artikl, t.sifraZaSlanje, u"Bench"_qs);
+    f.odaberiDatoteke = [&datoteke](catalog_detail::TFSlikaDodaj::Dijalog, bool) { return datoteke; };
+    f.show();
+    QCoreApplication::processEvents();
 
     Slanje s;
     QObject kontekst;
@@ -225,15 +231,10 @@ Slanje posaljiSlike(Trgovina& t)
     const auto t0 = Clock::now();
     od.start();
     otkucaj.start();
-    g.SpojiFTP();
-    catalog_detail::PutSlike put(g);
-    for (const QString& datoteka : datoteke)
-        put.posalji(
-            datoteka,
-            [&](const QString& ime) { return data::ApiSlika::Obrada(put.webUrl(), t.zaSlanje, ime, imgparam, -1, webp); },
-            300);
-    g.ZatvoriFTP();
+    f.sObradom();
+    if (!cekaj([&f] { return !f.saljem() && !f.isVisible(); }, 600000)) throw std::runtime_error("the upload did not end");
     otkucaj.stop();
+    s.najduzaStanka = std::max(s.najduzaStanka, double(od.nsecsElapsed()) / 1e6);
     s.ms = msOd(t0);
     s.spremljeno = d.Baza.scalar(u"SELECT COUNT(*) FROM Slike WHERE sifra = ?"_qs, {t.sifraZaSlanje}).toInt();
     return s;
@@ -281,7 +282,7 @@ int slikeMain(int argc, char** argv)
                     medijan(sa), medijan(bez), omjer, kCiljKartice, omjer <= kCiljKartice ? "met" : "NOT met");
         std::printf("  %-56s %7.3f ms\n", "    the picture query alone on the SQLite C API", sirovo);
         std::printf("  %-56s %7.1f ms\n", "    until all 50 thumbnails are in (from opening)", medijan(sveSlike));
-        std::printf("  %-56s %7.1f s  %d progress updates, %d of %d stored\n", "(l) 20 pictures uploaded and processed",
+        std::printf("  %-56s %7.1f s  %d progress updates, %d of %d stored\n", "(l) 20 pictures through the add-picture dialog",
                     s.ms / 1000.0, s.napredaka, s.spremljeno, kSlanje);
         std::printf("  %-56s %7.1f ms %21s  < %.0f ms: %s\n", "    longest gap of the event loop (10 ms timer)", s.najduzaStanka, "",
                     kCiljStanke, s.najduzaStanka < kCiljStanke ? "met" : "NOT met");

@@ -8,6 +8,7 @@ PACKAGES=(
   qtkeychain-qt6-dev libsodium-dev qt6-translations-l10n
   libcurl4-openssl-dev ca-certificates qt6-webengine-dev python3-pyftpdlib python3-openssl python3-pil
   libxlsxwriter-dev libzip-dev libfreexl-dev python3-openpyxl poppler-utils
+  qt6-image-formats-plugins
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

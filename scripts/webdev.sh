@@ -3,8 +3,22 @@
 # the stand-in of the shop's web application with its picture API (http://127.0.0.1:8080) over
 # one folder, and points the demo shop's WebUrl and PathRoot at them. Ctrl+C stops both.
 #   bash scripts/webdev.sh [shop file]     (default: the demo shop of `bash scripts/run.sh`)
+#   bash scripts/webdev.sh --mape DIR      only makes the web site's folders under DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every folder under PathRoot that the program changes into or writes to over FTP: pictures on
+# their way to processing and the processed big and small ones, the company logo, the icons of
+# social networks and pictures of the HTML texts, download products, attached files and product
+# information sheets.
+MAPE=(slike/obrada slike/velike slike/male other img download Download Specification)
+napravi_mape() {
+  local m
+  for m in "${MAPE[@]}"; do mkdir -p "$1/$m"; done
+}
+if [ "${1:-}" = "--mape" ]; then
+  napravi_mape "${2:?usage: webdev.sh --mape DIR}"
+  exit 0
+fi
 bash scripts/setup.sh
 DATA="${XDG_DATA_HOME:-$HOME/.local/share}/QelAdministracijaSQL/qel-trgovina"
 SHOP="${1:-$DATA/demo-trgovina.db}"
@@ -15,9 +29,7 @@ if [ ! -f "$SHOP" ]; then
   echo "No shop at $SHOP: start the program once (bash scripts/run.sh) and create the demo shop." >&2
   exit 1
 fi
-# The web shop's folders: pictures, the watermark and icons, download products, attached files and
-# product information sheets.
-mkdir -p "$WEB/slike/obrada" "$WEB/slike/velike" "$WEB/slike/male" "$WEB/img" "$WEB/download" "$WEB/Download" "$WEB/Specification"
+napravi_mape "$WEB"
 /usr/bin/python3 - "$SHOP" "http://127.0.0.1:$WEB_PORT" <<'EOF'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
@@ -31,7 +43,8 @@ cat <<EOF
 Web site folder: $WEB
 Web application: http://127.0.0.1:$WEB_PORT (the demo shop's WebUrl; PathRoot "/")
 FTP server:      127.0.0.1, port $FTP_PORT, user "$FTP_USER", password "$FTP_PASS"
-In the connect dialog, enter the FTP server above in the demo shop's profile and connect.
+In the connect dialog, enter the FTP server above in the demo shop's profile and connect; the
+FTP Client's "Spoji se" asks for the same server.
 Ctrl+C stops both servers.
 EOF
 wait

@@ -8,6 +8,7 @@
 #include "catalog_detail/SlikaDodaj.h"
 #include "common/System.h"
 #include "common/Text.h"
+#include "data/ApiSlika.h"
 #include "data/Data.h"
 #include "data/Pravila.h"
 #include "data/Session.h"
@@ -23,6 +24,7 @@
 #include "ui/Vezani.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
@@ -50,7 +53,6 @@
 #include <QThreadPool>
 #include <QToolButton>
 #include <QUrl>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,11 +83,19 @@ Slicica::Slicica(GalerijaSlika& galerija, int index, const QVariant& id, const Q
     setToolTip(ime);
 }
 
-void Slicica::postaviSliku(const QImage& slika)
+QImage Slicica::umanjeno(const QImage& slika)
+{
+    // Pictures of one or two bits or of a palette are drawn in true colour: scaled as they are
+    // they come out as noise.
+    const QImage boje = slika.convertToFormat(slika.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                      : QImage::Format_RGB32);
+    return boje.scaled(GalerijaSlika::kStrana, GalerijaSlika::kStrana, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void Slicica::postaviSliku(const QImage& slika, const QImage& umanjena)
 {
     m_slika = slika;
-    setPixmap(QPixmap::fromImage(
-        slika.scaled(GalerijaSlika::kStrana, GalerijaSlika::kStrana, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    setPixmap(QPixmap::fromImage(umanjena.isNull() ? umanjeno(slika) : umanjena));
 }
 
 void Slicica::mousePressEvent(QMouseEvent* e)
@@ -259,28 +269,34 @@ void GalerijaSlika::postavi(const QList<Stavka>& stavke, const QString& adresa)
     for (int i = 0; i < int(stavke.size()); ++i) {
         const QString url = adresa + stavke.at(i).ime;
         bazen()->start([kanal, i, url] {
-            QImage slika;
+            // Fetched, decoded (within the reader's allocation limit) and made small here.
+            QImage slika, umanjena;
             if (!kanal->otkazan) {
                 QByteArray tijelo;
-                if (net::HttpGetStream(url, tijelo)) slika.loadFromData(tijelo);
+                if (net::HttpGetStream(url, tijelo)) {
+                    QBuffer izvor(&tijelo);
+                    izvor.open(QIODevice::ReadOnly);
+                    slika = QImageReader(&izvor).read();
+                }
+                if (!slika.isNull() && !kanal->otkazan) umanjena = Slicica::umanjeno(slika);
             }
             QMutexLocker l(&kanal->mutex);
             GalerijaSlika* g = kanal->primatelj;
             if (!g) return;
             QMetaObject::invokeMethod(
                 g,
-                [g, kanal, i, slika] {
-                    if (g->m_kanal == kanal) g->primi(i, slika);
+                [g, kanal, i, slika, umanjena] {
+                    if (g->m_kanal == kanal) g->primi(i, slika, umanjena);
                 },
                 Qt::QueuedConnection);
         });
     }
 }
 
-void GalerijaSlika::primi(int index, const QImage& slika)
+void GalerijaSlika::primi(int index, const QImage& slika, const QImage& umanjena)
 {
     if (index < 0 || index >= m_slicice.size()) return;
-    if (!slika.isNull()) m_slicice.at(index)->postaviSliku(slika);
+    if (!slika.isNull()) m_slicice.at(index)->postaviSliku(slika, umanjena);
     ++m_gotovih;
     emit stiglo(index);
 }
@@ -320,21 +336,6 @@ QString slugImena(const QString& tekst)
     QString s = common::SeoSlug(tekst);
     s.removeIf(kontrolni);
     return s;
-}
-
-// `ime`, or when `zauzeto` says another file has that name, the same name with "_" and a short
-// unique part before its extension: an upload never replaces another row's file.
-QString slobodnoIme(const QString& ime, const std::function<bool(const QString&)>& zauzeto)
-{
-    if (!zauzeto(ime)) return ime;
-    const qsizetype tocka = ime.lastIndexOf(u'.');
-    const QString osnova = tocka > 0 ? ime.left(tocka) : ime;
-    const QString nastavak = tocka > 0 ? ime.mid(tocka) : QString();
-    QString novo;
-    do {
-        novo = osnova + u'_' + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + nastavak;
-    } while (zauzeto(novo));
-    return novo;
 }
 
 // The main window's progress bar for a count of bytes (large counts in kilobytes).
@@ -541,7 +542,7 @@ void TFArtikl::GUcitajWebClick()
         s->open();
         for (int r = 0; r < s->recordCount(); ++r) stavke.append({s->valueAt(r, u"id"_qs), s->valueAt(r, u"Slika"_qs).toString()});
     });
-    ScrollBox1->postavi(stavke, m_g.session().SWebMale);
+    ScrollBox1->postavi(stavke, m_g.session().SWebVelike);
 }
 
 void TFArtikl::PrikaziSliku(Slicica* s)
@@ -753,7 +754,7 @@ void TFArtikl::PostaviDatotekuArtikla(const QString& mapa, const QVariant& artik
     QString ime = slugImena(ESifra->text()) + u'_' + slugImena(fi.completeBaseName())
                   + (nastavak.isEmpty() ? QString() : u'.' + nastavak);
     uNoviRed(m_g, x, [&] {
-        ime = slobodnoIme(ime, [&](const QString& i) {
+        ime = data::ApiSlika::SlobodnoIme(ime, [&](const QString& i) {
             return d.Baza.scalar(u"SELECT COUNT(*) FROM ArtikliDownload WHERE CompletUrl = ?"_qs, {adresaMape + i}).toInt() > 0;
         });
         Cekanje c(m_g);
@@ -938,7 +939,7 @@ void TFArtikl::dodajDownloadProduct()
     if (!ok) return;
     uNoviRed(m_g, x, [&] {
         // Another article's file of that name stays as it is.
-        ime = slobodnoIme(ime, [&](const QString& i) {
+        ime = data::ApiSlika::SlobodnoIme(ime, [&](const QString& i) {
             return d.Baza.scalar(u"SELECT COUNT(*) FROM DownloadProduct WHERE FileName = ?"_qs, {i}).toInt() > 0;
         });
         Cekanje c(m_g);

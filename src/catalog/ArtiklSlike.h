@@ -1,7 +1,8 @@
 #pragma once
 // The gallery of the article card: one thumbnail per picture of the article, placed six to a
-// row. The pictures are fetched from the web site in the background; a thumbnail shows a
-// placeholder until its picture has arrived, and keeps it when the picture cannot be had.
+// row. The pictures are fetched from the web site, decoded and made small in the background; a
+// thumbnail shows a placeholder until its picture has arrived, and keeps it when the picture
+// cannot be had.
 #include <QImage>
 #include <QLabel>
 #include <QList>
@@ -28,7 +29,10 @@ public:
     const QString& ime() const { return m_ime; }
     bool ucitana() const { return !m_slika.isNull(); }   // its picture has arrived
     const QImage& slika() const { return m_slika; }      // the picture as it came from the site
-    void postaviSliku(const QImage& slika);
+    // Shows `slika`, drawn from `umanjena` (umanjeno(slika) when that is null).
+    void postaviSliku(const QImage& slika, const QImage& umanjena = {});
+    // The picture made thumbnail-sized, in true colour. Safe on any thread.
+    static QImage umanjeno(const QImage& slika);
 
 protected:
     // A drag is followed by the thumbnail it started on (the mouse stays with it until the
@@ -92,7 +96,7 @@ signals:
 private:
     friend class Slicica;
     struct Kanal;
-    void primi(int index, const QImage& slika);
+    void primi(int index, const QImage& slika, const QImage& umanjena);
     void zaustavi();
     // The drag of a thumbnail: its picture follows the cursor, the thumbnail it would land on
     // is framed.

@@ -1,5 +1,6 @@
 #include "catalog_detail/Slika.h"
 
+#include "catalog_detail/PutSlike.h"
 #include "net/Http.h"
 
 #include <QApplication>
@@ -134,10 +135,13 @@ void TFSlika::otvoriWeb()
 
 QPixmap TFSlika::preuzmi(const QString& adresa)
 {
-    QByteArray tijelo;
-    QPixmap p;
-    if (net::HttpGetStream(adresa, tijelo)) p.loadFromData(tijelo);
-    return p;
+    // Fetched and decoded off the interface thread.
+    QImage slika;
+    uPozadini([&] {
+        QByteArray tijelo;
+        if (net::HttpGetStream(adresa, tijelo)) slika = QImage::fromData(tijelo);
+    });
+    return QPixmap::fromImage(slika);
 }
 
 void TFSlika::prikazi(QWidget* parent, const QPixmap& slika, const QString& naslov, const QString& adresa)

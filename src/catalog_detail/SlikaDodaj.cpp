@@ -29,7 +29,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,36 +118,7 @@ constexpr int kPauzaSObradom = 300;   // the web application's extra time per pr
 const QString kSpajam = u"Spajam se na FTP. Pričekajte trenutak"_qs;
 const QString kKraj = u"  "_qs;
 
-QString prikazDatoteke(const QString& datoteka)
-{
-    return QDir::toNativeSeparators(datoteka);
-}
-
 }  // namespace
-
-bool JeSlika(const QString& datoteka)
-{
-    QImageReader citac(datoteka);
-    citac.setDecideFormatFromContent(true);
-    if (citac.canRead()) {
-        // Decoded small: a truncated or damaged file fails here, a huge one costs little.
-        const QSize velicina = citac.size();
-        if (velicina.isValid() && (velicina.width() > 512 || velicina.height() > 512))
-            citac.setScaledSize(velicina.scaled(512, 512, Qt::KeepAspectRatio));
-        citac.setAllocationLimit(0);
-        if (!citac.read().isNull()) return true;
-    }
-    // WebP where this computer has no reader for it: the container's signature.
-    if (!QImageReader::supportedImageFormats().contains("webp")) {
-        QFile f(datoteka);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray glava = f.read(16);
-            return glava.size() >= 16 && glava.startsWith("RIFF") && glava.mid(8, 4) == "WEBP"
-                   && glava.mid(12, 3) == "VP8";
-        }
-    }
-    return false;
-}
 
 TFSlikaDodaj::TFSlikaDodaj(ui::Kontekst& glavna, Nacin nacin, const QString& sifraArtikla, const QString& nazivArtikla,
                            QWidget* parent)
@@ -481,15 +451,22 @@ bool TFSlikaDodaj::pocetakRoda()
 
 QStringList TFSlikaDodaj::samoSlike(const QStringList& datoteke)
 {
-    QStringList slike, ostale;
-    for (const QString& f : datoteke) (JeSlika(f) ? slike : ostale) << f;
-    if (ostale.size() == 1) {
-        m_g.upozorenje(u"Datoteka „%1“ nije slika i neće biti poslana."_qs.arg(prikazDatoteke(ostale.first())));
-    } else if (!ostale.isEmpty()) {
-        QStringList imena;
-        for (const QString& f : std::as_const(ostale)) imena << prikazDatoteke(f);
-        m_g.upozorenje(u"Ove datoteke nisu slike i neće biti poslane:\n"_qs + imena.join(u'\n'));
+    // Each file read whole off the interface thread, one after another: large pictures read at
+    // once would hold their memory together.
+    QList<ProvjeraSlike> provjere;
+    zauzet(true);
+    m_g.cekanje(true);
+    uPozadini([&] {
+        for (const QString& f : datoteke) provjere << ProvjeriSliku(f);
+    });
+    m_g.cekanje(false);
+    zauzet(false);
+    QStringList slike, poruke;
+    for (qsizetype i = 0; i < datoteke.size(); ++i) {
+        if (provjere.at(i).slika) slike << datoteke.at(i);
+        else poruke << provjere.at(i).poruka;
     }
+    if (!poruke.isEmpty()) m_g.upozorenje(poruke.join(u'\n'));
     return slike;
 }
 
@@ -561,6 +538,7 @@ void TFSlikaDodaj::pokreniSeriju(Rod rod, const QStringList& datoteke)
     s.webp = data::polje(skup(), u"Webp"_qs).toInt();
     s.artikl = m_naziv;
     s.sifra = m_sifra;
+    s.put = std::make_shared<PutSlike>(m_g);
     if (s.promo && rod == Rod::SObradom) {
         try {
             s.stariNajveciId = m_g.podaci()->Baza.scalar(u"SELECT MAX(Id) FROM Slike WHERE Sifra = ?"_qs, {s.sifra});
@@ -594,8 +572,8 @@ void TFSlikaDodaj::korak()
     const Serija& s = m_serija;
     const int i = s.sljedeca;
     cxNapredak->setText(u"Slanje slika: %1 / %2"_qs.arg(i + 1).arg(s.datoteke.size()));
-    PutSlike put(m_g);
-    const QString web = put.webUrl();
+    const std::shared_ptr<PutSlike> put = s.put;
+    const QString web = put->webUrl();
     const auto adresa = [&s, &web](const QString& ime) {
         if (s.promo)
             return data::ApiSlika::Promo(web, s.artikl, s.sifra, ime, s.imgparam, s.rod == Rod::SObradom ? 1 : 0, s.webp);
@@ -603,10 +581,11 @@ void TFSlikaDodaj::korak()
         return data::ApiSlika::Obrada(web, s.artiklId, ime, 0, 0, s.webp);
     };
     const int pauza = s.rod == Rod::SObradom && !s.promo ? kPauzaSObradom : 0;
+    PutSlike::Poslana poslana;
     try {
         // Something may have closed the session between two pictures.
         m_g.SpojiFTP();
-        put.posalji(s.datoteke.at(i), adresa, pauza);
+        poslana = put->posalji(s.datoteke.at(i), adresa, pauza);
     } catch (const net::FtpError& e) {
         prekidGreskom(e.message());
         return;
@@ -614,15 +593,17 @@ void TFSlikaDodaj::korak()
         prekidGreskom(e.poruka());
         return;
     }
-    if (m_serija.promo) posliPromo();
+    if (m_serija.promo) posliPromo(poslana.prihvacena);
     ++m_serija.sljedeca;
     if (m_serija.sljedeca >= m_serija.datoteke.size() || m_serija.prekid) krajRoda();
     else QTimer::singleShot(0, this, &TFSlikaDodaj::korak);
 }
 
-void TFSlikaDodaj::posliPromo()
+void TFSlikaDodaj::posliPromo(bool prihvacena)
 {
-    // The item keeps only the new picture; the old rows go once it is on the server.
+    // The item keeps only the new picture: the old rows go once the web application has taken
+    // it. A call that failed (its message shown) leaves the item as it was.
+    if (!prihvacena) return;
     if (m_serija.rod == Rod::SObradom && !m_serija.stariNajveciId.isNull()) {
         try {
             m_g.podaci()->Baza.execute(u"DELETE FROM Slike WHERE Sifra = ? AND Id <= ?"_qs,
@@ -709,8 +690,10 @@ void TFSlikaDodaj::saWeba()
     QDir().mkpath(m_g.mape().velike);
     const QString lokalna = QDir(m_g.mape().velike).filePath(ime);
     if (net::HttpGetFile(adresa, lokalna)) {
-        if (!JeSlika(lokalna)) {
-            m_g.upozorenje(u"Na adresi „%1“ nije slika."_qs.arg(adresa));
+        ProvjeraSlike provjera;
+        uPozadini([&] { provjera = ProvjeriSliku(lokalna, adresa); });
+        if (!provjera.slika) {
+            m_g.upozorenje(provjera.prepoznata ? provjera.poruka : u"Na adresi „%1“ nije slika."_qs.arg(adresa));
         } else {
             PutSlike put(m_g);
             const QString web = put.webUrl();
@@ -720,7 +703,7 @@ void TFSlikaDodaj::saWeba()
             try {
                 put.posalji(lokalna,
                             [&](const QString& n) { return data::ApiSlika::Obrada(web, artiklId, n, imgparam, 1, webp); },
-                            0, ime);
+                            0, put.slobodno(ime));
             } catch (const PutSlikeGreska& e) {
                 m_g.progress(0, 0);
                 m_g.ZatvoriFTP();

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,7 @@ class Kontekst;
 
 namespace catalog_detail {
 
+class PutSlike;
 class RjecnikModel;
 
 class TFSlikaDodaj : public QDialog {
@@ -111,15 +113,18 @@ private:
         QString artikl, sifra;
         QVariant stariNajveciId;   // promo: the newest Slike row of the item before the upload
         int razina = 0;            // the event loop the batch runs in
+        std::shared_ptr<PutSlike> put;   // the road of the batch: it knows the names it gave
     };
 
     QStringList odaberi(Dijalog koji, bool vise);
     bool pocetakRoda();              // posts the pending set and shop parameters
-    QStringList samoSlike(const QStringList& datoteke);   // the pictures; the others are named to the user
+    // The files that are pictures (each read whole off the interface thread); the others are
+    // named to the user with the reason.
+    QStringList samoSlike(const QStringList& datoteke);
     bool spojiFtp();
     void pokreniSeriju(Rod rod, const QStringList& datoteke);
     void korak();                    // one picture of the batch
-    void posliPromo();               // after a promotional item's picture went
+    void posliPromo(bool prihvacena);   // after a promotional item's picture went
     void krajRoda();                 // the common end: session closed, dialog closed, gallery
     void prekidGreskom(const QString& poruka);   // a failed step: the dialog stays open
     void zauzet(bool da);
@@ -142,8 +147,5 @@ private:
     Serija m_serija;
     bool m_zatvaram = false;
 };
-
-// A file that is a picture this program can read (decoded, not guessed by its name).
-bool JeSlika(const QString& datoteka);
 
 }  // namespace catalog_detail

@@ -31,7 +31,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolTip>
-#include <QUuid>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -401,12 +400,18 @@ void TFSlikaObradi::showEvent(QShowEvent* e)
 
 bool TFSlikaObradi::ucitajSliku(const QString& datoteka)
 {
-    QImageReader citac(datoteka);
-    citac.setAutoTransform(true);   // the JPEG written later carries no orientation of its own
-    const QImage slika = citac.read();
+    // Decoded off the interface thread, within the reader's allocation limit.
+    QImage slika;
+    QString greska;
+    uPozadini([&] {
+        QImageReader citac(datoteka);
+        citac.setAutoTransform(true);   // the JPEG written later carries no orientation of its own
+        slika = citac.read();
+        if (slika.isNull()) greska = citac.errorString();
+        else slika = slika.convertToFormat(slika.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    });
     if (slika.isNull()) {
-        m_g.upozorenje(u"Slika \"%1\" ne može se otvoriti:\n%2"_qs.arg(QDir::toNativeSeparators(datoteka),
-                                                                       citac.errorString()));
+        m_g.upozorenje(u"Slika \"%1\" ne može se otvoriti:\n%2"_qs.arg(QDir::toNativeSeparators(datoteka), greska));
         return false;
     }
     m_obrada.postavi(slika);
@@ -495,20 +500,21 @@ void TFSlikaObradi::ponisti()
     ponistiKontrole();
 }
 
-QString TFSlikaObradi::imeZaSlanje(const QString& ucitanaSlika)
-{
-    // slug of the loaded file's name + ".jpg", then the unique part goes before the extension
-    const QString web = data::ApiSlika::ImeSlike(QFileInfo(ucitanaSlika).completeBaseName() + u".jpg"_qs);
-    return web.chopped(4) + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8) + u".jpg"_qs;
-}
-
 void TFSlikaObradi::postaviSliku()
 {
     if (!m_obrada.imaSliku() || !m_g.podaci()) return;
     // The picture kept by a failed attempt goes; this attempt saves it afresh.
     if (!SpremljenaSlika.isEmpty()) common::ObrisiAkoPostoji(SpremljenaSlika);
     SpremljenaSlika.clear();
-    const QString ime = imeZaSlanje(UcitanaSlika);
+    PutSlike put(m_g);
+    QString ime;
+    try {
+        // The web name of the loaded file, as a JPEG, that no other picture of the shop has.
+        ime = put.imeZa(QFileInfo(UcitanaSlika).completeBaseName() + u".jpg"_qs);
+    } catch (const PutSlikeGreska& e) {
+        m_g.upozorenje(e.poruka());
+        return;
+    }
     if (!m_privremena) m_privremena = std::make_unique<QTemporaryDir>();
     if (!m_privremena->isValid()) {
         m_g.upozorenje(u"Privremena mapa za spremanje slike ne može se napraviti:\n%1"_qs.arg(m_privremena->errorString()));
@@ -516,11 +522,17 @@ void TFSlikaObradi::postaviSliku()
         return;
     }
     const QString spremljena = m_privremena->filePath(ime);
-    QImageWriter pisac(spremljena, "jpeg");
-    pisac.setQuality(70);
-    if (!pisac.write(ObradaSlike::zaJpeg(m_obrada.slika()))) {
+    // Encoded off the interface thread: a large picture takes a while.
+    const QImage slika = m_obrada.slika();
+    QString greskaPisanja;
+    uPozadini([&] {
+        QImageWriter pisac(spremljena, "jpeg");
+        pisac.setQuality(70);
+        if (!pisac.write(ObradaSlike::zaJpeg(slika))) greskaPisanja = pisac.errorString();
+    });
+    if (!greskaPisanja.isEmpty()) {
         m_g.upozorenje(u"Slika se ne može spremiti u \"%1\":\n%2"_qs.arg(QDir::toNativeSeparators(spremljena),
-                                                                          pisac.errorString()));
+                                                                          greskaPisanja));
         return;
     }
     SpremljenaSlika = spremljena;
@@ -534,26 +546,32 @@ void TFSlikaObradi::postaviSliku()
     const int webp = imaSet ? ps->value(u"Webp"_qs).toInt() : 0;
 
     const QString staged = QDir(m_g.mape().velike).filePath(ime);
+    // Every way out: the session closed, the bar and the status text cleared (before a message).
+    const auto zavrsi = [this] {
+        m_g.progress(0, 0);
+        m_g.ZatvoriFTP();
+        m_g.setStatusText(u"  "_qs);
+    };
+    QString greska;
     try {
         Cekanje c(m_g);
         m_g.setStatusText(u"Spajam se na FTP. Pričekajte trenutak"_qs);
         m_g.SpojiFTP();
-        PutSlike put(m_g);
         const QString webUrl = put.webUrl();
         put.posalji(
             spremljena,
             [&](const QString& n) { return data::ApiSlika::Obrada(webUrl, artiklId, n, setId, 1, webp); }, 0, ime);
     } catch (const PutSlikeGreska& e) {
-        common::ObrisiAkoPostoji(staged);
-        m_g.upozorenje(e.poruka());
-        return;
+        greska = e.poruka();
     } catch (const net::FtpError& e) {
+        greska = e.message();
+    }
+    zavrsi();
+    if (!greska.isEmpty()) {
         common::ObrisiAkoPostoji(staged);
-        m_g.upozorenje(e.message());
+        m_g.upozorenje(greska);
         return;
     }
-    m_g.ZatvoriFTP();
-    m_g.setStatusText(u"  "_qs);
     common::ObrisiAkoPostoji(spremljena);
     SpremljenaSlika.clear();
     accept();

@@ -98,10 +98,6 @@ public:
     const QImage& slika() const { return m_obrada.slika(); }
     PogledSlike* pogled() const { return m_pogled; }
 
-    // The name the edited picture travels under: the web name of the loaded file with a short
-    // unique part, always ".jpg".
-    static QString imeZaSlanje(const QString& ucitanaSlika);
-
 protected:
     void showEvent(QShowEvent* e) override;
 

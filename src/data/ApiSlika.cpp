@@ -1,14 +1,40 @@
 #include "data/ApiSlika.h"
 
 #include "common/Text.h"
+#include "db/Connection.h"
+#include "net/Http.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
+#include <QUuid>
+#include <algorithm>
 
 namespace data::ApiSlika {
 
 namespace {
+
 QString broj(qint64 n) { return QString::number(n); }
+
+// The part of a file name before its last "." (the whole name when it has no extension).
+QString osnovaImena(const QString& ime)
+{
+    const qsizetype tocka = ime.lastIndexOf(u'.');
+    return tocka > 0 ? ime.left(tocka) : ime;
+}
+
+// `tekst` as a LIKE pattern that matches it literally ("!" escapes).
+QString doslovno(const QString& tekst)
+{
+    QString out;
+    out.reserve(tekst.size());
+    for (const QChar c : tekst) {
+        if (c == u'!' || c == u'%' || c == u'_' || c == u'[') out += u'!';
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 QString MapaObrade(const QString& pathRoot) { return pathRoot + u"slike/obrada/"_qs; }
@@ -24,6 +50,39 @@ QString ImeSlikeIzAdrese(const QString& adresa)
 {
     const qsizetype i = std::max(adresa.lastIndexOf(u'/'), adresa.lastIndexOf(u'\\'));
     return adresa.mid(i + 1);
+}
+
+QString SlobodnoIme(const QString& ime, const std::function<bool(const QString&)>& zauzeto)
+{
+    const QString osnova = osnovaImena(ime);
+    const QString nastavak = ime.mid(osnova.size());
+    const bool imaSlovo = std::any_of(osnova.begin(), osnova.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (imaSlovo && !zauzeto(ime)) return ime;
+    const QString pocetak = imaSlovo ? osnova + u'_' : QString();
+    QString novo;
+    do {
+        novo = pocetak + QUuid::createUuid().toString(QUuid::Id128).left(8) + nastavak;
+    } while (zauzeto(novo));
+    return novo;
+}
+
+bool ImeSlikeZauzeto(db::Connection& baza, const QString& ime)
+{
+    const QString osnova = osnovaImena(ime);
+    return baza.scalar(u"SELECT COUNT(*) FROM Slike WHERE Slika = ? OR Slika LIKE ? ESCAPE '!'"_qs,
+                       {osnova, doslovno(osnova) + u".%"_qs})
+               .toInt()
+           > 0;
+}
+
+QString SlobodnoImeSlike(db::Connection& baza, const QString& ime, const QStringList& dana)
+{
+    return SlobodnoIme(ime, [&](const QString& n) {
+        const QString osnova = osnovaImena(n);
+        for (const QString& d : dana)
+            if (osnovaImena(d).compare(osnova, Qt::CaseInsensitive) == 0) return true;
+        return ImeSlikeZauzeto(baza, n);
+    });
 }
 
 QString Adresa(const QString& webUrl, const QString& putanja, const Upit& upit)
@@ -87,6 +146,27 @@ QString SlikeDbObrisi(const QString& webUrl, const QString& kljuc)
 QString SlikeFtpObrisi(const QString& webUrl, const QString& kljuc)
 {
     return Adresa(webUrl, u"/api/images/slike_ftp_obrisi"_qs, {{u"key"_qs, kljuc}});
+}
+
+QString BezKljuca(const QString& tekst, const QString& kljuc)
+{
+    static const QRegularExpression vrijednost(u"([?&]key=)[^&#\\s\"'<>\u201C\u201D]*"_qs,
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString out = tekst;
+    if (!kljuc.isEmpty()) {
+        out.replace(kljuc, u"****"_qs);
+        out.replace(QString::fromLatin1(QUrl::toPercentEncoding(kljuc)), u"****"_qs);
+    }
+    out.replace(vrijednost, u"\\1****"_qs);
+    return out;
+}
+
+bool Pozovi(const QString& adresa, int pauzaMs, const QString& kljuc)
+{
+    QString odgovor, greska;
+    if (net::HttpsGetWait(adresa, odgovor, greska, pauzaMs)) return true;
+    net::prikaziGresku(BezKljuca(greska, kljuc));
+    return false;
 }
 
 }  // namespace data::ApiSlika

@@ -5,6 +5,12 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+class Connection;
+}
 
 namespace data::ApiSlika {
 
@@ -19,6 +25,17 @@ QString MapaObrade(const QString& pathRoot);   // pathRoot + "slike/obrada/"
 QString ImeSlike(const QString& lokalnaDatoteka);
 // Name of a picture given by a web address: everything after the last "/" or "\".
 QString ImeSlikeIzAdrese(const QString& adresa);
+
+// A name that no other file has: `ime` when `zauzeto` says it is free and its base (the part before
+// the last ".") holds a letter or a digit; otherwise the base, "_" and a short unique part before the
+// extension (only the unique part when the base has no letter or digit).
+QString SlobodnoIme(const QString& ime, const std::function<bool(const QString&)>& zauzeto);
+// True when one of the shop's pictures (table Slike) has the base of `ime`, with any extension or
+// none: the web application may store a picture under another extension (WebP).
+bool ImeSlikeZauzeto(db::Connection& baza, const QString& ime);
+// `ime` made a name no other picture of the shop has, nor one of `dana` (names already given to
+// pictures still on their way).
+QString SlobodnoImeSlike(db::Connection& baza, const QString& ime, const QStringList& dana = {});
 
 // webUrl + path + "?" + key=value&... in the given order, each key and value percent-encoded.
 using Upit = QList<QPair<QString, QString>>;
@@ -39,5 +56,12 @@ QString IndexSekcija(const QString& webUrl, qint64 id, const QString& slika);
 QString SlikeImport(const QString& webUrl, const QString& kljuc);
 QString SlikeDbObrisi(const QString& webUrl, const QString& kljuc);
 QString SlikeFtpObrisi(const QString& webUrl, const QString& kljuc);
+
+// `tekst` (a message, a log line) with the access key hidden: the value of every "key=" of an
+// address and the key itself wherever it stands, as written or percent-encoded.
+QString BezKljuca(const QString& tekst, const QString& kljuc = {});
+// Sends one call of the picture API with HttpsGetWait and `pauzaMs` after it. A failure is shown
+// to the user (net::prikaziGresku) with the key hidden. True when the web application took the call.
+bool Pozovi(const QString& adresa, int pauzaMs, const QString& kljuc = {});
 
 }  // namespace data::ApiSlika

@@ -60,6 +60,10 @@ public:
     std::function<void()> onSifreUcitane;
     // Starts the notification pass; called when the shop parameters have been read at a login.
     std::function<void()> ThreadPitanja;
+    // Offered each dataset the login of a module is about to open: true when it has taken the
+    // opening on itself (the rows are read off the interface thread and the dataset opens when
+    // they come), and the login goes on without waiting for it.
+    std::function<bool(db::Dataset&)> otvoriUPozadini;
     // What a rule found missing in a new article: its code, or any of its mandatory fields.
     enum class Nedostaje { Sifra, ObaveznaPolja };
     // Set by an open article card: shows the user what a rule found missing (the rule has

@@ -3,6 +3,9 @@
 #include "db/Connection.h"
 #include "db/Dialect.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace data {
 
 db::Columns stupciTablice(db::Connection& c, const QString& tablica)
@@ -11,6 +14,16 @@ db::Columns stupciTablice(db::Connection& c, const QString& tablica)
     c.read(u"SELECT * FROM "_qs + c.dialect().table(tablica) + u" WHERE 1 = 0"_qs, {},
            [&out](const db::Columns& cols) { out = cols; }, [](db::Row&&) {});
     return out;
+}
+
+bool stupacDatuma(const QString& tablica, const QString& stupac)
+{
+    // The date columns of the tables the Import menu writes into.
+    static const QHash<QString, QSet<QString>> datumi{
+        {u"artikli"_qs, {u"startdate"_qs, u"stopdate"_qs, u"dinsert"_qs, u"dmodified"_qs}},
+        {u"kategorije"_qs, {u"startdate"_qs, u"stopdate"_qs}},
+    };
+    return datumi.value(tablica.toLower()).contains(stupac.toLower());
 }
 
 QString sqlKljucPostoji(const db::Dialect& d, const QString& tablica, const QString& kljuc)

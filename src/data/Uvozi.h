@@ -17,6 +17,10 @@ namespace data {
 // The columns of `tablica` with their declared types, in the table's order; throws DbError.
 db::Columns stupciTablice(db::Connection& c, const QString& tablica);
 
+// Whether column `stupac` of `tablica` holds a date (datetime on SQL Server; the embedded
+// database keeps it as text, so its declared type does not say).
+bool stupacDatuma(const QString& tablica, const QString& stupac);
+
 // One value: 1 when a row of `tablica` has `kljuc` = ?, 0 otherwise.
 QString sqlKljucPostoji(const db::Dialect& d, const QString& tablica, const QString& kljuc);
 // INSERT INTO tablica (stupci...) VALUES (?, ...).

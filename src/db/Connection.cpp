@@ -46,20 +46,60 @@ QString ConnectionParams::odbcConnectionString() const
     return parts.join(u';');
 }
 
+namespace {
+
+bool isWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool isSpaceChar(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// `c` is the lower-case ASCII letter `lower` in any case ("ſ" counts as "s").
+bool sameLetter(char16_t c, char16_t lower)
+{
+    return c == lower || c == lower - 32 || (lower == u's' && c == u'\u017f');
+}
+
+// `word` (lower case) stands in `s` as a whole word, in any case.
+bool hasWord(QStringView s, QStringView word)
+{
+    const qsizetype n = s.size(), m = word.size();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        if (i > 0 && isWordChar(s[i - 1].unicode())) continue;
+        qsizetype k = 0;
+        while (k < m && sameLetter(s[i + k].unicode(), word[k].unicode())) ++k;
+        if (k == m && (i + m == n || !isWordChar(s[i + m].unicode()))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool isReadOnlySql(const QString& sql)
 {
-    static const QRegularExpression lead(u"^\\s*(?:--[^\\n]*\\n\\s*)*(\\w+)"_qs);
-    const auto m = lead.match(sql);
-    if (!m.hasMatch()) return false;
-    const QString w = m.captured(1).toLower();
-    if (w == u"select" || w == u"pragma" || w == u"values") {
-        static const QRegularExpression into(u"\\binto\\b"_qs, QRegularExpression::CaseInsensitiveOption);
-        return w != u"select" || !into.match(sql).hasMatch();   // SELECT ... INTO writes
+    // The first word after leading white space and "--" comment lines.
+    const QStringView s(sql);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    const auto skipSpace = [&] {
+        while (i < n && isSpaceChar(s[i].unicode())) ++i;
+    };
+    skipSpace();
+    while (i + 1 < n && s[i] == u'-' && s[i + 1] == u'-') {
+        const qsizetype end = s.indexOf(u'\n', i + 2);
+        if (end < 0) return false;
+        i = end + 1;
+        skipSpace();
     }
-    if (w == u"with") {
-        static const QRegularExpression writes(u"\\b(insert|update|delete|merge)\\b"_qs, QRegularExpression::CaseInsensitiveOption);
-        return !writes.match(sql).hasMatch();
-    }
+    qsizetype j = i;
+    while (j < n && isWordChar(s[j].unicode())) ++j;
+    const QStringView w = s.mid(i, j - i);
+    const auto is = [&w](QStringView word) { return w.compare(word, Qt::CaseInsensitive) == 0; };
+    if (is(u"select")) return !hasWord(s, u"into");   // SELECT ... INTO writes
+    if (is(u"pragma") || is(u"values")) return true;
+    if (is(u"with"))
+        return !hasWord(s, u"insert") && !hasWord(s, u"update") && !hasWord(s, u"delete") && !hasWord(s, u"merge");
     return false;
 }
 
@@ -421,17 +461,20 @@ Columns Stmt::describe() const
     return cols;
 }
 
+// The current row of a read, `n` values wide.
+static Row currentRow(const Stmt& st, int n)
+{
+    Row r(n);
+    st.values(r.data(), n);
+    return r;
+}
+
 static ResultSet collect(Stmt& st)
 {
     ResultSet rs;
     const int n = st.columnCount();
     rs.columns = describeColumns(st);
-    while (st.next()) {
-        Row r;
-        r.reserve(n);
-        for (int i = 0; i < n; ++i) r.append(st.value(i));
-        rs.rows.append(std::move(r));
-    }
+    while (st.next()) rs.rows.append(currentRow(st, n));
     return rs;
 }
 
@@ -467,12 +510,7 @@ void Connection::read(const QString& sql, const QVariantMap& params, const std::
     auto consume = [&](Stmt& st) {
         const int n = st.columnCount();
         columns(describeColumns(st));
-        while (st.next()) {
-            Row r;
-            r.reserve(n);
-            for (int i = 0; i < n; ++i) r.append(st.value(i));
-            row(std::move(r));
-        }
+        while (st.next()) row(currentRow(st, n));
         if (tracing()) trace(TraceKind::Fetch, sql);
     };
     guard(stage, isReadOnlySql(sql), [&] { run(sql, params, consume); });

@@ -23,12 +23,30 @@ bool isNumeric(const QVariant& v)
     }
 }
 
+// The number toDouble() gives for the kinds the database reads, without converting.
+inline bool readNumber(const QVariant& v, double& out)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong: out = double(*static_cast<const qlonglong*>(v.constData())); return true;
+    case QMetaType::Double: out = *static_cast<const double*>(v.constData()); return true;
+    case QMetaType::Int: out = double(*static_cast<const int*>(v.constData())); return true;
+    default: return false;
+    }
+}
+
+inline double toNumber(const QVariant& v)
+{
+    double x;
+    return readNumber(v, x) ? x : v.toDouble();
+}
+
 // -1, 0, 1; nulls sort first. Numbers compare as numbers, everything else as text.
 int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive)
 {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    const bool na = a.isNull(), nb = b.isNull();
+    if (na || nb) return na == nb ? 0 : na ? -1 : 1;
     if (isNumeric(a) && isNumeric(b)) {
-        const double x = a.toDouble(), y = b.toDouble();
+        const double x = toNumber(a), y = toNumber(b);
         return x < y ? -1 : x > y ? 1 : 0;
     }
     if (isNumeric(a) != isNumeric(b)) {
@@ -41,8 +59,9 @@ int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive)
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    if (isNumeric(a) && isNumeric(b)) return a.toDouble() == b.toDouble();
+    const bool na = a.isNull(), nb = b.isNull();
+    if (na || nb) return na && nb;
+    if (isNumeric(a) && isNumeric(b)) return toNumber(a) == toNumber(b);
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
         return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
@@ -107,10 +126,16 @@ Dataset::~Dataset()
 
 // ---------------------------------------------------------------- declaration
 
-Dataset& Dataset::sql(const QString& s) { m_sql = s; return *this; }
+Dataset& Dataset::sql(const QString& s)
+{
+    m_sql = s;
+    m_selectValid = false;
+    return *this;
+}
 Dataset& Dataset::table(const QString& t)
 {
     m_table = t;
+    m_selectValid = false;
     if (m_updateTable.isEmpty()) m_updateTable = t;
     return *this;
 }
@@ -124,7 +149,12 @@ Dataset& Dataset::updateTable(const QString& t)
 }
 Dataset& Dataset::key(const QString& f) { m_key = f; return *this; }
 Dataset& Dataset::tag(int t) { m_tag = t; return *this; }
-Dataset& Dataset::orderBy(const QString& o) { m_orderBy = o; return *this; }
+Dataset& Dataset::orderBy(const QString& o)
+{
+    m_orderBy = o;
+    m_selectValid = false;
+    return *this;
+}
 Dataset& Dataset::readOnly(bool ro) { m_readOnly = ro; return *this; }
 Dataset& Dataset::refreshSql(const QString& s) { m_refreshSql = s; return *this; }
 Dataset& Dataset::calcField(const QString& n)
@@ -161,6 +191,7 @@ Dataset& Dataset::master(Dataset* m, const QList<Link>& links, bool linkByParams
     m_master = m;
     m_links = links;
     m_linkByParams = linkByParams;
+    m_selectValid = false;
     if (m) m->m_details.append(this);
     return *this;
 }
@@ -183,21 +214,77 @@ const QVector<bool>& Dataset::postedColumns()
 
 // ---------------------------------------------------------------- helpers
 
-int Dataset::col(const QString& field) const
+namespace {
+
+// The same UTF-16 text (memo names are at most 24 units).
+inline bool sameText(const char16_t* a, const QChar* b, qsizetype n)
+{
+    const auto* x = reinterpret_cast<const char*>(a);
+    const auto* y = reinterpret_cast<const char*>(b);
+    size_t bytes = size_t(n) * sizeof(char16_t);
+    for (; bytes >= 8; bytes -= 8, x += 8, y += 8) {
+        quint64 u, v;
+        std::memcpy(&u, x, 8);
+        std::memcpy(&v, y, 8);
+        if (u != v) return false;
+    }
+    if (bytes >= 4) {
+        quint32 u, v;
+        std::memcpy(&u, x, 4);
+        std::memcpy(&v, y, 4);
+        if (u != v) return false;
+        bytes -= 4, x += 4, y += 4;
+    }
+    if (bytes) {
+        quint16 u, v;
+        std::memcpy(&u, x, 2);
+        std::memcpy(&v, y, 2);
+        if (u != v) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+inline int Dataset::col(const QString& field) const
+{
+    // Fields are mostly read in the same order row after row: the entry after the last one
+    // found is tried first.
+    constexpr int memoSize = int(std::tuple_size_v<decltype(m_columnMemo)>);
+    static_assert((memoSize & (memoSize - 1)) == 0);
+    const ColumnMemo& m = m_columnMemo[size_t(m_columnMemoHint)];
+    const QChar* at = field.constData();
+    if (m.where == at && m.length == field.size() && sameText(m.text, at, m.length)) {
+        m_columnMemoHint = (m_columnMemoHint + 1) & (memoSize - 1);
+        return m.column;
+    }
+    const int c = columnLookup(field);
+    if (c < 0) throw DbError(QStringLiteral("%1: polje '%2' ne postoji.").arg(m_name, field));
+    return c;
+}
+
+int Dataset::findColumn(const QString& field) const
+{
+    constexpr int memoSize = int(std::tuple_size_v<decltype(m_columnMemo)>);
+    const ColumnMemo& m = m_columnMemo[size_t(m_columnMemoHint)];
+    const QChar* at = field.constData();
+    if (m.where == at && m.length == field.size() && sameText(m.text, at, m.length)) {
+        m_columnMemoHint = (m_columnMemoHint + 1) & (memoSize - 1);
+        return m.column;
+    }
+    return columnLookup(field);
+}
+
+int Dataset::columnLookup(const QString& field) const
 {
     const QChar* at = field.constData();
     const qsizetype n = field.size();
     constexpr int memoSize = int(std::tuple_size_v<decltype(m_columnMemo)>);
-    static_assert((memoSize & (memoSize - 1)) == 0);
     ColumnMemo* slot = nullptr;
-    // Fields are mostly read in the same order row after row: start after the last one found
-    // (or at the first entry when that one is unused).
-    const int start = m_columnMemo[size_t(m_columnMemoHint)].where ? m_columnMemoHint : 0;
-    for (int k = 0; k < memoSize; ++k) {
-        const int i = (start + k) & (memoSize - 1);
+    for (int i = 0; i < memoSize; ++i) {
         ColumnMemo& m = m_columnMemo[size_t(i)];
         if (m.where != at) continue;
-        if (m.length == n && std::equal(m.text, m.text + n, reinterpret_cast<const char16_t*>(at))) {
+        if (m.length == n && sameText(m.text, at, n)) {
             m_columnMemoHint = (i + 1) & (memoSize - 1);
             return m.column;
         }
@@ -205,8 +292,7 @@ int Dataset::col(const QString& field) const
         break;
     }
     const int c = m_columns.indexOf(field);
-    if (c < 0) throw DbError(QStringLiteral("%1: polje '%2' ne postoji.").arg(m_name, field));
-    if (n <= qsizetype(std::size(m_columnMemo[0].text))) {
+    if (c >= 0 && n <= qsizetype(std::size(m_columnMemo[0].text))) {
         if (!slot) {
             slot = &m_columnMemo[size_t(m_columnMemoNext)];
             m_columnMemoNext = (m_columnMemoNext + 1) % int(m_columnMemo.size());
@@ -249,7 +335,14 @@ Row* Dataset::rowFor(int rowIdx)
     return &m_rows[rowIdx];
 }
 
-const Row* Dataset::rowFor(int rowIdx) const { return const_cast<Dataset*>(this)->rowFor(rowIdx); }
+inline const Row* Dataset::rowFor(int rowIdx) const
+{
+    // Reading shares the rows: no detach.
+    if (m_calcRow) return m_calcRow;
+    if (rowIdx < 0) return nullptr;
+    if (isEditing() && rowIdx == rowIndex()) return &m_buffer;
+    return &m_rows.at(rowIdx);
+}
 
 QList<QVariant> Dataset::linkValues() const
 {
@@ -260,6 +353,26 @@ QList<QVariant> Dataset::linkValues() const
     return out;
 }
 
+namespace {
+
+// fn(key in lower case): a short ASCII key is lowered on the stack, without allocating.
+template <typename Fn>
+auto withLowerKey(const QString& key, Fn fn)
+{
+    constexpr qsizetype maxLen = 64;
+    const qsizetype n = key.size();
+    if (n <= maxLen) {
+        char16_t lower[maxLen];
+        const auto* s = reinterpret_cast<const char16_t*>(key.constData());
+        qsizetype i = 0;
+        for (; i < n && s[i] < 0x80; ++i) lower[i] = s[i] >= u'A' && s[i] <= u'Z' ? char16_t(s[i] + 32) : s[i];
+        if (i == n) return fn(QString::fromRawData(reinterpret_cast<const QChar*>(lower), n));
+    }
+    return fn(key.toLower());
+}
+
+}  // namespace
+
 void Dataset::fire(Event e)
 {
     auto it = m_handlers.find(e);
@@ -269,7 +382,8 @@ void Dataset::fire(Event e)
 
 void Dataset::fireChange(const QString& field)
 {
-    auto it = m_changes.find(field.toLower());
+    if (m_changes.empty()) return;
+    auto it = withLowerKey(field, [this](const QString& key) { return m_changes.find(key); });
     if (it == m_changes.end()) return;
     for (auto& h : it->second) h(*this);
 }
@@ -290,24 +404,35 @@ QString Dataset::selectText(QVariantMap& params) const
     if (m_master && m_linkByParams) {
         for (qsizetype i = 0; i < m_links.size(); ++i) params.insert(m_links.at(i).second, link.value(i));
     }
+    const bool byFields = m_master && !m_linkByParams;
+    if (byFields) {
+        for (qsizetype i = 0; i < m_links.size(); ++i) params.insert(u"__m"_qs + QString::number(i), link.value(i));
+    }
     const Dialect& d = m_conn->dialect();
+    if (m_selectValid && m_selectBackend == d.backend() && m_selectWithMaster == byFields) return m_selectText;
     QStringList where;
-    if (m_master && !m_linkByParams) {
-        for (qsizetype i = 0; i < m_links.size(); ++i) {
-            const QString p = u"__m"_qs + QString::number(i);
-            where << u"d."_qs + d.quoteIdent(m_links.at(i).second) + u" = :"_qs + p;
-            params.insert(p, link.value(i));
-        }
+    if (byFields) {
+        for (qsizetype i = 0; i < m_links.size(); ++i)
+            where << u"d."_qs + d.quoteIdent(m_links.at(i).second) + u" = :__m"_qs + QString::number(i);
     }
+    QString text;
     if (!m_sql.isEmpty()) {
-        if (where.isEmpty()) return m_sql;
-        const auto [body, order] = splitOrderBy(stripSemicolon(m_sql));
-        return u"SELECT * FROM ("_qs + body + u") d WHERE "_qs + where.join(u" AND "_qs) + (order.isEmpty() ? QString() : u' ' + order);
+        if (where.isEmpty()) {
+            text = m_sql;
+        } else {
+            const auto [body, order] = splitOrderBy(stripSemicolon(m_sql));
+            text = u"SELECT * FROM ("_qs + body + u") d WHERE "_qs + where.join(u" AND "_qs) + (order.isEmpty() ? QString() : u' ' + order);
+        }
+    } else {
+        text = u"SELECT * FROM "_qs + d.readTable(m_table, u"d"_qs);
+        if (!where.isEmpty()) text += u" WHERE "_qs + where.join(u" AND "_qs);
+        if (!m_orderBy.isEmpty()) text += u" ORDER BY "_qs + m_orderBy;
     }
-    QString s = u"SELECT * FROM "_qs + d.readTable(m_table, u"d"_qs);
-    if (!where.isEmpty()) s += u" WHERE "_qs + where.join(u" AND "_qs);
-    if (!m_orderBy.isEmpty()) s += u" ORDER BY "_qs + m_orderBy;
-    return s;
+    m_selectText = text;
+    m_selectBackend = d.backend();
+    m_selectWithMaster = byFields;
+    m_selectValid = true;
+    return text;
 }
 
 QString Dataset::rowText(QVariantMap& params, const QVariant& key) const
@@ -355,7 +480,14 @@ void Dataset::readRows(const QString& sqlText, const QVariantMap& params, bool r
             } else {
                 width = m_columns.count();
                 map.resize(cols.count());
-                for (int i = 0; i < cols.count(); ++i) map[i] = m_columns.indexOf(cols.name(i));
+                // A column named as ours at the same place maps where our own name does.
+                if (m_firstOfName.size() != m_columns.count()) {
+                    m_firstOfName.resize(m_columns.count());
+                    for (int i = 0; i < m_columns.count(); ++i) m_firstOfName[i] = m_columns.indexOf(m_columns.name(i));
+                }
+                for (int i = 0; i < cols.count(); ++i)
+                    map[i] = i < m_columns.count() && cols.name(i) == m_columns.name(i) ? m_firstOfName.at(i)
+                                                                                         : m_columns.indexOf(cols.name(i));
             }
         },
         [&](Row&& r) {
@@ -439,21 +571,25 @@ bool Dataset::passes(int rowIdx) const
     const Row& r = m_rows.at(rowIdx);
     if (m_filterFn && !m_filterFn(r, m_columns)) return false;
     if (m_filterTerms.empty()) return true;
+    static const QVariant none;
     for (const auto& conj : m_filterTerms) {
         bool all = true;
         for (const FilterTerm& t : conj) {
-            const int c = m_columns.indexOf(t.field);
-            const QVariant v = c >= 0 ? r.value(c) : QVariant();
+            const QVariant& v = t.column >= 0 && t.column < r.size() ? r.at(t.column) : none;
             bool ok;
-            if (t.op == u"ISNULL") ok = v.isNull();
-            else if (t.op == u"NOTNULL") ok = !v.isNull();
-            else if (v.isNull()) ok = false;
-            else if (t.op == u"LIKE") {
-                ok = t.like.match(v.toString()).hasMatch();
-            } else {
+            switch (t.op) {
+            case FilterTerm::IsNull: ok = v.isNull(); break;
+            case FilterTerm::NotNull: ok = !v.isNull(); break;
+            case FilterTerm::Like: ok = !v.isNull() && t.like.match(v.toString()).hasMatch(); break;
+            default: {
+                if (v.isNull()) {
+                    ok = false;
+                    break;
+                }
                 const int cmp = compareValues(v, t.value, true);
-                ok = t.op == u"=" ? cmp == 0 : t.op == u"<>" ? cmp != 0 : t.op == u"<" ? cmp < 0
-                   : t.op == u">" ? cmp > 0 : t.op == u"<=" ? cmp <= 0 : cmp >= 0;
+                ok = t.op == FilterTerm::Eq ? cmp == 0 : t.op == FilterTerm::Ne ? cmp != 0 : t.op == FilterTerm::Lt ? cmp < 0
+                   : t.op == FilterTerm::Gt ? cmp > 0 : t.op == FilterTerm::Le ? cmp <= 0 : cmp >= 0;
+            }
             }
             if (!ok) { all = false; break; }
         }
@@ -464,6 +600,9 @@ bool Dataset::passes(int rowIdx) const
 
 void Dataset::rebuildView()
 {
+    // Each filter field's column, found once for the whole pass.
+    for (const auto& conj : m_filterTerms)
+        for (const FilterTerm& t : conj) t.column = m_columns.indexOf(t.field);
     m_view.clear();
     m_view.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i)
@@ -700,7 +839,7 @@ QVariant Dataset::value(const QString& field) const
 {
     const int c = col(field);
     const Row* r = rowFor(rowIndex());
-    return r ? r->value(c) : QVariant();
+    return r && c < r->size() ? r->at(c) : QVariant();
 }
 
 QVariant Dataset::oldValue(const QString& field) const
@@ -716,7 +855,7 @@ QVariant Dataset::valueAt(int row, int column) const
 {
     if (row < 0 || row >= m_view.size()) return {};
     const Row& r = (isEditing() && row == m_cur) ? m_buffer : m_rows.at(m_view.at(row));
-    return r.value(column);
+    return column >= 0 && column < r.size() ? r.at(column) : QVariant();
 }
 
 QVariant Dataset::valueAt(int row, const QString& field) const { return valueAt(row, col(field)); }
@@ -732,7 +871,8 @@ void Dataset::setRaw(const QString& field, const QVariant& v)
 
 QString Dataset::fieldCaption(const QString& field) const
 {
-    const QString caption = m_captions.value(field.toLower());
+    if (m_captions.isEmpty()) return field;
+    const QString caption = withLowerKey(field, [this](const QString& key) { return m_captions.value(key); });
     return caption.isEmpty() ? field : caption;
 }
 
@@ -751,10 +891,10 @@ void Dataset::checkValue(int c, QVariant& v) const
 {
     if (v.isNull()) return;
     const ColumnType type = m_columns.type(c);
-    const QString caption = fieldCaption(m_columns.name(c));
+    const auto caption = [&] { return fieldCaption(m_columns.name(c)); };
     const int id = v.typeId();
     if ((id == QMetaType::Double || id == QMetaType::Float) && !std::isfinite(v.toDouble()))
-        throw DbError(QStringLiteral("Polje „%1“: vrijednost nije ispravan broj.").arg(caption));
+        throw DbError(QStringLiteral("Polje „%1“: vrijednost nije ispravan broj.").arg(caption()));
     if (type.isNumber() && id == QMetaType::QString) {
         const QString text = v.toString();
         if (text.trimmed().isEmpty()) {
@@ -763,10 +903,10 @@ void Dataset::checkValue(int c, QVariant& v) const
         }
         double number = 0;
         if (!parseNumber(text, number))
-            throw DbError(QStringLiteral("Polje „%1“ prima broj, a „%2“ nije broj.").arg(caption, text.trimmed()));
+            throw DbError(QStringLiteral("Polje „%1“ prima broj, a „%2“ nije broj.").arg(caption(), text.trimmed()));
         if (type.kind == ColumnType::Integer) {
             if (number != std::trunc(number) || std::abs(number) > 9.0e15)
-                throw DbError(QStringLiteral("Polje „%1“ prima cijeli broj, a „%2“ nije cijeli broj.").arg(caption, text.trimmed()));
+                throw DbError(QStringLiteral("Polje „%1“ prima cijeli broj, a „%2“ nije cijeli broj.").arg(caption(), text.trimmed()));
             v = qint64(number);
         } else {
             v = number;
@@ -777,7 +917,7 @@ void Dataset::checkValue(int c, QVariant& v) const
         const qsizetype n = v.toString().size();
         if (n > type.length)
             throw DbError(QStringLiteral("Polje „%1“ prima najviše %2 %3, a upisano je %4.")
-                              .arg(caption).arg(type.length).arg(charactersWord(type.length)).arg(n));
+                              .arg(caption()).arg(type.length).arg(charactersWord(type.length)).arg(n));
     }
 }
 
@@ -790,7 +930,8 @@ void Dataset::set(const QString& field, const QVariant& v)
     // A value the column cannot take is refused before anything changes.
     checkValue(c, val);
     if (!isEditing()) edit();
-    auto it = m_validators.find(field.toLower());
+    auto it = m_validators.empty() ? m_validators.end()
+                                   : withLowerKey(field, [this](const QString& key) { return m_validators.find(key); });
     if (it != m_validators.end()) {
         for (auto& h : it->second) h(*this, val);
         checkValue(c, val);
@@ -922,15 +1063,27 @@ void Dataset::post()
         values << m_buffer.at(c);
     }
     const bool inserting = m_state == State::Insert;
+    // The statement of the last post is used again while it would be built the same.
+    const auto text = [&](PostText& memo, const QString& key) -> const QString& {
+        if (!memo.valid || memo.backend != d.backend() || memo.table != tbl || memo.key != key || memo.columns != cols) {
+            memo.text = inserting ? d.insertReturning(tbl, cols, key) : d.update(tbl, cols, key);
+            memo.backend = d.backend();
+            memo.table = tbl;
+            memo.key = key;
+            memo.columns = cols;
+            memo.valid = true;
+        }
+        return memo.text;
+    };
     try {
         if (!inserting) {
             if (!cols.isEmpty()) {
                 values << m_original.value(col(m_key));
-                m_conn->execute(d.update(tbl, cols, m_key), values, LossStage::ApplyUpdates);   // no row touched is not an error
+                m_conn->execute(text(m_updateText, m_key), values, LossStage::ApplyUpdates);   // no row touched is not an error
             }
         } else {
             const bool returnsKey = !m_key.isEmpty() && m_tableColumns.contains(m_key, Qt::CaseInsensitive);
-            const ResultSet rs = m_conn->query(d.insertReturning(tbl, cols, returnsKey ? m_key : QString()), values, LossStage::ApplyUpdates);
+            const ResultSet rs = m_conn->query(text(m_insertText, returnsKey ? m_key : QString()), values, LossStage::ApplyUpdates);
             if (returnsKey && !rs.isEmpty() && hasField(m_key)) m_buffer[col(m_key)] = rs.value(0, 0);
         }
     } catch (const DbError& e) {
@@ -1166,6 +1319,11 @@ void Dataset::setFilter(const QString& expression)
         u"^\\s*\\[?(\\w+)\\]?\\s*(=|<>|!=|<=|>=|<|>|\\bLIKE\\b|\\bIS\\s+NOT\\s+NULL\\b|\\bIS\\s+NULL\\b)\\s*('(?:[^']|'')*'|-?\\d+(?:\\.\\d+)?|NULL)?\\s*"_qs,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression joiner(u"^(AND|OR)\\b"_qs, QRegularExpression::CaseInsensitiveOption);
+    if (expression == m_filterText) {
+        // The same text reads the same.
+        if (m_filtered && isOpen()) setFiltered(true);
+        return;
+    }
     std::vector<std::vector<FilterTerm>> terms;
     if (!expression.trimmed().isEmpty()) {
         terms.emplace_back();
@@ -1181,11 +1339,15 @@ void Dataset::setFilter(const QString& expression)
             if (op == u"IS NULL" || (op == u"=" && lit.compare(u"NULL"_qs, Qt::CaseInsensitive) == 0)) op = u"ISNULL"_qs;
             else if (op == u"IS NOT NULL" || (op == u"<>" && lit.compare(u"NULL"_qs, Qt::CaseInsensitive) == 0)) op = u"NOTNULL"_qs;
             else if (lit.isEmpty()) throw DbError(QStringLiteral("%1: neispravan filter '%2'.").arg(m_name, expression));
-            t.op = op;
+            static const QHash<QString, FilterTerm::Op> ops = {
+                {u"="_qs, FilterTerm::Eq},     {u"<>"_qs, FilterTerm::Ne},         {u"<"_qs, FilterTerm::Lt},
+                {u">"_qs, FilterTerm::Gt},     {u"<="_qs, FilterTerm::Le},         {u">="_qs, FilterTerm::Ge},
+                {u"LIKE"_qs, FilterTerm::Like}, {u"ISNULL"_qs, FilterTerm::IsNull}, {u"NOTNULL"_qs, FilterTerm::NotNull}};
+            t.op = ops.value(op);
             if (lit.startsWith(u'\'')) t.value = lit.mid(1, lit.size() - 2).replace(u"''"_qs, u"'"_qs);
             else if (lit.contains(u'.')) t.value = lit.toDouble();
             else if (!lit.isEmpty() && lit.compare(u"NULL"_qs, Qt::CaseInsensitive) != 0) t.value = lit.toLongLong();
-            if (op == u"LIKE") {
+            if (t.op == FilterTerm::Like) {
                 // Compiled once here, not for every row.
                 QString pattern;
                 for (const QChar ch : t.value.toString())

@@ -64,7 +64,7 @@ public:
     void setParam(const QString& name, const QVariant& v) { param(name, v); }
     const Columns& columns() const { return m_columns; }
     QStringList fieldNames() const { return m_columns.names(); }
-    bool hasField(const QString& f) const { return m_columns.contains(f); }
+    bool hasField(const QString& f) const { return findColumn(f) >= 0; }
     bool isCalcField(const QString& f) const;
     // The field's name in messages to the user (the field's own name until one is given).
     Dataset& caption(const QString& field, const QString& text) { m_captions.insert(field.toLower(), text); return *this; }
@@ -210,12 +210,15 @@ private:
     void requireOpen() const;
     void requireWritable() const;
     QString targetTable() const;
-    int col(const QString& field) const;
+    int col(const QString& field) const;   // throws DbError naming a field that is not there
+    int findColumn(const QString& field) const;   // -1 when there is no such field
+    int columnLookup(const QString& field) const;   // findColumn() past the entry tried first
     void forgetColumnMemo()
     {
         m_columnMemo.fill({});
         m_columnMemoNext = m_columnMemoHint = 0;
         m_posted.clear();
+        m_firstOfName.clear();
     }
     // The columns of the table posts go to, read once.
     void loadTableColumns(const QString& table);
@@ -255,6 +258,7 @@ private:
     mutable std::array<ColumnMemo, 32> m_columnMemo{};
     mutable int m_columnMemoNext = 0;   // the entry a new name replaces
     mutable int m_columnMemoHint = 0;   // where the search starts: after the last name found
+    QVector<int> m_firstOfName;   // per column: the first column of its name (what indexOf finds)
     QVector<Row> m_rows;
     QVector<int> m_view;   // rows passing the filter, in order
     int m_cur = -1;
@@ -268,13 +272,29 @@ private:
     QString m_filterText;
     FilterFn m_filterFn;
     struct FilterTerm {
+        enum Op { Eq, Ne, Lt, Gt, Le, Ge, Like, IsNull, NotNull };
         QString field;
-        QString op;        // = <> < > <= >= LIKE ISNULL NOTNULL
+        Op op = Eq;
         QVariant value;
         QRegularExpression like;   // LIKE: the pattern, compiled once
+        mutable int column = -1;   // the field's column, found again whenever the view is built
     };
     std::vector<std::vector<FilterTerm>> m_filterTerms;   // OR of ANDs
     QStringList m_tableColumns;                          // columns of the table posts go to
+    // The last statement a post built, kept while its table, columns and key stay the same.
+    struct PostText {
+        Backend backend = Backend::Sqlite;
+        QString table, key;
+        QStringList columns;
+        QString text;
+        bool valid = false;
+    };
+    PostText m_updateText, m_insertText;
+    // The statement selectText() builds (without its values), kept while the declaration stays.
+    mutable QString m_selectText;
+    mutable Backend m_selectBackend = Backend::Sqlite;
+    mutable bool m_selectWithMaster = false;
+    mutable bool m_selectValid = false;
     QVector<bool> m_posted;                              // per column: written by a post
 
     std::map<Event, std::vector<Handler>> m_handlers;

@@ -23,6 +23,11 @@ public:
     // The names and types of the columns (a driver may keep them between runs).
     virtual Columns describe() const;
     virtual QVariant value(int i) const = 0;
+    // The first n values of the current row into out[0..n), which hold null values.
+    virtual void values(QVariant* out, int n) const
+    {
+        for (int i = 0; i < n; ++i) out[i] = value(i);
+    }
     virtual qint64 rowsAffected() const = 0;
     virtual void finish() = 0;               // done with the rows; ready for the next exec
 };

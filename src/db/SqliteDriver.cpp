@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 #include <sqlite3.h>
 
 namespace db {
@@ -279,6 +283,24 @@ public:
 
     bool bind(const QString& name, const QVariant& v) override
     {
+        // The places of the names met before: the statement's parameters do not change.
+        for (const auto& [known, idx] : m_places)
+            if (known == name) {
+                if (idx == 0) return false;
+                bind(idx - 1, v);
+                return true;
+            }
+        const int idx = place(name);
+        if (m_places.size() >= 64) m_places.clear();
+        m_places.emplace_back(name, idx);
+        if (idx == 0) return false;
+        bind(idx - 1, v);
+        return true;
+    }
+
+    // The 1-based place of the parameter ":name" (the name in any case); 0 when absent.
+    int place(const QString& name) const
+    {
         const QByteArray n = (u':' + name).toUtf8();
         int idx = sqlite3_bind_parameter_index(m_st, n.constData());
         if (idx == 0) {
@@ -291,9 +313,7 @@ public:
                 }
             }
         }
-        if (idx == 0) return false;
-        bind(idx - 1, v);
-        return true;
+        return idx;
     }
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(m_st); }
@@ -352,24 +372,14 @@ public:
 
     QVariant value(int i) const override
     {
-        // One call into the statement per value; the value is read on this thread right away.
-        sqlite3_value* v = sqlite3_column_value(m_st, i);
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_value_double(v));
-        case SQLITE_TEXT: {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            return QVariant(QString::fromUtf8(t, sqlite3_value_bytes(v)));
-        }
-        case SQLITE_BLOB: {
-            const auto* b = static_cast<const char*>(sqlite3_value_blob(v));
-            return QVariant(QByteArray(b, sqlite3_value_bytes(v)));
-        }
-        default:
-            return {};
-        }
+        QVariant out;
+        read(sqlite3_column_value(m_st, i), &out);
+        return out;
+    }
+
+    void values(QVariant* out, int n) const override
+    {
+        for (int i = 0; i < n; ++i) read(sqlite3_column_value(m_st, i), out + i);
     }
 
     qint64 rowsAffected() const override { return m_changes; }
@@ -381,6 +391,47 @@ public:
     }
 
 private:
+    // Text as SQLite keeps it (UTF-8): plain ASCII is widened directly.
+    static QString text(const char* t, int n)
+    {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, t + i, 8);
+            if (w & 0x8080808080808080ull) return QString::fromUtf8(t, n);
+        }
+        for (; i < n; ++i)
+            if (static_cast<unsigned char>(t[i]) >= 0x80) return QString::fromUtf8(t, n);
+        return QString::fromLatin1(t, n);
+    }
+
+    // One value of the row, read on this thread right away, over the null value at `out`
+    // (a null QVariant holds nothing to release).
+    static void read(sqlite3_value* v, QVariant* out)
+    {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            new (out) QVariant(qint64(sqlite3_value_int64(v)));
+            break;
+        case SQLITE_FLOAT:
+            new (out) QVariant(sqlite3_value_double(v));
+            break;
+        case SQLITE_TEXT: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            new (out) QVariant(text(t, sqlite3_value_bytes(v)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* b = static_cast<const char*>(sqlite3_value_blob(v));
+            new (out) QVariant(QByteArray(b, sqlite3_value_bytes(v)));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    std::vector<std::pair<QString, int>> m_places;
     mutable Columns m_stupci;
     mutable int m_pripremljen = -1;
     mutable bool m_opisan = false;
@@ -450,6 +501,10 @@ public:
 
     void close() override
     {
+        for (sqlite3_stmt*& st : m_control) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
         if (m_link && m_link->handle) sqlite3_close_v2(m_link->handle);   // statements finalize later
         if (m_link) m_link->handle = nullptr;
         m_link.reset();
@@ -477,11 +532,11 @@ public:
         return std::make_unique<SqliteStmt>(m_link, st);
     }
 
-    void begin() override { run("BEGIN IMMEDIATE"); }
-    void commit() override { run("COMMIT"); }
+    void begin() override { run(Begin); }
+    void commit() override { run(Commit); }
     void rollback() override
     {
-        if (m_link && m_link->handle && !m_link->broken && !sqlite3_get_autocommit(m_link->handle)) run("ROLLBACK");
+        if (m_link && m_link->handle && !m_link->broken && !sqlite3_get_autocommit(m_link->handle)) run(Rollback);
     }
 
     void breakLink() override
@@ -495,14 +550,24 @@ public:
     sqlite3* handle() const { return m_link ? m_link->handle : nullptr; }
 
 private:
-    void run(const char* sql)
+    // The transaction statements, each prepared once per connection.
+    enum Control { Begin, Commit, Rollback };
+    void run(Control which)
     {
         if (!m_link || !m_link->handle || m_link->broken) throwLost();
-        const int rc = sqlite3_exec(m_link->handle, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) throwSqlite(m_link->handle, rc);
+        static const char* const text[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+        sqlite3_stmt*& st = m_control[which];
+        int rc = st ? SQLITE_OK : sqlite3_prepare_v3(m_link->handle, text[which], -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc == SQLITE_DONE) return;
+        }
+        throwSqlite(m_link->handle, rc);
     }
 
     std::shared_ptr<LinkState> m_link;
+    sqlite3_stmt* m_control[3] = {nullptr, nullptr, nullptr};
 };
 
 }  // namespace

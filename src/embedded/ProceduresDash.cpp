@@ -21,8 +21,6 @@ constexpr int kDanaUnatrag = 30;
 
 // An order that counts: one whose status is not marked as invalid (a cancelled one is).
 const QString kVazeca = u"COALESCE(h.Status, 0) NOT IN (SELECT s.id FROM OrderStatus s WHERE s.ValidOrder = 0)"_qs;
-// The orders that do not count.
-const QString kNevazece = u"SELECT h.id FROM OrderHead h WHERE h.Status IN (SELECT s.id FROM OrderStatus s WHERE s.ValidOrder = 0)"_qs;
 
 QDate uDatum(const QVariant& v)
 {
@@ -49,13 +47,16 @@ struct Raspon {
     QString od, doIskljucivo;
 };
 
-Raspon raspon(db::ProcArgs& args, const QString& pocetak, const QString& kraj)
+Raspon raspon(QDate prvi, QDate zadnji)
 {
-    QDate zadnji = uDatum(args.in(kraj));
     if (!zadnji.isValid()) zadnji = QDate::currentDate();
-    QDate prvi = uDatum(args.in(pocetak));
     if (!prvi.isValid()) prvi = zadnji.addDays(-kDanaUnatrag);
     return {prvi.toString(Qt::ISODate), zadnji.addDays(1).toString(Qt::ISODate)};
+}
+
+Raspon raspon(db::ProcArgs& args, const QString& pocetak, const QString& kraj)
+{
+    return raspon(uDatum(args.in(pocetak)), uDatum(args.in(kraj)));
 }
 
 // The customer's name as the order carries it, else as the customer's row has it.
@@ -132,20 +133,22 @@ void mostViewed(db::Connection& c, db::ProcArgs&, db::ResultSet& result)
     result = c.query(sql, {kVrh});
 }
 
-// Dash_ProdajaPoArtiklu: the articles sold for the most, with the quantity sold; the name is
-// the article's, or the order line's when the article is gone.
+// Dash_ProdajaPoArtiklu: the articles sold for the most by the orders of the last kDanaUnatrag
+// days up to today, with the quantity sold; the name is the article's, or the order line's when
+// the article is gone. The days bound the lines read: the orders of all time would be read whole.
 void prodajaPoArtiklu(db::Connection& c, db::ProcArgs&, db::ResultSet& result)
 {
+    const Raspon r = raspon(QDate(), QDate());
     static const QString sql = u"SELECT t.Sifra AS sifra, "
                                 "COALESCE(a.artikl, (SELECT i.Artikl FROM OrderItem i WHERE i.Sifra = t.Sifra LIMIT 1)) AS artikl, "
                                 "t.Kolicina, t.UkupnaSuma "
                                 "FROM (SELECT i.Sifra, SUM(i.Kolicina) AS Kolicina, SUM(i.Ukupno) AS UkupnaSuma "
-                                "FROM OrderItem i "
-                                "WHERE i.Sifra IS NOT NULL AND i.OrderId NOT IN (%1) "
+                                "FROM OrderHead h JOIN OrderItem i ON i.OrderId = h.id "
+                                "WHERE h.Datum >= ? AND h.Datum < ? AND %1 AND i.Sifra IS NOT NULL "
                                 "GROUP BY i.Sifra ORDER BY UkupnaSuma DESC, i.Sifra LIMIT ?) t "
                                 "LEFT JOIN Artikli a ON a.sifra = t.Sifra "
-                                "ORDER BY t.UkupnaSuma DESC, t.Sifra"_qs.arg(kNevazece);
-    result = c.query(sql, {kVrh});
+                                "ORDER BY t.UkupnaSuma DESC, t.Sifra"_qs.arg(kVazeca);
+    result = c.query(sql, {r.od, r.doIskljucivo, kVrh});
 }
 
 // Dash_Search (OdDatuma, DoDatuma): the terms searched most in the range.

@@ -965,6 +965,8 @@ CREATE TABLE Slike (
     Promo  INTEGER
 );
 CREATE INDEX Slike_sifra ON Slike (sifra);
+-- A new picture's name is checked against the shop's pictures.
+CREATE INDEX Slike_Slika ON Slike (Slika);
 
 -- Files attached to an article (read through the dataset ArtikliDown).
 CREATE TABLE ArtikliDownload (
@@ -1776,7 +1778,9 @@ CREATE TABLE OrderHead (
 );
 -- A customer's orders with what the dashboard sums of them, read from the index alone.
 CREATE INDEX OrderHead_KorisnikId ON OrderHead (KorisnikId, Status, SveUkupno);
-CREATE INDEX OrderHead_Datum ON OrderHead (Datum);
+-- The orders of a range of days with what the daily figures and sales per article read of them,
+-- from the index alone.
+CREATE INDEX OrderHead_Datum ON OrderHead (Datum, Status, SveUkupno);
 CREATE INDEX OrderHead_Status ON OrderHead (Status);
 
 -- The lines of an order go with it.
@@ -1826,7 +1830,8 @@ CREATE TABLE OrderItem (
     VrstaPlacanjaPopust  REAL,
     VrstaPlacanjaIznos   REAL
 );
-CREATE INDEX OrderItem_OrderId ON OrderItem (OrderId);
+-- An order's lines with what sales per article read of them, from the index alone.
+CREATE INDEX OrderItem_OrderId ON OrderItem (OrderId, Sifra, Kolicina, Ukupno);
 -- Sales per article, read from the index alone.
 CREATE INDEX OrderItem_Sifra ON OrderItem (Sifra, OrderId, Kolicina, Ukupno);
 

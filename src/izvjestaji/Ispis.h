@@ -28,7 +28,7 @@ void prikaziIzvjestaj(ui::Kontekst& g, const QString& predlozak, const Izvor& iz
 QString popuniIzvjestaj(ui::Kontekst& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable = {});
 
 // The data of an article list: band "frxIspisi" the category tree, band "frxIspisArtikli" the
-// articles of the band's category. Only the categories that have listed articles, or whose
+// articles of the band's category, each with its state in words (StatusNaziv). Only the categories that have listed articles, or whose
 // subcategories have, are in the tree. Everything is read at once.
 Izvor izvorIspisaArtikala(db::Connection& baza, data::IspisArtikala vrsta);
 

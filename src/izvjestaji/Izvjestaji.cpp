@@ -42,6 +42,12 @@ struct Cekanje {
     ~Cekanje() { g.cekanje(false); }
 };
 
+// An article's state in the words of the article list's "Status artikla" menu.
+QString nazivStatusa(const QVariant& status)
+{
+    return status.toInt() == 1 ? u"Artikl je aktivan"_qs : u"Artikl nije aktivan"_qs;
+}
+
 void ispisArtikala(ui::Kontekst& g, data::IspisArtikala vrsta)
 {
     const QString naslov = vrsta == data::IspisArtikala::Neaktivni ? u"Neaktivni artikli"_qs
@@ -109,6 +115,7 @@ Izvor izvorIspisaArtikala(db::Connection& baza, data::IspisArtikala vrsta)
         for (const auto& k : stablo) {
             const qint64 id = k.value(u"KateId"_qs).toLongLong();
             QList<QVariantMap> rows = data::artikliZaIspis(*veza, vrsta, id);
+            for (QVariantMap& r : rows) r.insert(u"StatusNaziv"_qs, nazivStatusa(r.value(u"status"_qs)));
             ima[id] = !rows.isEmpty();
             if (!rows.isEmpty()) p->artikli.insert(id, std::move(rows));
         }

@@ -96,10 +96,14 @@ TFPregled::TFPregled(const QString& html, const QString& naslov, QWidget* parent
     m_printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     m_printer.setDocName(naslov);
 
+    // Two rows, so that every command shows at the size the preview opens with: the report's
+    // commands first (print, the exports, page setup, close), then paging through it.
     auto* alati = new QToolBar(this);
     alati->setObjectName(u"Alati"_qs);
-    auto akcija = [&](const QString& tekst, const char* ime, auto fn) {
-        QAction* a = alati->addAction(tekst, this, fn);
+    auto* stranice = new QToolBar(this);
+    stranice->setObjectName(u"Stranice"_qs);
+    auto akcija = [this](QToolBar* traka, const QString& tekst, const char* ime, auto fn) {
+        QAction* a = traka->addAction(tekst, this, fn);
         a->setObjectName(QLatin1String(ime));
         return a;
     };
@@ -111,36 +115,39 @@ TFPregled::TFPregled(const QString& html, const QString& naslov, QWidget* parent
         crtajSve(*m_doc, *p, painter);
     });
 
-    akcija(u"Ispiši…"_qs, "Ispisi", [this] { ispisi(); })->setShortcut(QKeySequence::Print);
-    akcija(u"Postavke stranice…"_qs, "PostavkeStranice", [this] { postavkeStranice(); });
+    akcija(alati, u"Ispiši…"_qs, "Ispisi", [this] { ispisi(); })->setShortcut(QKeySequence::Print);
     alati->addSeparator();
-    akcija(u"Povećaj"_qs, "Povecaj", [this] { m_pregled->zoomIn(); })->setShortcut(QKeySequence::ZoomIn);
-    akcija(u"Smanji"_qs, "Smanji", [this] { m_pregled->zoomOut(); })->setShortcut(QKeySequence::ZoomOut);
-    akcija(u"Cijela stranica"_qs, "CijelaStranica", [this] { m_pregled->fitInView(); });
-    akcija(u"Širina stranice"_qs, "SirinaStranice", [this] { m_pregled->fitToWidth(); });
+    akcija(alati, u"PDF…"_qs, "IzvozPdf", [this] { izvozPdf(); });
+    akcija(alati, u"Excel…"_qs, "IzvozTablice", [this] { izvozTablice(); });
+    akcija(alati, u"Slike…"_qs, "IzvozSlika", [this] { izvozSlika(); });
     alati->addSeparator();
-    akcija(u"Prva"_qs, "Prva", [this] { m_pregled->setCurrentPage(1); });
-    akcija(u"Prethodna"_qs, "Prethodna", [this] { m_pregled->setCurrentPage(m_pregled->currentPage() - 1); });
-    akcija(u"Sljedeća"_qs, "Sljedeca", [this] { m_pregled->setCurrentPage(m_pregled->currentPage() + 1); });
-    akcija(u"Zadnja"_qs, "Zadnja", [this] { m_pregled->setCurrentPage(m_pregled->pageCount()); });
+    akcija(alati, u"Postavke stranice…"_qs, "PostavkeStranice", [this] { postavkeStranice(); });
     alati->addSeparator();
-    m_trazi = new QLineEdit(alati);
+    akcija(alati, u"Zatvori"_qs, "Zatvori", [this] { reject(); });
+
+    akcija(stranice, u"Povećaj"_qs, "Povecaj", [this] { m_pregled->zoomIn(); })->setShortcut(QKeySequence::ZoomIn);
+    akcija(stranice, u"Smanji"_qs, "Smanji", [this] { m_pregled->zoomOut(); })->setShortcut(QKeySequence::ZoomOut);
+    akcija(stranice, u"Cijela stranica"_qs, "CijelaStranica", [this] { m_pregled->fitInView(); });
+    akcija(stranice, u"Širina stranice"_qs, "SirinaStranice", [this] { m_pregled->fitToWidth(); });
+    stranice->addSeparator();
+    akcija(stranice, u"Prva"_qs, "Prva", [this] { m_pregled->setCurrentPage(1); });
+    akcija(stranice, u"Prethodna"_qs, "Prethodna", [this] { m_pregled->setCurrentPage(m_pregled->currentPage() - 1); });
+    akcija(stranice, u"Sljedeća"_qs, "Sljedeca", [this] { m_pregled->setCurrentPage(m_pregled->currentPage() + 1); });
+    akcija(stranice, u"Zadnja"_qs, "Zadnja", [this] { m_pregled->setCurrentPage(m_pregled->pageCount()); });
+    stranice->addSeparator();
+    m_trazi = new QLineEdit(stranice);
     m_trazi->setObjectName(u"TraziTekst"_qs);
     m_trazi->setPlaceholderText(u"Traži"_qs);
     m_trazi->setMaximumWidth(180);
-    alati->addWidget(m_trazi);
+    stranice->addWidget(m_trazi);
     connect(m_trazi, &QLineEdit::returnPressed, this, [this] { traziIzPolja(); });
-    akcija(u"Traži"_qs, "Trazi", [this] { traziIzPolja(); });
-    alati->addSeparator();
-    akcija(u"PDF…"_qs, "IzvozPdf", [this] { izvozPdf(); });
-    akcija(u"Slike…"_qs, "IzvozSlika", [this] { izvozSlika(); });
-    akcija(u"Excel…"_qs, "IzvozTablice", [this] { izvozTablice(); });
-    alati->addSeparator();
-    akcija(u"Zatvori"_qs, "Zatvori", [this] { reject(); });
+    akcija(stranice, u"Traži"_qs, "Trazi", [this] { traziIzPolja(); });
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
     l->addWidget(alati);
+    l->addWidget(stranice);
     l->addWidget(m_pregled, 1);
     m_pregled->updatePreview();
 }

@@ -128,6 +128,9 @@ struct FtpSession::Worker {
     CURL* h = nullptr;
     CURLM* multi = nullptr;   // holds the session's connection between requests
     bool quiet = false;
+    // The server did not name its login folder: a connection kept between requests could not go
+    // back to it, so every request logs in afresh and starts there.
+    bool freshEach = false;
 
     QString host;
     int port = 21;
@@ -278,7 +281,8 @@ struct FtpSession::Worker {
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
         curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
-        curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 0L);
+        curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, freshEach ? 1L : 0L);
+        curl_easy_setopt(h, CURLOPT_FORBID_REUSE, freshEach ? 1L : 0L);
         curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, 24L * 3600L);   // an idle session stays open
         curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);           // binary
         if (tls) {
@@ -442,7 +446,10 @@ struct FtpSession::Worker {
     void check(CURLcode rc, Op op, const QString& subject) const
     {
         if (rc != CURLE_OK && stopped())
-            throw FtpError(QStringLiteral("Prijenos datoteke \"%1\" je prekinut.").arg(subject), true);
+            throw FtpError(op != Op::Folder ? QStringLiteral("Prijenos datoteke \"%1\" je prekinut.").arg(subject)
+                           : subject.isEmpty()  ? QStringLiteral("Čitanje sadržaja početne mape je prekinuto.")
+                                                : QStringLiteral("Čitanje sadržaja mape \"%1\" je prekinuto.").arg(subject),
+                           true);
         if (rc != CURLE_OK) fail(message(rc, op, subject));
     }
 
@@ -553,6 +560,7 @@ void FtpSession::open(const FtpPostavke& p)
     const long connectSeconds = m_connectSeconds, responseSeconds = m_responseSeconds, stallSeconds = m_stallSeconds;
     run([&](Worker& w) {
         w.cleanup();
+        w.freshEach = false;
         w.host = host;
         w.port = port;
         w.base = "ftp://" + hostForUrl(host).toUtf8() + ':' + QByteArray::number(port) + '/';
@@ -583,6 +591,13 @@ void FtpSession::open(const FtpPostavke& p)
         const char* path = nullptr;
         if (curl_easy_getinfo(w.h, CURLINFO_FTP_ENTRY_PATH, &path) == CURLE_OK && path)
             entry = QString::fromUtf8(path);
+        if (entry.isEmpty()) {
+            // The login's connection would stay in the folder of the next request.
+            curl_multi_cleanup(w.multi);
+            w.multi = curl_multi_init();
+            w.freshEach = true;
+            if (!w.multi) fail(QStringLiteral("FTP veza se ne može pripremiti."));
+        }
     });
     m_verified = verified;
     m_entryDir = entry;
@@ -643,7 +658,7 @@ void needOpen(bool open)
 void FtpSession::cd(const QString& dir)
 {
     needOpen(m_open);
-    const QString target = resolve(dir);
+    const QString target = dir.isEmpty() ? QString() : resolve(dir);
     run([&](Worker& w) {
         w.prepare(w.url(target, true));
         curl_easy_setopt(w.h, CURLOPT_NOBODY, 1L);
@@ -736,8 +751,9 @@ void FtpSession::rename(const QString& path, const QString& newName)
     });
 }
 
-qint64 FtpSession::size(const QString& file)
+qint64 FtpSession::size(const QString& file, bool* missing)
 {
+    if (missing) *missing = false;
     needOpen(m_open);
     const QString target = resolve(file);
     if (target.isEmpty() || target.endsWith(u'/'))
@@ -752,7 +768,10 @@ qint64 FtpSession::size(const QString& file)
         curl_easy_setopt(w.h, CURLOPT_HEADERFUNCTION, &Worker::onWrite);
         curl_easy_setopt(w.h, CURLOPT_HEADERDATA, &w);
         const CURLcode rc = w.perform();
-        if (rc == CURLE_REMOTE_FILE_NOT_FOUND) return;
+        if (rc == CURLE_REMOTE_FILE_NOT_FOUND) {
+            if (missing) *missing = true;
+            return;
+        }
         w.check(rc, Worker::Op::Size, target);
         curl_off_t length = -1;
         if (curl_easy_getinfo(w.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)

@@ -68,6 +68,7 @@ public:
 
     // Remote paths: one starting with "/" is absolute, any other is relative to the current folder
     // (the login folder after open; cd changes it once the server accepted the folder).
+    // cd("") goes back to the login folder.
     void cd(const QString& dir);
     QString currentDir() const;            // "" = the login folder
     QStringList list(const QString& dir = {});   // the lines of the folder listing (LIST)
@@ -77,12 +78,13 @@ public:
     // Renames a file or folder within its folder; `newName` is a plain name.
     void rename(const QString& path, const QString& newName);
     // The size of a remote file in bytes; -1 when there is no such file (or the server does not say).
-    qint64 size(const QString& file);
+    // `missing`, when given, tells the two apart: true only when the server said there is no such file.
+    qint64 size(const QString& file, bool* missing = nullptr);
     // The folder the server put the session in at login, as it names it ("/"); "" when it did not say.
     QString entryDir() const;
-    // Stops the upload or download that is running or waiting (call it while the caller waits,
-    // e.g. from a button): that call throws FtpError with cancelled() true. A download keeps the
-    // bytes it has written, an upload leaves on the server what arrived. Later calls are unaffected.
+    // Stops the upload, download or listing that is running or waiting (call it while the caller
+    // waits, e.g. from a button): that call throws FtpError with cancelled() true. A download keeps
+    // the bytes it has written, an upload leaves on the server what arrived. Later calls are unaffected.
     void cancel();
     // offset > 0: the remote file already holds the first `offset` bytes; the rest is appended.
     void upload(const QString& localFile, const QString& remoteFile, qint64 offset = 0);

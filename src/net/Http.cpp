@@ -211,17 +211,27 @@ bool HttpGetFile(const QString& url, const QString& fileName, int timeoutMs)
     return true;
 }
 
-void HttpsGetWait(const QString& url, QString& out, int pauseMs, int timeoutMs)
+bool HttpsGetWait(const QString& url, QString& out, QString& error, int pauseMs, int timeoutMs)
 {
     out.clear();
+    error.clear();
     Answer a = start(url, Redirects::Follow, timeoutMs);
     wait(a);
     if (!a.ok2xx()) {
-        prikaziGresku(failure(a, url));
-        return;
+        error = failure(a, url);
+        return false;
     }
     out = decode(a.reply->readAll(), *a.reply);
     pause(pauseMs);
+    return true;
+}
+
+bool HttpsGetWait(const QString& url, QString& out, int pauseMs, int timeoutMs)
+{
+    QString error;
+    if (HttpsGetWait(url, out, error, pauseMs, timeoutMs)) return true;
+    prikaziGresku(error);
+    return false;
 }
 
 }  // namespace net

@@ -33,7 +33,11 @@ bool HttpGetFile(const QString& url, const QString& fileName, int timeoutMs = kH
 
 // GET of the body as text with redirects followed (never from https to http); after a completed
 // request waits `pauseMs` before returning. On an error shows it and leaves `out` empty.
-void HttpsGetWait(const QString& url, QString& out, int pauseMs = kHttpsGetWaitPauseMs,
+// True when the server answered 2xx.
+bool HttpsGetWait(const QString& url, QString& out, int pauseMs = kHttpsGetWaitPauseMs,
+                  int timeoutMs = kHttpStallTimeoutMs);
+// The same, but an error is put into `error` instead of being shown (the caller shows it).
+bool HttpsGetWait(const QString& url, QString& out, QString& error, int pauseMs = kHttpsGetWaitPauseMs,
                   int timeoutMs = kHttpStallTimeoutMs);
 
 }  // namespace net

@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -43,7 +45,54 @@ QVariant datumIzTeksta(const QString& t)
     return {};
 }
 
+// A number as the import reads it: "." groups thousands (in threes), "," is the decimal
+// separator, an exponent may follow ("1,5e3"). Anything else is no number: "12.5" is not read
+// as twelve and a half, nor "1.23" as 123.
+bool brojUvoza(const QString& tekst, double& out)
+{
+    static const QRegularExpression oblik(u"^[+-]?(?=[0-9]|,[0-9])(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]*)(?:,[0-9]+)?(?:[eE][+-]?[0-9]+)?$"_qs);
+    if (!oblik.match(tekst).hasMatch()) return false;
+    bool ok = false;
+    out = QLocale::c().toDouble(QString(tekst).remove(u'.').replace(u',', u'.'), &ok);
+    return ok && std::isfinite(out);
+}
+
+// A number every column of its kind holds (data::provjeriBroj has nothing to say about it).
+bool ocitoUGranicama(const QVariant& v, data::VrstaBroja vrsta)
+{
+    if (v.isNull()) return true;
+    const double d = v.toDouble();
+    switch (vrsta) {
+    case data::VrstaBroja::Cijeli: return std::fabs(d) < 2e9 && d == std::trunc(d);
+    case data::VrstaBroja::Iznos: return std::fabs(d) < 9e14;
+    case data::VrstaBroja::Realni: return std::isfinite(d);
+    }
+    return false;
+}
+
 }  // namespace
+
+bool Uvoznik::pretvoriDatum(const QVariant& celija, QVariant& out, QString& zasto)
+{
+    out = QVariant();
+    if (!celija.isValid() || celija.isNull()) return true;
+    switch (celija.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        out = celija;
+        return true;
+    case QMetaType::QString: {
+        if (celija.toString().trimmed().isEmpty()) return true;
+        out = datumIzTeksta(celija.toString());
+        if (out.isValid()) return true;
+        break;
+    }
+    default:
+        break;
+    }
+    zasto = u"nije datum (dan.mjesec.godina, npr. 31.1.2024)"_qs;
+    return false;
+}
 
 bool Uvoznik::pretvori(const QVariant& celija, const db::ColumnType& tip, QVariant& out, QString& zasto)
 {
@@ -65,7 +114,7 @@ bool Uvoznik::pretvori(const QVariant& celija, const db::ColumnType& tip, QVaria
                 broj = 0;
             } else {
                 if (s.endsWith(u"kn"_qs, Qt::CaseInsensitive)) s = s.chopped(2).trimmed();
-                if (!db::parseNumber(s, broj)) {
+                if (!brojUvoza(s, broj)) {
                     zasto = u"nije broj"_qs;
                     return false;
                 }
@@ -116,17 +165,38 @@ bool Uvoznik::pretvori(const QVariant& celija, const db::ColumnType& tip, QVaria
     return true;
 }
 
+namespace {
+
+// A value appended as a literal for reading: 'text' with its quotes doubled, NULL.
+void dodajLiteral(QString& out, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        out += u"NULL"_qs;
+        return;
+    }
+    out += u'\'';
+    switch (v.typeId()) {
+    case QMetaType::QDate: out += v.toDate().toString(u"yyyy-MM-dd"_qs); break;
+    case QMetaType::QDateTime: out += v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs); break;
+    // As few digits as give the number back: what the file held.
+    case QMetaType::Double: out += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest); break;
+    case QMetaType::LongLong: out += QString::number(v.toLongLong()); break;
+    default: {
+        const QString t = v.toString();
+        if (t.contains(u'\'')) out += QString(t).replace(u"'"_qs, u"''"_qs);
+        else out += t;
+    }
+    }
+    out += u'\'';
+}
+
+}  // namespace
+
 QString Uvoznik::literal(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull()) return u"NULL"_qs;
     QString s;
-    switch (v.typeId()) {
-    case QMetaType::QDate: s = v.toDate().toString(u"yyyy-MM-dd"_qs); break;
-    case QMetaType::QDateTime: s = v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs); break;
-    case QMetaType::Double: s = QString::number(v.toDouble(), 'g', 15); break;
-    default: s = v.toString();
-    }
-    return u'\'' + s.replace(u"'"_qs, u"''"_qs) + u'\'';
+    dodajLiteral(s, v);
+    return s;
 }
 
 void Uvoznik::pripremiPolja()
@@ -146,7 +216,10 @@ void Uvoznik::pripremiPolja()
         if (vidjena.contains(pravo.toLower()))
             throw GreskaUvoza(QStringLiteral("Polje \"%1\" je u specifikaciji polja više puta. Ništa nije uvezeno.").arg(pravo));
         vidjena.insert(pravo.toLower());
-        m_polja.append({pravo, stupac, stalna, stupci.type(i)});
+        Polje p{pravo, stupac, stalna, stupci.type(i), data::stupacDatuma(tablica, pravo)};
+        p.provjeraBroja = p.tip.isNumber() && tablica.compare(u"Artikli"_qs, Qt::CaseInsensitive) == 0
+                          && data::vrstaStupcaArtikla(pravo, p.vrstaBroja);
+        m_polja.append(p);
     };
     for (const QString& linija : mapiranje) {
         const QString redak = linija.trimmed();
@@ -186,6 +259,7 @@ void Uvoznik::pripremiPolja()
     }
     const db::Dialect& d = m_veza.dialect();
     m_sqlDodaj = data::sqlUvozDodaj(d, tablica, m_dodajStupci);
+    m_dodajStupciTekst = m_dodajStupci.join(u", "_qs);
     m_sqlObnovi = m_obnoviStupci.isEmpty() ? QString() : data::sqlUvozObnovi(d, tablica, m_obnoviStupci, m_kljucIme);
 }
 
@@ -197,7 +271,8 @@ bool Uvoznik::pripremi()
 
     std::unique_ptr<tablice::Citac> citac;
     try {
-        citac = tablice::otvori(datoteka);
+        // The sheet is unpacked and parsed beside the lookups below.
+        citac = tablice::citajUnaprijed(tablice::otvori(datoteka));
     } catch (const tablice::Greska& e) {
         throw GreskaUvoza(e.poruka());
     }
@@ -246,16 +321,28 @@ bool Uvoznik::pripremi()
             }
             Stavka s;
             s.red = broj;
-            QString zasto;
-            bool dobro = true;
-            for (const Polje& p : m_polja) {
+            QString zasto = citac->greskaReda();
+            bool dobro = zasto.isEmpty();
+            for (qsizetype i = 0; dobro && i < m_polja.size(); ++i) {
+                const Polje& p = m_polja.at(i);
                 QVariant v = p.stalna;
                 if (p.stupac >= 0) {
                     const QVariant celija = celije.value(p.stupac);
                     QString razlog;
-                    if (!pretvori(celija, p.tip, v, razlog)) {
+                    if (!(p.datum ? pretvoriDatum(celija, v, razlog) : pretvori(celija, p.tip, v, razlog))) {
                         zasto = QStringLiteral("vrijednost \"%1\" u stupcu %2 (%3) %4.")
                                     .arg(opisCelije(celija), tablice::slovaStupca(p.stupac), p.ime, razlog);
+                        dobro = false;
+                        break;
+                    }
+                }
+                // What the column holds on SQL Server, on either database; the common values are
+                // let through without the closer look.
+                if (p.provjeraBroja && !ocitoUGranicama(v, p.vrstaBroja)) {
+                    try {
+                        data::provjeriBroj(tablica, p.ime, v);
+                    } catch (const db::DbError& e) {
+                        zasto = e.message();
                         dobro = false;
                         break;
                     }
@@ -293,17 +380,30 @@ bool Uvoznik::pripremi()
 
 QString Uvoznik::citljivo(const Stavka& s) const
 {
+    QString out;
+    out.reserve(64 + 32 * s.vrijednosti.size());
     if (s.dodaj) {
-        QStringList vrijednosti;
-        for (const QVariant& v : s.vrijednosti) vrijednosti << literal(v);
-        return u"INSERT INTO "_qs + tablica + u" ("_qs + m_dodajStupci.join(u", "_qs) + u") VALUES ("_qs
-               + vrijednosti.join(u", "_qs) + u");"_qs;
+        out += u"INSERT INTO "_qs + tablica + u" ("_qs + m_dodajStupciTekst + u") VALUES ("_qs;
+        for (qsizetype i = 0; i < s.vrijednosti.size(); ++i) {
+            if (i) out += u", "_qs;
+            dodajLiteral(out, s.vrijednosti.at(i));
+        }
+        out += u");"_qs;
+        return out;
     }
-    QStringList set;
-    for (int i = 0; i < m_polja.size(); ++i)
-        if (i != m_kljucPolje) set << m_polja.at(i).ime + u" = "_qs + literal(s.vrijednosti.at(i));
-    return u"UPDATE "_qs + tablica + u" SET "_qs + set.join(u", "_qs) + u" WHERE "_qs + m_kljucIme + u" = "_qs
-           + literal(s.vrijednosti.at(m_kljucPolje)) + u';';
+    out += u"UPDATE "_qs + tablica + u" SET "_qs;
+    bool prvi = true;
+    for (int i = 0; i < m_polja.size(); ++i) {
+        if (i == m_kljucPolje) continue;
+        if (!prvi) out += u", "_qs;
+        prvi = false;
+        out += m_polja.at(i).ime + u" = "_qs;
+        dodajLiteral(out, s.vrijednosti.at(i));
+    }
+    out += u" WHERE "_qs + m_kljucIme + u" = "_qs;
+    dodajLiteral(out, s.vrijednosti.at(m_kljucPolje));
+    out += u';';
+    return out;
 }
 
 const Uvoznik::Rezultat& Uvoznik::izvrsi(const QVector<db::Statement>& prije)

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/Greska.h"
+#include "data/StupciArtikla.h"
 #include "db/Batch.h"
 #include "db/ResultSet.h"
 
@@ -72,9 +73,12 @@ public:
     // is said through `naGresku` and `poruka`: all there, the run counts as written.
     const Rezultat& izvrsi(const QVector<db::Statement>& prije = {});
 
-    // A value converted for a column by the import's rules; false (with the reason) when it
-    // does not convert.
+    // A value converted for a column by the import's rules (numbers with "." for thousands and
+    // "," for decimals); false (with the reason) when it does not convert.
     static bool pretvori(const QVariant& celija, const db::ColumnType& tip, QVariant& out, QString& zasto);
+    // The same for a date column: a date, a text "d.M.yyyy" (a time "H:mm" or "H:mm:ss" may
+    // follow) or nothing; anything else does not convert.
+    static bool pretvoriDatum(const QVariant& celija, QVariant& out, QString& zasto);
     // A value written as a literal for reading ('text' with quotes doubled, NULL).
     static QString literal(const QVariant& v);
 
@@ -84,6 +88,9 @@ private:
         int stupac = -1;   // spreadsheet column; -1 for a fixed value
         QVariant stalna;
         db::ColumnType tip;
+        bool datum = false;
+        bool provjeraBroja = false;   // a number column of Artikli: its range is checked
+        data::VrstaBroja vrstaBroja = data::VrstaBroja::Realni;
     };
     struct Stavka {
         int red = 0;
@@ -103,6 +110,7 @@ private:
     QString m_kljucIme;
     QString m_sqlDodaj, m_sqlObnovi;
     QStringList m_dodajStupci, m_obnoviStupci;
+    QString m_dodajStupciTekst;   // the columns of an insert as the readable lines show them
     QVector<Stavka> m_plan;
     Rezultat m_rez;
 };

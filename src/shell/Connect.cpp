@@ -26,6 +26,9 @@ namespace {
 
 const QString kDemoNaziv = QStringLiteral("Demo trgovina");
 const QString kNePamti = QStringLiteral("Lozinke se ne mogu zapamtiti na ovom računalu.");
+const QString kApiKljucNaslov = QStringLiteral("API ključ za slike:");
+const QString kApiKljucSpremljen = QStringLiteral("spremljen; upišite novi za promjenu");
+const QString kApiKljucOblik = QStringLiteral("43 znaka: brojke 0-9 i mala slova a-f");
 const QString kNesifrirano = QStringLiteral(
     "Bez šifriranja lozinka SQL prijave i svi podaci putuju mrežom čitljivi: može ih pročitati svatko tko "
     "prati promet na mreži. Isključite šifriranje samo na zaštićenoj mreži.");
@@ -73,6 +76,7 @@ struct TFConnect::Ui {
 
     QLineEdit *FServer, *FUsername, *FPass, *FPort, *FtpRoot;
     QCheckBox *cbUseTLS, *cbPassiveMode, *cxNoop, *cbAsciiMode;
+    QLineEdit* cApiKljuc;   // the picture API key: typed here, kept in the secret store only
 
     QPushButton *cxSpoji, *Godustani;
 
@@ -90,6 +94,8 @@ struct TFConnect::Ui {
     void primijeniVrstu();
     void primijeniSifriranje();
     void primijeniPamcenje();
+    void prikaziApiKljuc();
+    bool spremiApiKljuc();
     void provjeriDemo();
     void pocetniFokus();
     void zadanoZa(QWidget* fokus);
@@ -213,6 +219,10 @@ QWidget* TFConnect::Ui::buildFtp()
     boxes->addWidget(cbAsciiMode);
     boxes->addStretch();
     form->addRow(boxes);
+    // The web application of the same site: its picture API key.
+    cApiKljuc = edit("cApiKljuc", true);
+    cApiKljuc->setMaxLength(64);
+    form->addRow(kApiKljucNaslov, cApiKljuc);
     return page;
 }
 
@@ -293,12 +303,6 @@ TFConnect::TFConnect(ConnectionProfiles& profiles, QWidget* parent)
 
 TFConnect::~TFConnect() { delete m_ui; }
 
-void TFConnect::setFtpSpajanje(std::function<void(const Profil&)> spojiFtp)
-{
-    m_spojiFtp = std::move(spojiFtp);
-    m_ui->cxSpoji->setText(m_spojiFtp ? QStringLiteral("Spoji se") : QStringLiteral("Spoji se na bazu"));
-}
-
 void TFConnect::setKreirajDemo(KreirajDemo fn, const QString& demoFile)
 {
     m_kreirajDemo = std::move(fn);
@@ -319,6 +323,7 @@ void TFConnect::showEvent(QShowEvent* event)
     u.obrisi->setEnabled(true);
     u.spremi->setEnabled(true);
     u.primijeniPamcenje();
+    u.prikaziApiKljuc();
     u.procitajPodatke();
     u.tabs->setCurrentIndex(0);
     u.pocetniFokus();
@@ -448,6 +453,38 @@ void TFConnect::Ui::primijeniPamcenje()
     lZapamti->setVisible(!pamti);
 }
 
+// The key is never shown: the field stays empty and says whether one is stored.
+void TFConnect::Ui::prikaziApiKljuc()
+{
+    cApiKljuc->clear();
+    cApiKljuc->setPlaceholderText(q->m_profiles.imaApiKljuc() ? kApiKljucSpremljen : kApiKljucOblik);
+}
+
+// A key typed into the field goes to the secret store; an empty field keeps the stored one.
+// False (the user told, the cursor in the field) when it is not a key or cannot be kept.
+bool TFConnect::Ui::spremiApiKljuc()
+{
+    if (cApiKljuc->text().trimmed().isEmpty()) return true;
+    const QString kljuc = ConnectionProfiles::ispravanApiKljuc(cApiKljuc->text());
+    QString greska;
+    if (kljuc.isEmpty())
+        greska = QStringLiteral("API ključ nije ispravan: „%1“ mora imati 43 znaka, samo brojke 0-9 i mala slova a-f.")
+                     .arg(kApiKljucNaslov.chopped(1));
+    else if (!q->m_profiles.spremiApiKljuc(kljuc))
+        greska = QStringLiteral("API ključ nije spremljen: na ovom računalu nema spremišta lozinki, a „%1“ se ne "
+                                "zapisuje u datoteke postavki.")
+                     .arg(kApiKljucNaslov.chopped(1));
+    if (greska.isEmpty()) {
+        prikaziApiKljuc();
+        return true;
+    }
+    QMessageBox::warning(q, q->windowTitle(), greska);
+    tabs->setCurrentIndex(2);
+    cApiKljuc->selectAll();
+    cApiKljuc->setFocus();
+    return false;
+}
+
 void TFConnect::Ui::provjeriDemo()
 {
     const bool ponudi = q->m_kreirajDemo && q->m_profiles.nazivi().isEmpty();
@@ -553,7 +590,7 @@ void TFConnect::Ui::onObrisi()
 
 void TFConnect::Ui::onSpremi()
 {
-    if (!imaNaziv()) return;
+    if (!imaNaziv() || !spremiApiKljuc()) return;
     q->m_profiles.spremi(q->trenutni());
     popisProfila();
     provjeriDemo();
@@ -562,19 +599,12 @@ void TFConnect::Ui::onSpremi()
 
 void TFConnect::Ui::onSpoji()
 {
-    if (zauzet || !imaNaziv()) return;
+    if (zauzet || !imaNaziv() || !spremiApiKljuc()) return;
     const Profil p = q->trenutni();
     q->m_profiles.spremi(p);
     popisProfila();
     provjeriDemo();
 
-    if (q->m_spojiFtp) {
-        const auto spojiFtp = std::move(q->m_spojiFtp);
-        q->setFtpSpajanje({});
-        spojiFtp(p);
-        q->accept();
-        return;
-    }
     if (p.baza == db::Backend::Sqlite) {
         if (p.datoteka.trimmed().isEmpty()) {
             QMessageBox::warning(q, q->windowTitle(), QStringLiteral("Odaberite datoteku trgovine!"));

@@ -21,8 +21,6 @@ public:
 
     void setSpoji(Spoji fn) { m_spoji = std::move(fn); }
     void setKreirajDemo(KreirajDemo fn, const QString& demoFile);
-    // Opened by the FTP client form: the button reads "Spoji se" and `spojiFtp` opens its session.
-    void setFtpSpajanje(std::function<void(const Profil&)> spojiFtp);
     // The online check made before connecting to SQL Server; common::ImaInterneta by default.
     void setImaInterneta(std::function<bool()> fn);
 
@@ -36,7 +34,6 @@ private:
     Spoji m_spoji;
     KreirajDemo m_kreirajDemo;
     QString m_demoFile;
-    std::function<void(const Profil&)> m_spojiFtp;
 
 protected:
     void showEvent(QShowEvent* event) override;

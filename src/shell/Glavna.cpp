@@ -21,6 +21,7 @@
 #include "shell/Start.h"
 #include "shell/StatusIndicator.h"
 #include "shell/WebBrowser.h"
+#include "ui/FtpSpajanje.h"
 
 #include <QAction>
 #include <QApplication>
@@ -722,9 +723,38 @@ void TFGlavna::otvoriWebIzMeduspremnika()
 
 bool TFGlavna::spojiFtpKlijent()
 {
-    FTPSpajanje = 1;
-    PrikaziSpajanje();
-    FTPSpajanje = 0;
+    // Only the FTP server is asked, filled from the profile used last; what is typed goes back
+    // into that profile.
+    QSettings registry(placementFilePath(), QSettings::IniFormat);
+    registry.beginGroup(QLatin1String(kSettingsGroup));
+    ConnectionProfiles profiles(registry, secretStore());
+    Profil p = profiles.zadnji().value_or(Profil{});
+    ui::FtpPrijava prijava{p.fhost, p.fport, p.fuser, p.fpwd, p.fpassive, p.ftls};
+    bool ok = false;
+    {
+        struct FtpNacin {
+            int& f;
+            ~FtpNacin() { f = 0; }
+        } ftpNacin{FTPSpajanje};
+        FTPSpajanje = 1;
+        ui::TFFtpSpajanje dialog(prijava, p.naziv, this);
+        ok = dialog.exec() == QDialog::Accepted;
+        prijava = dialog.prijava();
+    }
+    if (!ok)
+        return false;
+    p.fhost = prijava.host;
+    p.fport = prijava.port;
+    p.fuser = prijava.user;
+    p.fpwd = prijava.password;
+    p.fpassive = prijava.passive;
+    p.ftls = prijava.tls;
+    profiles.spremiFtp(p.naziv, p);
+    try {
+        SpojiFTPKlijent(p);
+    } catch (const net::FtpError& e) {
+        upozorenje(e.message());
+    }
     return clFTP->isOpen();
 }
 
@@ -1104,6 +1134,7 @@ void TFGlavna::postaviTajmere()
         return t;
     };
     Internet = tajmer("Internet", 1000);
+    m_provjeraServera = new data::ProvjeraServera(this);
     Memorija = tajmer("Memorija", 30000);
     TAlarm = tajmer("TAlarm", 2000);
     connect(Internet, &QTimer::timeout, this, &TFGlavna::provjeriVezu);
@@ -1121,22 +1152,49 @@ void TFGlavna::provjeriVezu()
         return;   // the previous tick is still closing the database
     m_provjeraVeze = true;
     try {
-        if (m_imaVeze()) {
-            setIndicator(data::Panel::Internet, data::Indicator::Green);
-        } else {
-            setIndicator(data::Panel::Internet, data::Indicator::Off);
-            // The embedded shop needs no network; a dialog still open waits for its own end
-            // before the forms under it go.
-            if (FData && FData->Baza.isOpen() && FData->Baza.backend() == db::Backend::SqlServer
-                && !QApplication::activeModalWidget()) {
-                setStatusText(QStringLiteral(" Prekinuta konekcija!"));
-                ZatvaranjeBaze();   // Baza and the second connection, FTP sessions, tabs, module flags
-                DalijeSpojenFTP = 0;
-                while (m_cekanje > 0)
-                    cekanje(false);
-                upozorenje(QStringLiteral("Konekcija sa serverom je prekinuta!"));
+        const bool mreza = m_imaVeze();
+        setIndicator(data::Panel::Internet, mreza ? data::Indicator::Green : data::Indicator::Off);
+        // SQL Server: the server itself is asked, not the internet; a shop server on the local
+        // network answers without a default route. It is asked at once when the system's network
+        // changes, otherwise now and then: a knock every second would fill the server's log.
+        // The embedded shop needs no network.
+        if (FData && FData->Baza.isOpen() && FData->Baza.backend() == db::Backend::SqlServer
+            && (mreza != m_mrezaPriProvjeri || !m_odProvjereServera.isValid()
+                || m_odProvjereServera.elapsed() >= m_razmakProvjereServeraMs)) {
+            const auto [host, port] = data::ProvjeraServera::adresa(FData->Baza.params());
+            const bool pokrenuta = m_provjeraServera->pokreni(host, port, [this, host, port](bool odgovara) {
+                if (!odgovara)
+                    serverNeOdgovara(host, port);
+            });
+            if (pokrenuta) {
+                m_mrezaPriProvjeri = mreza;
+                m_odProvjereServera.start();
             }
         }
+    } catch (...) {
+        while (m_cekanje > 0)
+            cekanje(false);
+    }
+    m_provjeraVeze = false;
+}
+
+void TFGlavna::serverNeOdgovara(const QString& host, int port)
+{
+    // Only while the watch runs, for the server still connected; a dialog still open waits for
+    // its own end before the forms under it go.
+    if (m_provjeraVeze || !Internet->isActive() || !FData || !FData->Baza.isOpen()
+        || FData->Baza.backend() != db::Backend::SqlServer
+        || data::ProvjeraServera::adresa(FData->Baza.params()) != std::pair(host, port)
+        || QApplication::activeModalWidget())
+        return;
+    m_provjeraVeze = true;
+    try {
+        setStatusText(QStringLiteral(" Prekinuta konekcija!"));
+        ZatvaranjeBaze();   // Baza and the second connection, FTP sessions, tabs, module flags
+        DalijeSpojenFTP = 0;
+        while (m_cekanje > 0)
+            cekanje(false);
+        upozorenje(QStringLiteral("Konekcija sa serverom je prekinuta!"));
     } catch (...) {
         while (m_cekanje > 0)
             cekanje(false);
@@ -1293,21 +1351,6 @@ bool TFGlavna::PrikaziSpajanje()
             return true;
         },
         demoDatoteka());
-    // Opened by the FTP client form: the dialog opens that form's session.
-    struct FtpNacin {
-        int& f;
-        ~FtpNacin() { f = 0; }
-    } ftpNacin{FTPSpajanje};
-    if (FTPSpajanje == 1) {
-        dialog.setFtpSpajanje([this](const Profil& p) {
-            FTPSpajanje = 0;
-            try {
-                SpojiFTPKlijent(p);
-            } catch (const net::FtpError& e) {
-                upozorenje(e.message());
-            }
-        });
-    }
     return dialog.Execute();
 }
 

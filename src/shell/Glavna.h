@@ -8,6 +8,7 @@
 #include "ui/Kontekst.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -37,6 +38,7 @@ class TFData;
 class TFData2;
 class TFData3;
 class TFData4;
+class ProvjeraServera;
 }
 
 namespace common {
@@ -191,6 +193,10 @@ public:
     void balon(const QString& naslov, const QString& tekst, int trajanjeMs) override;
     // Where the connectivity and the tick come from (the system's unless set).
     void setIzvorVeze(std::function<bool()> izvor) { m_imaVeze = std::move(izvor); }
+    // How often the watch asks a SQL Server that answered, while the system's network stays as it
+    // was (a change of the network asks at once).
+    static constexpr int kRazmakProvjereServeraMs = 60000;
+    void setRazmakProvjereServera(int ms) { m_razmakProvjereServeraMs = ms; }
     void setSat(std::function<qint64()> sat) { m_sat = std::move(sat); }
     qint64 sada() const { return m_sat(); }
 
@@ -207,8 +213,8 @@ public:
     void SpojiFTPKlijent();
     // The FTP client form's session with the FTP server of `p` (the connect dialog's profile).
     void SpojiFTPKlijent(const Profil& p);
-    // 1 while the FTP client form shows the connect dialog: "Spoji se" opens that form's
-    // session instead of the database. Back to 0 when the dialog closes.
+    // 1 while the FTP client form asks for its FTP server (ui::TFFtpSpajanje); back to 0 when
+    // that dialog closes.
     int FTPSpajanje = 0;
     // The shop parameters WebUrl (without a trailing "/") and PathRoot (ending in "/").
     QString WebUrl() const override;
@@ -293,6 +299,8 @@ private:
     void postaviTajmere();
     void postaviTray();
     void provjeriVezu();       // Internet
+    // The SQL Server at host:port did not answer the watch: the database is closed.
+    void serverNeOdgovara(const QString& host, int port);
     void provjeriMemoriju();   // Memorija
     void alarm();              // TAlarm
     void klikNaTray();
@@ -335,6 +343,10 @@ private:
     QBarCategoryAxis* m_speedAxisX = nullptr;
     QValueAxis* m_speedAxisY = nullptr;
     std::function<bool()> m_imaVeze;
+    data::ProvjeraServera* m_provjeraServera = nullptr;   // whether the SQL Server answers
+    QElapsedTimer m_odProvjereServera;    // since the server was last asked
+    bool m_mrezaPriProvjeri = true;       // what the system said of the network then
+    int m_razmakProvjereServeraMs = kRazmakProvjereServeraMs;
     std::function<qint64()> m_sat;
     bool m_provjeraVeze = false;   // a connectivity tick is running
 };

@@ -149,6 +149,7 @@ bool Prijava::SpojiSeNaBazu(const db::ConnectionParams& params, const QString& k
             if (d->tagValue() != m_s.KojiTag || d->isOpen()) continue;
             m_dialogs.napredak(i, najvise);
             m_host.processEvents();
+            if (m_d.otvoriUPozadini && m_d.otvoriUPozadini(*d)) continue;
             d->open();
         }
         // (The server-mode article source is activated here once the article list exists.)

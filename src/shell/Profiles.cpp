@@ -1,5 +1,8 @@
 #include "shell/Profiles.h"
 
+#include "data/ApiSlika.h"
+
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace shell {
@@ -192,6 +195,43 @@ void ConnectionProfiles::spremiFtproot(const QString& naziv, const QString& ftpr
     if (!naziv.trimmed().isEmpty()) m_settings.setValue(profilGrupa(naziv) + QLatin1String("/Ftproot"), ftproot);
     m_settings.setValue(kZadnji + QLatin1String("/Ftproot"), ftproot);
     m_settings.sync();
+}
+
+void ConnectionProfiles::spremiFtp(const QString& naziv, const Profil& ftp)
+{
+    const auto pisiFtp = [&](const QString& grupa, const QString& tajne) {
+        m_settings.beginGroup(grupa);
+        m_settings.setValue(QStringLiteral("Fhost"), ftp.fhost);
+        m_settings.setValue(QStringLiteral("Fuser"), ftp.fuser);
+        m_settings.setValue(QStringLiteral("FPort"), ftp.fport);
+        m_settings.setValue(QStringLiteral("FPassive"), ftp.fpassive ? 1 : 0);
+        m_settings.setValue(QStringLiteral("FTls"), ftp.ftls ? 1 : 0);
+        m_settings.remove(QStringLiteral("Fpwd"));
+        m_settings.endGroup();
+        if (!m_secrets.available()) return;
+        if (ftp.fpwd.isEmpty()) m_secrets.remove(tajne + QStringLiteral("Fpwd"));
+        else m_secrets.write(tajne + QStringLiteral("Fpwd"), ftp.fpwd);
+    };
+    if (ucitaj(naziv)) pisiFtp(profilGrupa(naziv), profilTajne(naziv));
+    pisiFtp(kZadnji, zadnjiTajne());
+    m_settings.sync();
+}
+
+bool ConnectionProfiles::imaApiKljuc() const
+{
+    return m_secrets.available() && !m_secrets.read(QLatin1String(data::ApiSlika::kKljucTajne)).value_or(QString()).isEmpty();
+}
+
+bool ConnectionProfiles::spremiApiKljuc(const QString& kljuc)
+{
+    return m_secrets.available() && m_secrets.write(QLatin1String(data::ApiSlika::kKljucTajne), kljuc);
+}
+
+QString ConnectionProfiles::ispravanApiKljuc(const QString& upisano)
+{
+    static const QRegularExpression oblik(QStringLiteral("^[0-9a-f]{43}$"));
+    const QString kljuc = upisano.trimmed().toLower();
+    return oblik.match(kljuc).hasMatch() ? kljuc : QString();
 }
 
 void ConnectionProfiles::spremi(const Profil& p)

@@ -38,6 +38,18 @@ public:
     void obrisi(const QString& naziv);                   // profile, list entry, last used
     // "Ftproot" (the FTP client's root folder) of the profile `naziv` and of the last-used values.
     void spremiFtproot(const QString& naziv, const QString& ftproot);
+    // The FTP server of `ftp` ("Fhost", "Fuser", "Fpwd", "FPort", "FPassive", "FTls") into the
+    // profile `naziv` (when it exists) and into the last-used values; the rest stays.
+    void spremiFtp(const QString& naziv, const Profil& ftp);
+
+    // The access key of the web application's picture API: one for the program, in the secret
+    // store only (never in the settings). It is never read back to be shown.
+    bool imaApiKljuc() const;
+    // Stores the key; false when no store answers.
+    bool spremiApiKljuc(const QString& kljuc);
+    // The key as typed, made plain (surrounding spaces dropped, lower case); empty when it is not
+    // 43 hexadecimal characters.
+    static QString ispravanApiKljuc(const QString& upisano);
     bool pamtiLozinke() const;                           // false: passwords are not remembered
 
 private:

@@ -6,8 +6,13 @@
 #include <QHash>
 #include <QIODevice>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <zip.h>
 
 namespace tablice::detail {
@@ -37,17 +42,40 @@ private:
     zip_file_t* m_f;
 };
 
-// Excel writes a character XML cannot hold as "_xHHHH_".
+// A number as the sheet stores it ("12.5", "1E-3"): straight from its characters; anything
+// unusual goes through QLocale.
+bool broj(QStringView s, double& out)
+{
+    s = s.trimmed();
+    char b[64];
+    if (s.size() < qsizetype(sizeof b)) {
+        for (qsizetype i = 0; i < s.size(); ++i) b[i] = s[i].unicode() < 0x80 ? char(s[i].unicode()) : '?';
+        const auto [kraj, greska] = std::from_chars(b, b + s.size(), out, std::chars_format::general);
+        if (greska == std::errc() && kraj == b + s.size()) return true;
+    }
+    bool ok = false;
+    out = QLocale::c().toDouble(s, &ok);
+    return ok;
+}
+
+bool hex(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+// Excel writes a character XML cannot hold as "_xHHHH_", and a "_" that begins such a text as
+// "_x005F_".
 QString odkodiraj(const QString& s)
 {
-    if (!s.contains(u"_x")) return s;
+    if (!s.contains(u"_x"_qs, Qt::CaseInsensitive)) return s;
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'_' && i + 6 < s.size() && s[i + 1] == u'x' && s[i + 6] == u'_') {
-            bool ok = false;
-            const uint kod = QStringView(s).mid(i + 2, 4).toUInt(&ok, 16);
-            if (ok) {
+        if (s[i] == u'_' && i + 6 < s.size() && (s[i + 1] == u'x' || s[i + 1] == u'X') && s[i + 6] == u'_') {
+            const QStringView znamenke = QStringView(s).mid(i + 2, 4);
+            if (std::all_of(znamenke.begin(), znamenke.end(), hex)) {
+                const uint kod = znamenke.toUInt(nullptr, 16);
                 out.append(QChar(char16_t(kod)));
                 i += 6;
                 continue;
@@ -92,9 +120,428 @@ VrstaFormata vrstaFormata(int id, const QString& kod)
 
 bool jeIme(const QXmlStreamReader& x, QStringView ime) { return x.name() == ime; }
 
+// A cell's kind by its "t" attribute; anything else is a number.
+enum class VrstaCelije : char { Broj, Umetnut, Dijeljen, Tekst, Logicka, Datum };
+
+VrstaCelije vrstaCelije(QStringView t)
+{
+    if (t == u"inlineStr") return VrstaCelije::Umetnut;
+    if (t == u"s") return VrstaCelije::Dijeljen;
+    if (t == u"str" || t == u"e") return VrstaCelije::Tekst;
+    if (t == u"b") return VrstaCelije::Logicka;
+    if (t == u"d") return VrstaCelije::Datum;
+    return VrstaCelije::Broj;
+}
+
+VrstaCelije vrstaCelije(QByteArrayView t)
+{
+    if (t == "inlineStr") return VrstaCelije::Umetnut;
+    if (t == "s") return VrstaCelije::Dijeljen;
+    if (t == "str" || t == "e") return VrstaCelije::Tekst;
+    if (t == "b") return VrstaCelije::Logicka;
+    if (t == "d") return VrstaCelije::Datum;
+    return VrstaCelije::Broj;
+}
+
+// A cell as the sheet holds it, before its value is made.
+struct SirovaCelija {
+    int stupac = 0;
+    VrstaCelije vrsta = VrstaCelije::Broj;
+    int stil = 0;
+    QString v, tekst;
+    bool imaV = false, imaTekst = false;
+};
+
+// The rows of a sheet's XML read straight from its bytes, for sheets written the plain way
+// programs write them. Anything else (another encoding, a DTD or CDATA, an entity not of XML
+// itself, a reference or number in an unusual form, and any error) ends it with NijeZaBrzi: the
+// sheet is then read again by QXmlStreamReader, which gives the same rows and the exact error.
+class BrziList {
+public:
+    struct NijeZaBrzi {};
+
+    explicit BrziList(QIODevice& d) : m_d(d) {}
+
+    // The next row that has cells, as CitacXlsx::sljedeciRed numbers them; false at the end.
+    bool red(int& broj, int& zadnji, std::vector<SirovaCelija>& celije)
+    {
+        while (true) {
+            const Oznaka o = sljedeca();
+            if (o == Kraj) return false;
+            if (o != Pocetak || m_ime != "row") continue;
+            const QByteArrayView r = atribut("r");
+            broj = r.isNull() ? zadnji + 1 : pozitivan(r);
+            zadnji = broj;
+            celije.clear();
+            if (!m_zatvoren) citajRed(celije);
+            if (!celije.empty()) return true;
+        }
+    }
+
+private:
+    enum Oznaka { Pocetak, Zavrsetak, Tekst, Kraj };
+
+    [[noreturn]] static void nije() { throw NijeZaBrzi{}; }
+
+    // Bytes from m_p on: at least n more, false at the end of the part.
+    bool ima(qsizetype n)
+    {
+        constexpr qsizetype kKomad = 256 * 1024;
+        while (m_b.size() - m_p < n) {
+            if (m_kraj) return false;
+            const qsizetype bilo = m_b.size();
+            m_b.resize(bilo + kKomad);
+            const qint64 k = m_d.read(m_b.data() + bilo, kKomad);
+            m_b.resize(bilo + std::max<qint64>(k, 0));
+            if (k < 0) nije();
+            if (k == 0) m_kraj = true;
+        }
+        return true;
+    }
+
+    // The index of `niz` at or after `od`, reading on as needed.
+    qsizetype nadji(const char* niz, qsizetype od)
+    {
+        const qsizetype n = qsizetype(strlen(niz));
+        while (true) {
+            const qsizetype i = m_b.indexOf(niz, od);
+            if (i >= 0) return i;
+            od = std::max(od, m_b.size() - n + 1);
+            if (!ima(m_b.size() - m_p + 1)) nije();
+        }
+    }
+
+    static bool razmak(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // The next mark of the document. A start's name (without a prefix) and its attributes, or an
+    // end's name, are kept until the next call; a text is m_tekst..m_tekstKraj.
+    Oznaka sljedeca()
+    {
+        if (m_p > (1 << 20)) {   // what was read is dropped now and then
+            m_b.remove(0, m_p);
+            m_p = 0;
+        }
+        if (!m_pocelo) {
+            m_pocelo = true;
+            if (ima(3) && m_b.startsWith("\xEF\xBB\xBF")) m_p = 3;
+        }
+        while (true) {
+            if (!ima(1)) {
+                if (!m_stog.isEmpty() || !m_korijen) nije();
+                return Kraj;
+            }
+            if (m_b.at(m_p) != '<') {
+                // The text up to the next mark; it may go on in the next piece, or to the end.
+                qsizetype kraj = m_b.indexOf('<', m_p);
+                while (kraj < 0) {
+                    const qsizetype bilo = m_b.size();
+                    if (!ima(bilo - m_p + 1)) break;
+                    kraj = m_b.indexOf('<', bilo);
+                }
+                m_tekst = m_p;
+                m_tekstKraj = kraj >= 0 ? kraj : m_b.size();
+                m_p = m_tekstKraj;
+                if (m_stog.isEmpty()) {
+                    for (qsizetype i = m_tekst; i < m_tekstKraj; ++i)
+                        if (!razmak(m_b.at(i))) nije();
+                    continue;
+                }
+                return Tekst;
+            }
+            if (!ima(2)) nije();
+            const char d = m_b.at(m_p + 1);
+            if (d == '?') {
+                const qsizetype kraj = nadji("?>", m_p + 2);
+                const QByteArrayView pi(m_b.constData() + m_p + 2, kraj - m_p - 2);
+                if (pi.startsWith("xml") && pi.size() > 3 && razmak(pi[3])) {
+                    const QByteArray izjava = pi.toByteArray().toLower();
+                    const qsizetype e = izjava.indexOf("encoding");
+                    if (e >= 0 && !izjava.sliced(e).contains("utf-8")) nije();
+                }
+                m_p = kraj + 2;
+                continue;
+            }
+            if (d == '!') {
+                if (!ima(4) || QByteArrayView(m_b.constData() + m_p, 4) != "<!--") nije();
+                m_p = nadji("-->", m_p + 4) + 3;
+                continue;
+            }
+            const qsizetype kraj = nadjiKrajOznake();
+            if (d == '/') {
+                qsizetype k = kraj;
+                while (k > m_p + 2 && razmak(m_b.at(k - 1))) --k;
+                const QByteArrayView puno(m_b.constData() + m_p + 2, k - m_p - 2);
+                if (m_stog.isEmpty() || m_stog.constLast() != puno) nije();
+                m_stog.removeLast();
+                m_ime = lokalno(puno);
+                m_p = kraj + 1;
+                return Zavrsetak;
+            }
+            pocetak(kraj);
+            m_p = kraj + 1;
+            return Pocetak;
+        }
+    }
+
+    // The ">" that ends the tag at m_p, outside attribute values.
+    qsizetype nadjiKrajOznake()
+    {
+        qsizetype i = m_p + 1;
+        char navodnik = 0;
+        const char* b = m_b.constData();
+        while (true) {
+            if (i >= m_b.size()) {
+                if (!ima(i - m_p + 1)) nije();
+                b = m_b.constData();
+            }
+            const char c = b[i];
+            if (navodnik) {
+                if (c == navodnik) navodnik = 0;
+                else if (c == '<') nije();
+            } else if (c == '"' || c == '\'') {
+                navodnik = c;
+            } else if (c == '>') {
+                return i;
+            } else if (c == '<') {
+                nije();
+            }
+            ++i;
+        }
+    }
+
+    static QByteArrayView lokalno(QByteArrayView ime)
+    {
+        const qsizetype dvotocka = ime.indexOf(':');
+        return dvotocka >= 0 ? ime.sliced(dvotocka + 1) : ime;
+    }
+
+    // The start tag m_p..kraj: its name and attributes.
+    void pocetak(qsizetype kraj)
+    {
+        const char* b = m_b.constData();
+        qsizetype i = m_p + 1, k = kraj;
+        m_zatvoren = b[k - 1] == '/';
+        if (m_zatvoren) --k;
+        const qsizetype imeOd = i;
+        while (i < k && !razmak(b[i])) ++i;
+        const QByteArrayView puno(b + imeOd, i - imeOd);
+        if (puno.isEmpty()) nije();
+        if (m_stog.isEmpty()) {
+            if (m_korijen) nije();   // a second root
+            m_korijen = true;
+        }
+        if (!m_zatvoren) m_stog.append(puno.toByteArray());
+        m_ime = lokalno(puno);
+        m_atributi.clear();
+        while (true) {
+            while (i < k && razmak(b[i])) ++i;
+            if (i >= k) break;
+            const qsizetype imeA = i;
+            while (i < k && b[i] != '=' && !razmak(b[i])) ++i;
+            const QByteArrayView ime(b + imeA, i - imeA);
+            while (i < k && razmak(b[i])) ++i;
+            if (i >= k || b[i] != '=') nije();
+            ++i;
+            while (i < k && razmak(b[i])) ++i;
+            if (i >= k || (b[i] != '"' && b[i] != '\'')) nije();
+            const char q = b[i++];
+            const qsizetype od = i;
+            while (i < k && b[i] != q) ++i;
+            if (i >= k) nije();
+            m_atributi.append({ime, QByteArrayView(b + od, i - od)});
+            ++i;
+        }
+    }
+
+    // An attribute's value as written, or null. A value with an entity is not read here.
+    QByteArrayView atribut(QByteArrayView ime) const
+    {
+        for (const auto& [a, v] : m_atributi)
+            if (a == ime) {
+                if (v.contains('&')) nije();
+                return v;
+            }
+        return {};
+    }
+
+    // Digits only, a positive int; anything else is left to the other reader.
+    static int pozitivan(QByteArrayView v)
+    {
+        if (v.isEmpty() || v.size() > 9) nije();
+        int n = 0;
+        for (const char c : v) {
+            if (c < '0' || c > '9') nije();
+            n = n * 10 + (c - '0');
+        }
+        if (n <= 0) nije();
+        return n;
+    }
+
+    // The text m_tekst..m_tekstKraj appended: entities of XML itself, line ends as "\n".
+    void dodajTekst(QString& out)
+    {
+        const QByteArrayView t(m_b.constData() + m_tekst, m_tekstKraj - m_tekst);
+        if (!t.contains('&') && !t.contains('\r')) {
+            dekodiraj(out, t);
+            return;
+        }
+        QByteArray b;
+        b.reserve(t.size());
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char c = t[i];
+            if (c == '\r') {
+                b += '\n';
+                if (i + 1 < t.size() && t[i + 1] == '\n') ++i;
+            } else if (c != '&') {
+                b += c;
+            } else {
+                const qsizetype kraj = t.indexOf(';', i);
+                if (kraj < 0) nije();
+                const QByteArrayView e = t.sliced(i + 1, kraj - i - 1);
+                if (e == "lt") b += '<';
+                else if (e == "gt") b += '>';
+                else if (e == "amp") b += '&';
+                else if (e == "quot") b += '"';
+                else if (e == "apos") b += '\'';
+                else if (e.startsWith('#')) {
+                    bool ok = false;
+                    const uint kod = e.startsWith("#x") ? QByteArrayView(e.sliced(2)).toUInt(&ok, 16) : QByteArrayView(e.sliced(1)).toUInt(&ok, 10);
+                    if (!ok || kod == 0 || kod > 0x10FFFF || (kod >= 0xD800 && kod <= 0xDFFF)) nije();
+                    const char32_t z = char32_t(kod);
+                    b += QString::fromUcs4(&z, 1).toUtf8();
+                } else {
+                    nije();
+                }
+                i = kraj;
+            }
+        }
+        dekodiraj(out, b);
+    }
+
+    void dekodiraj(QString& out, QByteArrayView b)
+    {
+        m_dekoder.resetState();
+        out += m_dekoder(b);
+        if (m_dekoder.hasError()) nije();
+    }
+
+    // Skips the element just started, with what it holds.
+    void preskoci()
+    {
+        if (m_zatvoren) return;
+        for (int dubina = 1; dubina > 0;) {
+            const Oznaka o = sljedeca();
+            if (o == Kraj) nije();
+            if (o == Pocetak && !m_zatvoren) ++dubina;
+            else if (o == Zavrsetak) --dubina;
+        }
+    }
+
+    // The text of the element just started; an element inside it is not expected.
+    QString tekstElementa()
+    {
+        QString out;
+        if (m_zatvoren) return out;
+        while (true) {
+            const Oznaka o = sljedeca();
+            if (o == Tekst) dodajTekst(out);
+            else if (o == Zavrsetak) return out;
+            else nije();
+        }
+    }
+
+    // The text of an <is>: its <t> elements (with what they hold), not the phonetic runs.
+    QString umetnutTekst()
+    {
+        QString out;
+        if (m_zatvoren) return out;
+        int fonetski = 0;
+        int uT = 0;   // depth inside a <t> whose text counts
+        for (int dubina = 1; dubina > 0;) {
+            const Oznaka o = sljedeca();
+            if (o == Kraj) nije();
+            if (o == Tekst) {
+                if (uT) dodajTekst(out);
+            } else if (o == Pocetak) {
+                if (m_zatvoren) continue;
+                ++dubina;
+                if (uT) ++uT;
+                else if (m_ime == "rPh") ++fonetski;
+                else if (m_ime == "t" && !fonetski) uT = 1;
+            } else {
+                --dubina;
+                if (uT) --uT;
+                else if (m_ime == "rPh") --fonetski;
+            }
+        }
+        return out;
+    }
+
+    void citajRed(std::vector<SirovaCelija>& celije)
+    {
+        int stupac = -1;
+        while (true) {
+            const Oznaka o = sljedeca();
+            if (o == Kraj) nije();
+            if (o == Zavrsetak && m_ime == "row") return;
+            if (o != Pocetak || m_ime != "c") continue;
+            SirovaCelija c;
+            const QByteArrayView ref = atribut("r");
+            stupac = ref.isNull() ? stupac + 1 : stupacReference(ref);
+            c.stupac = stupac;
+            const QByteArrayView t = atribut("t");
+            c.vrsta = t.isNull() ? VrstaCelije::Broj : vrstaCelije(t);
+            const QByteArrayView s = atribut("s");
+            c.stil = s.isNull() ? 0 : (s == "0" ? 0 : pozitivan(s));
+            if (!m_zatvoren) {
+                while (true) {
+                    const Oznaka u = sljedeca();
+                    if (u == Kraj) nije();
+                    if (u == Zavrsetak) break;   // </c>: the marks inside are balanced
+                    if (u != Pocetak) continue;
+                    if (m_ime == "v") {
+                        c.v = tekstElementa();
+                        c.imaV = true;
+                    } else if (m_ime == "is") {
+                        c.tekst = odkodiraj(umetnutTekst());
+                        c.imaTekst = true;
+                    } else {
+                        preskoci();
+                    }
+                }
+            }
+            celije.push_back(std::move(c));
+        }
+    }
+
+    // "AB12" -> 27; the plain form only.
+    static int stupacReference(QByteArrayView ref)
+    {
+        int n = 0;
+        qsizetype i = 0;
+        for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) n = n * 26 + (ref[i] - 'A' + 1);
+        if (i == 0 || i > 3) nije();
+        pozitivan(ref.sliced(i));
+        return n - 1;
+    }
+
+    QIODevice& m_d;
+    QByteArray m_b;
+    qsizetype m_p = 0;
+    bool m_kraj = false;
+    QList<QByteArray> m_stog;   // the open elements' names
+    bool m_korijen = false;
+    bool m_pocelo = false;
+    QByteArrayView m_ime;
+    bool m_zatvoren = false;    // the start just read ends in "/>"
+    QList<QPair<QByteArrayView, QByteArrayView>> m_atributi;
+    qsizetype m_tekst = 0, m_tekstKraj = 0;
+    QStringDecoder m_dekoder{QStringDecoder::Utf8};
+};
+
 class CitacXlsx final : public Citac {
 public:
-    explicit CitacXlsx(const QString& datoteka) : m_datoteka(datoteka)
+    CitacXlsx(const QString& datoteka, CitanjeListova nacin) : m_datoteka(datoteka), m_nacin(nacin)
     {
         int greska = 0;
         m_zip = zip_open(QFile::encodeName(datoteka).constData(), ZIP_RDONLY, &greska);
@@ -108,6 +555,7 @@ public:
     }
     ~CitacXlsx() override
     {
+        m_brzi.reset();
         m_xml.reset();
         m_dio.reset();
         zip_discard(m_zip);
@@ -119,17 +567,53 @@ public:
     {
         if (list < 0 || list >= m_imena.size())
             throw Greska(QStringLiteral("Tablica \"%1\" nema list %2.").arg(ime(m_datoteka)).arg(list + 1));
-        m_xml.reset();
-        m_dio.reset();
         m_dioIme = m_putanje.at(list);
-        m_dio = otvoriDio(m_dioIme);
-        m_xml = std::make_unique<QXmlStreamReader>(m_dio.get());
-        m_zadnjiRed = 0;
+        otvoriList(m_nacin != CitanjeListova::SamoXml);
     }
 
     bool sljedeciRed(int& broj, QVariantList& celije) override
     {
-        if (!m_xml) odaberiList(0);
+        if (!m_dio) odaberiList(0);
+        if (m_brzi) {
+            try {
+                while (m_brzi->red(broj, m_zadnjiRed, m_sirove)) {
+                    celije.clear();
+                    for (const SirovaCelija& c : m_sirove) postavi(celije, c);
+                    if (celije.isEmpty()) continue;
+                    ++m_dano;
+                    return true;
+                }
+                return false;
+            } catch (const BrziList::NijeZaBrzi&) {
+                if (m_nacin == CitanjeListova::SamoBrzo)
+                    throw Greska(QStringLiteral("List \"%1\" nije čitljiv izravno.").arg(m_dioIme));
+                // The sheet again from its top through QXmlStreamReader, past the rows given.
+                const int dano = m_dano;
+                otvoriList(false);
+                QVariantList preskoceni;
+                while (m_dano < dano && sljedeciRedXml(broj, preskoceni)) {
+                }
+            }
+        }
+        return sljedeciRedXml(broj, celije);
+    }
+
+private:
+    // The sheet m_dioIme from its top: read straight from its bytes, or by QXmlStreamReader.
+    void otvoriList(bool brzo)
+    {
+        m_brzi.reset();
+        m_xml.reset();
+        m_dio.reset();
+        m_dio = otvoriDio(m_dioIme);
+        if (brzo) m_brzi = std::make_unique<BrziList>(*m_dio);
+        else m_xml = std::make_unique<QXmlStreamReader>(m_dio.get());
+        m_zadnjiRed = 0;
+        m_dano = 0;
+    }
+
+    bool sljedeciRedXml(int& broj, QVariantList& celije)
+    {
         QXmlStreamReader& x = *m_xml;
         while (!x.atEnd()) {
             if (x.readNext() != QXmlStreamReader::StartElement || !jeIme(x, u"row")) continue;
@@ -139,13 +623,15 @@ public:
             m_zadnjiRed = broj;
             celije.clear();
             citajRed(x, celije);
-            if (!celije.isEmpty()) return true;
+            if (!celije.isEmpty()) {
+                ++m_dano;
+                return true;
+            }
         }
         if (x.hasError()) ostecen(x);
         return false;
     }
 
-private:
     [[noreturn]] void ostecen(const QString& dio) const
     {
         throw Greska(QStringLiteral("Tablica \"%1\" je oštećena (dio \"%2\").").arg(ime(m_datoteka), dio));
@@ -318,58 +804,65 @@ private:
             const QStringView ref = a.value(QLatin1String("r"));
             qsizetype slova = 0;
             while (slova < ref.size() && ref[slova].isLetter()) ++slova;
-            const int c = slova ? stupacIzSlova(ref.left(slova).toString()) : -1;
-            stupac = c >= 0 ? c : stupac + 1;
-            const QString vrsta = a.value(QLatin1String("t")).toString();
-            const int stil = a.value(QLatin1String("s")).toInt();
-            QString v;
-            bool imaV = false, imaTekst = false;
-            QString tekst;
+            const int iz = slova ? stupacIzSlova(ref.left(slova).toString()) : -1;
+            stupac = iz >= 0 ? iz : stupac + 1;
+            SirovaCelija c;
+            c.stupac = stupac;
+            c.vrsta = vrstaCelije(a.value(QLatin1String("t")));
+            c.stil = a.value(QLatin1String("s")).toInt();
             while (!x.atEnd()) {
                 const auto tt = x.readNext();
                 if (tt == QXmlStreamReader::EndElement && jeIme(x, u"c")) break;
                 if (tt != QXmlStreamReader::StartElement) continue;
                 if (jeIme(x, u"v")) {
-                    v = x.readElementText();
-                    imaV = true;
+                    c.v = x.readElementText();
+                    c.imaV = true;
                 } else if (jeIme(x, u"is")) {
-                    tekst = tekstElementa(x, u"is");
-                    imaTekst = true;
+                    c.tekst = tekstElementa(x, u"is");
+                    c.imaTekst = true;
                 } else {
                     x.skipCurrentElement();
                 }
             }
             if (x.hasError()) ostecen(x);
-            QVariant vrijednost;
-            if (vrsta == u"inlineStr") {
-                if (imaTekst) vrijednost = tekst;
-            } else if (!imaV) {
-                continue;
-            } else if (vrsta == u"s") {
-                bool ok = false;
-                const int i = v.toInt(&ok);
-                if (!ok || i < 0 || i >= m_nizovi.size()) ostecen(m_dioIme);
-                vrijednost = m_nizovi.at(i);
-            } else if (vrsta == u"str" || vrsta == u"e") {
-                vrijednost = odkodiraj(v);
-            } else if (vrsta == u"b") {
-                vrijednost = v.trimmed() == u"1" || v.trimmed() == u"true";
-            } else if (vrsta == u"d") {
-                const QDateTime dt = QDateTime::fromString(v.trimmed(), Qt::ISODateWithMs);
-                if (dt.isValid()) vrijednost = dt.time() == QTime(0, 0) && v.trimmed().size() <= 10 ? QVariant(dt.date()) : QVariant(QDateTime(dt.date(), dt.time()));
-                else vrijednost = v;
-            } else {
-                bool ok = false;
-                const double broj = QLocale::c().toDouble(v.trimmed(), &ok);
-                if (!ok) ostecen(m_dioIme);
-                const VrstaFormata f = stil >= 0 && stil < m_formati.size() ? VrstaFormata(m_formati.at(stil)) : Broj;
-                vrijednost = f == Broj ? QVariant(broj) : datum(broj, f);
-            }
-            if (!vrijednost.isValid()) continue;
-            if (celije.size() <= stupac) celije.resize(stupac + 1);
-            celije[stupac] = vrijednost;
+            postavi(celije, c);
         }
         if (x.hasError()) ostecen(x);
+    }
+
+    // A cell's value into its column; an empty cell leaves it.
+    void postavi(QVariantList& celije, const SirovaCelija& c) const
+    {
+        const QString& v = c.v;
+        QVariant vrijednost;
+        if (c.vrsta == VrstaCelije::Umetnut) {
+            if (c.imaTekst) vrijednost = c.tekst;
+        } else if (!c.imaV || v.isEmpty()) {
+            // No stored value, or an empty one: a formula never calculated (as many programs
+            // write them) is an empty cell.
+            return;
+        } else if (c.vrsta == VrstaCelije::Dijeljen) {
+            bool ok = false;
+            const int i = v.toInt(&ok);
+            if (!ok || i < 0 || i >= m_nizovi.size()) ostecen(m_dioIme);
+            vrijednost = m_nizovi.at(i);
+        } else if (c.vrsta == VrstaCelije::Tekst) {
+            vrijednost = odkodiraj(v);
+        } else if (c.vrsta == VrstaCelije::Logicka) {
+            vrijednost = v.trimmed() == u"1" || v.trimmed() == u"true";
+        } else if (c.vrsta == VrstaCelije::Datum) {
+            const QDateTime dt = QDateTime::fromString(v.trimmed(), Qt::ISODateWithMs);
+            if (dt.isValid()) vrijednost = dt.time() == QTime(0, 0) && v.trimmed().size() <= 10 ? QVariant(dt.date()) : QVariant(QDateTime(dt.date(), dt.time()));
+            else vrijednost = v;
+        } else {
+            double x = 0;
+            if (!broj(v, x)) ostecen(m_dioIme);
+            const VrstaFormata f = c.stil >= 0 && c.stil < m_formati.size() ? VrstaFormata(m_formati.at(c.stil)) : Broj;
+            vrijednost = f == Broj ? QVariant(x) : datum(x, f);
+        }
+        if (!vrijednost.isValid()) return;
+        if (celije.size() <= c.stupac) celije.resize(c.stupac + 1);
+        celije[c.stupac] = vrijednost;
     }
 
     QString m_datoteka;
@@ -377,17 +870,21 @@ private:
     QStringList m_imena, m_putanje, m_nizovi;
     QVector<char> m_formati;
     bool m_1904 = false;
+    const CitanjeListova m_nacin;
     std::unique_ptr<DioPaketa> m_dio;
+    std::unique_ptr<BrziList> m_brzi;   // while the sheet is read straight from its bytes
     std::unique_ptr<QXmlStreamReader> m_xml;
+    std::vector<SirovaCelija> m_sirove;
     mutable QString m_dioIme;
     int m_zadnjiRed = 0;
+    int m_dano = 0;   // rows given from the sheet's top
 };
 
 }  // namespace
 
-std::unique_ptr<Citac> otvoriXlsx(const QString& datoteka)
+std::unique_ptr<Citac> otvoriXlsx(const QString& datoteka, CitanjeListova nacin)
 {
-    return std::make_unique<CitacXlsx>(datoteka);
+    return std::make_unique<CitacXlsx>(datoteka, nacin);
 }
 
 }  // namespace tablice::detail

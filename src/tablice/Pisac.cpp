@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <cmath>
+#include <filesystem>
 #include <xlsxwriter.h>
 
 namespace tablice {
@@ -38,10 +41,22 @@ QString ocistiImeLista(const QString& ime)
     return s.isEmpty() ? u"List1"_qs : s;
 }
 
+// Excel reads "_xHHHH_" in a text as the character HHHH; such a text written as it is would come
+// back changed, so its leading "_" is written as "_x005F_".
+QString zastiti(const QString& s)
+{
+    if (!s.contains(u"_x"_qs, Qt::CaseInsensitive)) return s;
+    static const QRegularExpression kod(u"_(?=[xX][0-9A-Fa-f]{4}_)"_qs);
+    return QString(s).replace(kod, u"_x005F_"_qs);
+}
+
 }  // namespace
 
+// The workbook is written into a temporary file beside the target and put in its place only when
+// complete: a stopped or failed export leaves the file that was there as it was.
 struct Pisac::Stanje {
-    QString datoteka;
+    QString datoteka;   // the target
+    QString radna;      // the temporary file the workbook is written into
     QByteArray putanja, privremeno;
     lxw_workbook* knjiga = nullptr;
     lxw_worksheet* list = nullptr;
@@ -51,17 +66,20 @@ struct Pisac::Stanje {
     lxw_format* vrijeme = nullptr;
     qint64 redova = 0;
 
+    ~Stanje() { makni(); }
+
     void makni()
     {
         if (knjiga) lxw_workbook_free(knjiga);
         knjiga = nullptr;
         list = nullptr;
-        QFile::remove(datoteka);
+        if (!radna.isEmpty()) QFile::remove(radna);
+        radna.clear();
     }
 
     void tekst(lxw_row_t r, lxw_col_t c, const QString& s)
     {
-        QString t = s;
+        QString t = zastiti(s);
         if (t.size() > kNajviseZnakova) {
             t.truncate(kNajviseZnakova);
             if (t.back().isHighSurrogate()) t.chop(1);
@@ -80,16 +98,18 @@ struct Pisac::Stanje {
 Pisac::Pisac(const QString& datoteka, const QString& imeLista) : d(std::make_unique<Stanje>())
 {
     d->datoteka = datoteka;
-    // The file is tried now, not after the last row: libxlsxwriter writes it only when closing.
+    const QFileInfo cilj(datoteka);
+    const QString nemoze = QStringLiteral("U datoteku \"%1\" se ne može pisati.").arg(QDir::toNativeSeparators(datoteka));
+    if (cilj.isDir() || (cilj.exists() && !cilj.isWritable())) throw Greska(nemoze);
+    // The temporary file is made now, in the target's folder, so that a folder that cannot be
+    // written is known before the first row and the finished file can be renamed into place.
     {
-        QFile f(datoteka);
-        const bool postojala = f.exists();
-        if (QFileInfo(datoteka).isDir() || !f.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw Greska(QStringLiteral("U datoteku \"%1\" se ne može pisati.").arg(QDir::toNativeSeparators(datoteka)));
-        f.close();
-        if (!postojala) f.remove();
+        QTemporaryFile t(cilj.absolutePath() + u"/."_qs + cilj.fileName() + u".XXXXXX"_qs);
+        t.setAutoRemove(false);
+        if (!t.open()) throw Greska(nemoze);
+        d->radna = t.fileName();
     }
-    d->putanja = QFile::encodeName(datoteka);
+    d->putanja = QFile::encodeName(d->radna);
     d->privremeno = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options opcije{};
     opcije.constant_memory = LXW_TRUE;
@@ -108,17 +128,14 @@ Pisac::Pisac(const QString& datoteka, const QString& imeLista) : d(std::make_uni
     d->novac = workbook_add_format(d->knjiga);
     format_set_num_format(d->novac, "#,##0.00");
     d->datum = workbook_add_format(d->knjiga);
-    format_set_num_format(d->datum, "dd.mm.yyyy");
+    format_set_num_format(d->datum, "d.m.yyyy");
     d->datumVrijeme = workbook_add_format(d->knjiga);
-    format_set_num_format(d->datumVrijeme, "dd.mm.yyyy hh:mm");
+    format_set_num_format(d->datumVrijeme, "d.m.yyyy h:mm:ss");
     d->vrijeme = workbook_add_format(d->knjiga);
-    format_set_num_format(d->vrijeme, "hh:mm:ss");
+    format_set_num_format(d->vrijeme, "h:mm:ss");
 }
 
-Pisac::~Pisac()
-{
-    if (d->knjiga) d->makni();
-}
+Pisac::~Pisac() = default;
 
 qint64 Pisac::redova() const { return d->redova; }
 
@@ -151,7 +168,7 @@ void Pisac::red(const QVariantList& celije)
         case QMetaType::QDate: {
             double dan = 0;
             if (danUExcelu(v.toDate(), dan)) d->provjeri(worksheet_write_number(d->list, r, c, dan, d->datum), r, c);
-            else if (v.toDate().isValid()) d->tekst(r, c, v.toDate().toString(u"dd.MM.yyyy"_qs));
+            else if (v.toDate().isValid()) d->tekst(r, c, v.toDate().toString(u"d.M.yyyy"_qs));
             break;
         }
         case QMetaType::QDateTime: {
@@ -160,7 +177,7 @@ void Pisac::red(const QVariantList& celije)
             if (danUExcelu(dt.date(), dan))
                 d->provjeri(worksheet_write_number(d->list, r, c, dan + dt.time().msecsSinceStartOfDay() / 86400000.0, d->datumVrijeme), r, c);
             else if (dt.isValid())
-                d->tekst(r, c, dt.toString(u"dd.MM.yyyy HH:mm"_qs));
+                d->tekst(r, c, dt.toString(u"d.M.yyyy H:mm:ss"_qs));
             break;
         }
         case QMetaType::QTime:
@@ -182,11 +199,26 @@ void Pisac::zatvori()
     lxw_workbook* knjiga = d->knjiga;
     d->knjiga = nullptr;
     d->list = nullptr;
+    const QString nijeZapisana = QStringLiteral("Tablica \"%1\" nije zapisana: u datoteku se ne može pisati ili nema mjesta na disku.")
+                                     .arg(QDir::toNativeSeparators(d->datoteka));
     if (workbook_close(knjiga) != LXW_NO_ERROR) {
-        QFile::remove(d->datoteka);
-        throw Greska(QStringLiteral("Tablica \"%1\" nije zapisana: u datoteku se ne može pisati ili nema mjesta na disku.")
-                         .arg(QDir::toNativeSeparators(d->datoteka)));
+        d->makni();
+        throw Greska(nijeZapisana);
     }
+    // The temporary file was made private; the new file gets the permissions of the one it
+    // replaces, or those of a new file.
+    const QFileInfo cilj(d->datoteka);
+    QFile::setPermissions(d->radna, cilj.exists() ? cilj.permissions()
+                                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::error_code greska;
+    // Replaces the earlier file in one step (a rename in one folder).
+    std::filesystem::rename(QFileInfo(d->radna).filesystemFilePath(), cilj.filesystemFilePath(), greska);
+    if (greska) {
+        d->makni();
+        throw Greska(nijeZapisana);
+    }
+    d->radna.clear();
 }
 
 void Pisac::odustani()

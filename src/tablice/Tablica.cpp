@@ -3,6 +3,7 @@
 #include "tablice/Citaci.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tablice {
@@ -34,14 +35,18 @@ QString detail::ime(const QString& datoteka)
 std::unique_ptr<Citac> otvori(const QString& datoteka)
 {
     const QFileInfo fi(datoteka);
-    const QString nastavak = fi.suffix().toLower();
-    if (nastavak != u"xlsx" && nastavak != u"xls" && nastavak != u"csv")
-        throw Greska(QStringLiteral("Datoteka \"%1\" nije tablica (.xlsx, .xls ili .csv).").arg(detail::ime(datoteka)));
     if (!fi.exists()) throw Greska(QStringLiteral("Datoteka \"%1\" ne postoji.").arg(detail::ime(datoteka)));
-    if (fi.isDir() || !fi.isReadable())
+    QFile f(datoteka);
+    if (fi.isDir() || !f.open(QIODevice::ReadOnly))
         throw Greska(QStringLiteral("Datoteka \"%1\" se ne može čitati.").arg(detail::ime(datoteka)));
-    if (nastavak == u"xlsx") return detail::otvoriXlsx(datoteka);
-    if (nastavak == u"xls") return detail::otvoriXls(datoteka);
+    // The content decides, not the name: shops hand out CSV named .xls and workbooks named .xls.
+    const QByteArray pocetak = f.read(4096);
+    f.close();
+    if (pocetak.startsWith("PK\x03\x04") || pocetak.startsWith("PK\x05\x06")) return detail::otvoriXlsx(datoteka);
+    if (pocetak.startsWith("\xD0\xCF\x11\xE0")) return detail::otvoriXls(datoteka);
+    // Text has no NUL byte; anything else is no table this program reads.
+    if (pocetak.contains('\0'))
+        throw Greska(QStringLiteral("Datoteka \"%1\" nije tablica (.xlsx, .xls ili .csv).").arg(detail::ime(datoteka)));
     return detail::otvoriCsv(datoteka);
 }
 

@@ -9,6 +9,7 @@
 #include "tools/DashOsvjezavanje.h"
 
 #include <QAction>
+#include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -17,6 +18,7 @@
 #include <QDateEdit>
 #include <QDateTimeAxis>
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -147,10 +150,16 @@ QWidget* naslovljeno(const QString& naslov, QWidget* w)
     return box;
 }
 
+// Days the dated figures cover until the first "Kreni", up to today.
+constexpr int kDana = 30;
+
 QChartView* graf(const QString& naslov, QChart*& chart, const QString& ime)
 {
     chart = new QChart;
     chart->setTitle(naslov);
+    // Numbers on the axes and the bars as the tables write them.
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto* v = new QChartView(chart);
     v->setObjectName(ime);
@@ -159,11 +168,33 @@ QChartView* graf(const QString& naslov, QChart*& chart, const QString& ime)
     return v;
 }
 
-// The top of a value axis over `najvise`.
-double gornja(double najvise, bool cijeli)
+// Room above the highest bar: a tenth, or a quarter where the values may stand above the bars.
+constexpr double kProstor = 1.1;
+constexpr double kProstorNatpisa = 1.25;
+
+// A value axis of counts: marked at whole numbers only, at most six marks in steps of 1, 2, 5,
+// 10, 20, 50 ..., the top a step above `najvise`.
+void cijeliBrojevi(QValueAxis* os, double najvise)
 {
-    if (najvise <= 0) return 1;
-    return cijeli ? std::ceil(najvise) + 1 : najvise * 1.1;
+    double korak = 1;
+    for (int i = 0; std::floor(najvise / korak) + 1 > 5; ++i) korak *= i % 3 == 1 ? 2.5 : 2;
+    os->setTickType(QValueAxis::TicksDynamic);
+    os->setTickAnchor(0);
+    os->setTickInterval(korak);
+    os->setMinorTickCount(0);
+    os->setRange(0, korak * (std::floor(najvise / korak) + 1));
+}
+
+// A daily figure (DatumNarudzbe, ukupno) by day.
+QMap<QDate, double> poDanima(const Dataset& s)
+{
+    QMap<QDate, double> out;
+    if (!s.isOpen()) return out;
+    for (int r = 0; r < s.recordCount(); ++r) {
+        const QDate dan = uVrijeme(s.valueAt(r, u"DatumNarudzbe"_qs)).date();
+        if (dan.isValid()) out[dan] += s.valueAt(r, u"ukupno"_qs).toDouble();
+    }
+    return out;
 }
 
 // A bar chart of one set over categories, with its axes.
@@ -195,12 +226,13 @@ Stupci stupci(QChart* c, const QString& ime, bool oznake)
     return {set, x, y};
 }
 
-void postavi(const Stupci& s, const QStringList& kategorije, const QList<qreal>& vrijednosti)
+void postavi(const Stupci& s, const QStringList& kategorije, const QList<qreal>& vrijednosti, double prostor)
 {
     s.set->remove(0, s.set->count());
     s.x->setCategories(kategorije);
     s.set->append(vrijednosti);
-    s.y->setRange(0, gornja(vrijednosti.isEmpty() ? 0 : *std::max_element(vrijednosti.cbegin(), vrijednosti.cend()), false));
+    const double najvise = vrijednosti.isEmpty() ? 0 : *std::max_element(vrijednosti.cbegin(), vrijednosti.cend());
+    s.y->setRange(0, najvise <= 0 ? 1 : najvise * prostor);
 }
 
 }  // namespace
@@ -438,11 +470,13 @@ QWidget* TFDashBoard::gradiGrafove()
     m_zadnje = zadnje.set;
     m_brojevi = zadnje.x;
     m_osZadnjih = zadnje.y;
+    // After the layout that changed the plot, not within it.
+    connect(ChartLastOrder, &QChart::plotAreaChanged, this, &TFDashBoard::smjestiNatpise, Qt::QueuedConnection);
     m_dani = new QDateTimeAxis;
     m_dani->setFormat(u"dd.MM."_qs);
     ChartNew->addAxis(m_dani, Qt::AlignBottom);
     m_osNovih = new QValueAxis;
-    m_osNovih->setLabelFormat(u"%d"_qs);
+    m_osNovih->setLabelFormat(u"%.0f"_qs);
     ChartNew->addAxis(m_osNovih, Qt::AlignLeft);
     const auto linija = [this](const QString& ime, const QColor& boja) {
         auto* l = new QLineSeries;
@@ -479,7 +513,7 @@ void TFDashBoard::showEvent(QShowEvent* e)
     if (m_prikazan) return;
     m_prikazan = true;
     const QDate danas = QDate::currentDate();
-    OdDatuma->setDate(danas.addDays(-30));
+    OdDatuma->setDate(danas.addDays(-kDana));
     DoDatuma->setDate(danas);
     if (m_g.bojaGrafa().isValid())
         for (QChart* c : {ChartOrder, ChartLastOrder, ChartNew}) c->setBackgroundBrush(m_g.bojaGrafa());
@@ -487,6 +521,11 @@ void TFDashBoard::showEvent(QShowEvent* e)
 }
 
 // ---------------------------------------------------------------- refreshing
+
+bool TFDashBoard::radi() const
+{
+    return m_osvjezavanje.radi();
+}
 
 void TFDashBoard::pokreni(const QList<Dataset*>& skupovi)
 {
@@ -581,7 +620,7 @@ void TFDashBoard::crtajZaradu()
             dani << uVrijeme(s.valueAt(r, u"DatumNarudzbe"_qs)).toString(u"dd.MM."_qs);
             iznosi << s.valueAt(r, u"ukupno"_qs).toDouble();
         }
-    postavi({m_zarada, m_daniZarade, m_osZarade}, dani, iznosi);
+    postavi({m_zarada, m_daniZarade, m_osZarade}, dani, iznosi, kProstor);
 }
 
 void TFDashBoard::crtajZadnje()
@@ -599,37 +638,64 @@ void TFDashBoard::crtajZadnje()
         brojevi << QString::number(id);
         iznosi << iznos;
     }
-    postavi({m_zadnje, m_brojevi, m_osZadnjih}, brojevi, iznosi);
+    postavi({m_zadnje, m_brojevi, m_osZadnjih}, brojevi, iznosi, kProstorNatpisa);
+    smjestiNatpise();
+}
+
+void TFDashBoard::smjestiNatpise()
+{
+    // White inside the top of each bar while every bar is wide and tall enough for its value;
+    // otherwise above the bars, in the axes' colour.
+    auto* serija = static_cast<QAbstractBarSeries*>(ChartLastOrder->series().constFirst());
+    const QRectF ploha = ChartLastOrder->plotArea();
+    const int n = m_zadnje->count();
+    const QFontMetricsF fm(m_zadnje->labelFont());
+    const qreal rub = 4;   // around the text and between it and the bar's end
+    bool stane = ploha.height() > 0 && ploha.width() > 0;
+    for (int i = 0; stane && i < n; ++i) {
+        const double v = m_zadnje->at(i);
+        if (v == 0) continue;   // a zero shows no value
+        const QString tekst = ChartLastOrder->locale().toString(v, 'g', serija->labelsPrecision());
+        stane = fm.horizontalAdvance(tekst) + 2 * rub <= ploha.width() / n * serija->barWidth()
+                && fm.height() + 2 * rub <= v / m_osZadnjih->max() * ploha.height();
+    }
+    serija->setLabelsPosition(stane ? QAbstractBarSeries::LabelsInsideEnd : QAbstractBarSeries::LabelsOutsideEnd);
+    m_zadnje->setLabelColor(stane ? QColor(Qt::white) : m_osZadnjih->labelsColor());
 }
 
 void TFDashBoard::crtajNovo()
 {
     const data::TFData& d = *m_g.podaci();
-    QDateTime prvi, zadnji;
-    double najvise = 0;
-    auto tocke = [&](const Dataset& s) {
-        QList<QPointF> t;
-        if (!s.isOpen()) return t;
-        for (int r = 0; r < s.recordCount(); ++r) {
-            const QDateTime dan = uVrijeme(s.valueAt(r, u"DatumNarudzbe"_qs));
-            if (!dan.isValid()) continue;
-            const double v = s.valueAt(r, u"ukupno"_qs).toDouble();
-            t.append({double(dan.toMSecsSinceEpoch()), v});
-            if (!prvi.isValid() || dan < prvi) prvi = dan;
-            if (!zadnji.isValid() || dan > zadnji) zadnji = dan;
-            najvise = qMax(najvise, v);
+    const QMap<QDate, double> narudzbe = poDanima(*d.DashBrojNarudzbi);
+    const QMap<QDate, double> korisnici = poDanima(*d.DashBrojKorisnika);
+    // Every day of the range the figures were read for (none given: the days the window opens
+    // with), widened to the days they hold; a day without any counts 0.
+    QDate prvi = uVrijeme(d.DashBrojNarudzbi->paramValue(u"StartDate"_qs)).date();
+    QDate zadnji = uVrijeme(d.DashBrojNarudzbi->paramValue(u"EndDate"_qs)).date();
+    if (!zadnji.isValid()) zadnji = QDate::currentDate();
+    if (!prvi.isValid()) prvi = zadnji.addDays(-kDana);
+    for (const QMap<QDate, double>* m : {&narudzbe, &korisnici})
+        if (!m->isEmpty()) {
+            prvi = qMin(prvi, m->firstKey());
+            zadnji = qMax(zadnji, m->lastKey());
         }
-        return t;
-    };
-    m_narudzbe->replace(tocke(*d.DashBrojNarudzbi));
-    m_korisnici->replace(tocke(*d.DashBrojKorisnika));
-    if (!prvi.isValid()) prvi = zadnji = QDate::currentDate().startOfDay();
-    if (prvi == zadnji) {
-        prvi = prvi.addDays(-1);
-        zadnji = zadnji.addDays(1);
+    QList<QPointF> n, k;
+    double najvise = 0;
+    for (QDate dan = prvi; dan <= zadnji; dan = dan.addDays(1)) {
+        const double x = double(dan.startOfDay().toMSecsSinceEpoch());
+        n.append({x, narudzbe.value(dan)});
+        k.append({x, korisnici.value(dan)});
+        najvise = qMax(najvise, qMax(n.last().y(), k.last().y()));
     }
-    m_dani->setRange(prvi, zadnji);
-    m_osNovih->setRange(0, gornja(najvise, true));
+    m_narudzbe->replace(n);
+    m_korisnici->replace(k);
+    QDateTime od = prvi.startOfDay(), doDana = zadnji.startOfDay();
+    if (prvi == zadnji) {
+        od = od.addDays(-1);
+        doDana = doDana.addDays(1);
+    }
+    m_dani->setRange(od, doDana);
+    cijeliBrojevi(m_osNovih, najvise);
 }
 
 // ---------------------------------------------------------------- search page

@@ -36,8 +36,9 @@ class DashOsvjezavanje;
 class TFDashBoard : public QWidget {
     Q_OBJECT
 public:
-    // The datasets are open already (the module's login opened them); the review commands
-    // follow the rights of the command that opens the window (`g.pravaNaredbe()`).
+    // The datasets may still be opening (the module's login leaves them to be read off the
+    // interface thread): each panel fills when its rows come. The review commands follow the
+    // rights of the command that opens the window (`g.pravaNaredbe()`).
     explicit TFDashBoard(ui::Kontekst& g, QWidget* parent = nullptr);
     ~TFDashBoard() override;
 
@@ -88,8 +89,8 @@ public:
     void odobri();
     void zabrani();
     void obrisiRecenziju();
-    // Reads started here are still running.
-    bool radi() const { return m_cekam; }
+    // The dashboard's datasets are still being opened or read again.
+    bool radi() const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -109,6 +110,7 @@ private:
     void crtajNovo();
     void crtajZaradu();
     void crtajZadnje();
+    void smjestiNatpise();
     void omoguciRecenzije();
     bool odabranaRecenzija() const;
     void postaviAktivnu(int aktivna);

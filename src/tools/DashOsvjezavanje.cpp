@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <exception>
@@ -70,11 +71,18 @@ DashOsvjezavanje::DashOsvjezavanje(ui::Kontekst& g)
     data::TFData& d = *g.podaci();
     for (Dataset* s : d.dashboard()) {
         prikljuci(s);
-        // Opened before this existed (by the login of the dashboard's module).
+        // Opened before this existed.
         if (s->isOpen()) prijeOtvaranja(s);
     }
     if (d.DashOrder->isOpen()) d.NarudzbaPrije = brojNarudzbe(*d.DashOrder);
     connect(&d.Baza, &db::Connection::afterDisconnect, this, &DashOsvjezavanje::prekiniCitanje);
+
+    // The login of the dashboard's module leaves the opening of its datasets to the reads here.
+    d.otvoriUPozadini = [ja = QPointer<DashOsvjezavanje>(this)](Dataset& s) {
+        if (!ja || !ja->m_g.podaci()->dashboard().contains(&s)) return false;
+        ja->osvjezi({&s});
+        return true;
+    };
 }
 
 DashOsvjezavanje::~DashOsvjezavanje()
@@ -103,6 +111,7 @@ void DashOsvjezavanje::prikljuci(Dataset* skup)
     });
     if (skup == d.DashOrder)
         skup->on(Ev::AfterOpen, [this](Dataset& s) { m_g.podaci()->NarudzbaPrije = brojNarudzbe(s); });
+    skup->on(Ev::AfterOpen, [this](Dataset& s) { emit osvjezeno(&s); });
 }
 
 void DashOsvjezavanje::prijeOtvaranja(Dataset* skup)
@@ -121,7 +130,7 @@ void DashOsvjezavanje::prijeOtvaranja(Dataset* skup)
         // A dataset still waiting or being read is not asked for again: a slow figure does not
         // pile up reads.
         connect(t, &QTimer::timeout, this, [this, s] {
-            if (s && s != m_tekuci && !m_red.contains(s)) osvjezi({s.data()});
+            if (s && s->isOpen() && s != m_tekuci && !m_red.contains(s)) osvjezi({s.data()});
         });
         m_timeri.insert(skup, t);
     }
@@ -143,8 +152,20 @@ int DashOsvjezavanje::interval(const Dataset* skup) const
 void DashOsvjezavanje::osvjezi(const QList<Dataset*>& skupovi)
 {
     for (Dataset* s : skupovi)
-        if (s && s->isOpen() && !m_red.contains(s)) m_red.append(s);
+        if (s && !m_red.contains(s)) m_red.append(s);
     dalje();
+}
+
+void DashOsvjezavanje::citajOdmah(Dataset& s)
+{
+    try {
+        if (s.isOpen()) s.refresh();
+        else s.open();
+    } catch (const db::DbError& e) {
+        if (!s.isOpen()) zatvoren(&s);
+        javi(e.message());
+    } catch (const db::Abort&) {
+    }
 }
 
 void DashOsvjezavanje::dalje()
@@ -152,29 +173,29 @@ void DashOsvjezavanje::dalje()
     if (m_uTijeku || m_javljam) return;
     while (!m_red.isEmpty()) {
         const QPointer<Dataset> s = m_red.takeFirst();
-        if (!s || !s->isOpen() || !s->connection() || !s->connection()->isOpen()) continue;
+        if (!s || !s->connection() || !s->connection()->isOpen()) continue;
         const db::ConnectionParams& veza = s->connection()->params();
         if (veza.backend == db::Backend::Sqlite && (veza.file.isEmpty() || veza.file == u":memory:"_qs)) {
             // A database in memory is seen by its own connection only.
-            try {
-                s->refresh();
-            } catch (const db::DbError& e) {
-                javi(e.message());
-            } catch (const db::Abort&) {
-            }
+            citajOdmah(*s);
             continue;
         }
+        const bool otvori = !s->isOpen();
         Dataset::Read citaj;
         db::ConnectionParams params;
         try {
-            citaj = s->beginRefresh();
+            citaj = otvori ? s->beginOpen() : s->beginRefresh();
             params = zaDrugiNit(*s->connection());
         } catch (const db::DbError& e) {
+            if (otvori) zatvoren(s);
             javi(e.message());
+            continue;
+        } catch (const db::Abort&) {
             continue;
         }
         m_uTijeku = true;
         m_tekuci = s;
+        m_otvaram = otvori;
         const quint64 narastaj = m_narastaj;
         std::shared_ptr<Radnik> stanje = m_stanje;
         DashOsvjezavanje* ja = this;   // waits in its destructor until the worker is done
@@ -207,6 +228,7 @@ void DashOsvjezavanje::dalje()
             Qt::QueuedConnection);
         return;
     }
+    m_javljeno = false;
     emit zavrseno();
 }
 
@@ -214,25 +236,32 @@ void DashOsvjezavanje::primi(quint64 narastaj, db::ResultSet redovi, const QStri
 {
     m_uTijeku = false;
     const QPointer<Dataset> s = std::exchange(m_tekuci, nullptr);
-    if (narastaj == m_narastaj) {
+    if (narastaj == m_narastaj && s) {
         QString poruka = greska;
-        if (poruka.isEmpty() && s && s->isOpen()) {
-            try {
-                s->finishRefresh(std::move(redovi));
-            } catch (const db::DbError& e) {
-                poruka = e.message();
-            } catch (const db::Abort&) {
-            }
+        try {
+            // Rows of a dataset that opened or closed meanwhile are not its rows any more.
+            if (poruka.isEmpty() && m_otvaram && !s->isOpen()) s->finishOpen(std::move(redovi));
+            else if (poruka.isEmpty() && !m_otvaram && s->isOpen()) s->finishRefresh(std::move(redovi));
+        } catch (const db::DbError& e) {
+            poruka = e.message();
+        } catch (const db::Abort&) {
         }
-        if (!poruka.isEmpty()) javi(poruka);
+        if (!poruka.isEmpty()) {
+            if (!s->isOpen()) zatvoren(s);
+            javi(poruka);
+        }
     }
     dalje();
 }
 
 void DashOsvjezavanje::javi(const QString& poruka)
 {
-    // The window stays as it was; what waited behind the failed read is not read.
-    m_red.clear();
+    // The window stays as it was; the refreshes that waited behind the failed read are not
+    // read, the datasets still to open are.
+    m_red.erase(std::remove_if(m_red.begin(), m_red.end(), [](const QPointer<Dataset>& s) { return s && s->isOpen(); }),
+                m_red.end());
+    if (m_javljeno) return;
+    m_javljeno = true;
     m_javljam = true;
     m_g.upozorenje(poruka);
     m_javljam = false;

@@ -21,13 +21,15 @@ namespace tools {
 
 // Lives with the data module `TFData` (one per module, made by the first za()) and watches the
 // fourteen dashboard datasets:
+// - The login of the dashboard's module leaves their opening to it (TFData::otvoriUPozadini):
+//   they open as osvjezi() reads them, so the login and the window do not wait for the figures.
 // - Before a dashboard dataset opens, with the shop parameter DashAutoRefresh = 1 its automatic
 //   refresh starts, every DashRefreshInterval seconds; it lasts while the dataset is open.
-// - osvjezi() reads datasets again: the procedures run in a worker thread on a connection of
-//   its own to the same database, one after another, and each dataset takes its rows back here,
-//   on the interface thread, where its after-refresh handling runs. The window stays responsive
-//   however long a figure takes. A failed read is shown as a database error and drops the
-//   refreshes waiting behind it.
+// - osvjezi() reads datasets: the procedures run in a worker thread on a connection of its own
+//   to the same database, one after another, and each dataset takes its rows back here, on the
+//   interface thread, where it opens (a closed one) or goes on as refreshed (an open one). The
+//   window stays responsive however long a figure takes. A failed read is shown as a database
+//   error, once while reads follow each other, and drops the refreshes waiting behind it.
 // - After DashOrder opens, NarudzbaPrije is its latest order number; after it refreshes,
 //   NarudzbaPoslije is, and a higher number than before starts the main window's alarm and shows
 //   the "Nova narudžba!" balloon once.
@@ -39,7 +41,8 @@ public:
     static DashOsvjezavanje& za(ui::Kontekst& g);
     ~DashOsvjezavanje() override;
 
-    // Refreshes the open datasets among `skupovi` (each once, after those already waiting).
+    // Reads the datasets among `skupovi` (each once, after those already waiting): a closed one
+    // opens with its rows, an open one is refreshed.
     void osvjezi(const QList<db::Dataset*>& skupovi);
     // Reads are waiting or running.
     bool radi() const { return !m_red.isEmpty() || m_uTijeku; }
@@ -52,7 +55,7 @@ public:
     static QString novac(double iznos);
 
 signals:
-    // `skup` has been refreshed (its rows are in).
+    // `skup` has been opened or refreshed (its rows are in).
     void osvjezeno(db::Dataset* skup);
     // Nothing waits to be read any more.
     void zavrseno();
@@ -66,6 +69,7 @@ private:
     void primi(quint64 narastaj, db::ResultSet redovi, const QString& greska);
     void nakonNarudzbe(db::Dataset& skup);
     void javi(const QString& poruka);   // a database error, once, the refreshes waiting dropped
+    void citajOdmah(db::Dataset& s);   // on this thread
     void prekiniCitanje();   // the database closed: reads waiting or running are dropped
 
     struct Radnik;
@@ -73,8 +77,10 @@ private:
     QHash<const db::Dataset*, QTimer*> m_timeri;
     QList<QPointer<db::Dataset>> m_red;
     QPointer<db::Dataset> m_tekuci;   // the one being read
+    bool m_otvaram = false;   // m_tekuci is being opened
     bool m_uTijeku = false;
     bool m_javljam = false;   // an error is being shown
+    bool m_javljeno = false;  // an error was shown since the reads began
     quint64 m_narastaj = 0;   // grows when the database closes; older reads are not taken
     QThread* m_nit = nullptr;
     QObject* m_radnik = nullptr;   // lives in m_nit

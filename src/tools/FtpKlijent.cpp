@@ -102,6 +102,13 @@ QString prikaz(const QString& naziv)
 
 QString saKosomCrtom(const QString& mapa) { return mapa.endsWith(u'/') ? mapa : mapa + u'/'; }
 
+// The sub-folder `naziv` of the current remote folder `mapa`. A folder the server did not name
+// ("" is its login folder, and what lies under it is relative) is left out: the session is in it.
+QString podmapa(const QString& mapa, const QString& naziv)
+{
+    return mapa.startsWith(u'/') ? saKosomCrtom(mapa) + naziv : naziv;
+}
+
 // A row of the file list: sizes and dates sort by value.
 class Redak : public QTreeWidgetItem {
 public:
@@ -306,8 +313,9 @@ TFFTP2::TFFTP2(ui::Kontekst& g, QWidget* parent) : QWidget(parent), m_g(g)
     BUpload = gumb(u"Postavi"_qs, u"BUpload"_qs, &TFFTP2::BUploadClick);
     BRoot = gumb(u"Putanja"_qs, u"BRoot"_qs, &TFFTP2::BRootClick);
     alati->addStretch(1);
-    BStop = new QPushButton(u"Zaustavi prijenos"_qs, this);
+    BStop = new QPushButton(u"Zaustavi"_qs, this);
     BStop->setObjectName(u"BStop"_qs);
+    BStop->setToolTip(u"Zaustavlja prijenos datoteke ili čitanje sadržaja mape"_qs);
     BStop->setAutoDefault(true);
     connect(BStop, &QPushButton::clicked, this, [this] {
         if (m_prijenos) m_g.ftpKlijent().cancel();
@@ -569,7 +577,6 @@ bool TFFTP2::promijeniMapu(const QString& putanja)
 {
     QString p = putanja;
     if (p.startsWith(u"//"_qs)) p.remove(0, 1);
-    if (!p.startsWith(u'/')) p.prepend(u'/');
     return idiNa(p);
 }
 
@@ -582,18 +589,23 @@ bool TFFTP2::idiNa(const QString& putanja)
         if (!ftp([&] { g.ftpKlijent().cd(putanja); })) return false;
     }
     edfolder->setText(trenutnaMapa());
-    listaj();
+    QPointer<TFFTP2> zivi(this);
+    if (!listaj() && zivi) {
+        // What the panes show belongs to the folder left.
+        Mape->clear();
+        Datoteke->clear();
+    }
     return true;
 }
 
-void TFFTP2::listaj()
+bool TFFTP2::listaj()
 {
-    if (!spojen()) return;
+    if (!spojen()) return false;
     ui::Kontekst& g = m_g;
     QStringList linije;
     {
-        Zauzeto z(this);
-        if (!ftp([&] { linije = g.ftpKlijent().list(); })) return;
+        Zauzeto z(this, true);   // a long listing can be stopped as a transfer can
+        if (!ftp([&] { linije = g.ftpKlijent().list(); })) return false;
     }
     const QList<net::FtpStavka> stavke = net::parseListing(linije);
     Mape->setSortingEnabled(false);
@@ -616,6 +628,7 @@ void TFFTP2::listaj()
     Mape->setSortingEnabled(true);
     Datoteke->setSortingEnabled(true);
     g.napredak(0, 0);
+    return true;
 }
 
 void TFFTP2::mapaDvoklik(QTreeWidgetItem* item)
@@ -630,7 +643,7 @@ void TFFTP2::mapaDvoklik(QTreeWidgetItem* item)
         odbij(naziv);
         return;
     }
-    promijeniMapu(trenutnaMapa() + item->text(0));
+    promijeniMapu(podmapa(trenutnaMapa(), naziv));
 }
 
 void TFFTP2::BUpClick()
@@ -679,7 +692,7 @@ void TFFTP2::BDeleteClick()
         QTreeWidgetItem* i = Mape->currentItem();
         if (!i || !i->isSelected() || Mape->indexOfTopLevelItem(i) == 0) return;
         const QString naziv = i->data(0, Qt::UserRole).toString();
-        const QString mapa = trenutnaMapa() + i->text(0);
+        const QString mapa = podmapa(trenutnaMapa(), naziv);
         if (!dopustenNaziv(naziv)) {
             odbij(naziv);
             return;
@@ -757,10 +770,7 @@ void TFFTP2::skini(QTreeWidgetItem* item)
     const QString lokalna = SaveFile(QDir(lokalnaMapa()).filePath(naziv));
     if (!zivi || lokalna.isEmpty()) return;
     qint64 udaljena = -1;
-    {
-        Zauzeto z(this);
-        if (!ftp([&] { udaljena = g.ftpKlijent().size(naziv); })) return;
-    }
+    if (!velicinaUdaljene(naziv, udaljena)) return;
     qint64 od = 0;
     const QFileInfo lokalno(lokalna);
     if (lokalno.exists()) {
@@ -770,6 +780,26 @@ void TFFTP2::skini(QTreeWidgetItem* item)
     }
     Zauzeto z(this, true);
     ftp([&] { g.ftpKlijent().download(naziv, lokalna, od); });
+}
+
+bool TFFTP2::velicinaUdaljene(const QString& naziv, qint64& velicina)
+{
+    ui::Kontekst& g = m_g;
+    bool nema = false;
+    {
+        Zauzeto z(this);
+        if (!ftp([&] { velicina = g.ftpKlijent().size(naziv, &nema); })) return false;
+    }
+    if (velicina >= 0 || nema) return true;
+    // A server that does not answer SIZE: the listing of the folder knows the file.
+    for (int i = 0; i < Datoteke->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* r = Datoteke->topLevelItem(i);
+        if (r->data(0, Qt::UserRole).toString() == naziv) {
+            velicina = r->data(1, Qt::UserRole).toLongLong();
+            break;
+        }
+    }
+    return true;
 }
 
 void TFFTP2::BUploadClick()
@@ -786,10 +816,7 @@ void TFFTP2::BUploadClick()
         return;
     }
     qint64 udaljena = -1;
-    {
-        Zauzeto z(this);
-        if (!ftp([&] { udaljena = g.ftpKlijent().size(naziv); })) return;
-    }
+    if (!velicinaUdaljene(naziv, udaljena)) return;
     qint64 od = 0;
     if (udaljena >= 0) {
         const int odgovor = ShowFileDialog(naziv, this);

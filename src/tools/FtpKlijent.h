@@ -64,7 +64,7 @@ public:
     QPushButton* BDown = nullptr;      // "Skini"
     QPushButton* BUpload = nullptr;    // "Postavi"
     QPushButton* BRoot = nullptr;      // "Putanja"
-    QPushButton* BStop = nullptr;      // stops the running transfer
+    QPushButton* BStop = nullptr;      // "Zaustavi": stops the running transfer or listing
 
     // The server
     QLineEdit* edfolder = nullptr;     // the current remote folder
@@ -121,7 +121,10 @@ private:
     bool ftp(const std::function<void()>& posao);
     bool promijeniMapu(const QString& putanja);
     bool idiNa(const QString& putanja);
-    void listaj();
+    bool listaj();   // false when the listing failed or was stopped
+    // The size of the remote file `naziv` of the current folder, -1 when it is not there: the
+    // server's SIZE, else the listing's. False when asking failed (the user has been told).
+    bool velicinaUdaljene(const QString& naziv, qint64& velicina);
     QString trenutnaMapa() const;
     void odbij(const QString& naziv);
     void skini(QTreeWidgetItem* item);
@@ -135,7 +138,7 @@ private:
 
     ui::Kontekst& m_g;
     int m_zauzet = 0;     // FTP work running
-    int m_prijenos = 0;   // of it, file transfers (they can be stopped)
+    int m_prijenos = 0;   // of it, transfers and listings (they can be stopped)
 };
 
 }  // namespace tools

@@ -140,8 +140,8 @@ public:
 
     // --- the FTP client's own session ----------------------------------------------------------------
     virtual net::FtpSession& ftpKlijent() = 0;
-    // Asks for the FTP server to connect the client's session to (the connect dialog in its
-    // FTP mode); false when the user cancelled.
+    // Asks for the FTP server to connect the client's session to (ui::TFFtpSpajanje) and opens
+    // the session; false when the user cancelled or it did not open.
     virtual bool spojiFtpKlijent() = 0;
     virtual void ZatvoriFTPKlijent() noexcept = 0;
 };

@@ -47,11 +47,11 @@ struct Trgovina : WebTrgovina {
         sifra = scalar(u"SELECT sifra FROM Artikli WHERE id = ?"_qs, {id}).toString();
     }
 
-    // A picture of one colour as the web site holds it (small in slike/male, big in slike/velike
+    // A picture of one colour as the web site holds it (big in slike/velike, small in slike/male
     // in another colour), and its row for article `zaSifru` (this article when empty).
     void slika(const QString& ime, const QColor& boja, int broj, const QString& zaSifru = {})
     {
-        for (const auto& [mapa, b] : {std::pair{u"male"_qs, boja}, std::pair{u"velike"_qs, QColor(Qt::darkGray)}}) {
+        for (const auto& [mapa, b] : {std::pair{u"velike"_qs, boja}, std::pair{u"male"_qs, QColor(Qt::darkGray)}}) {
             QDir().mkpath(naWebu(u"slike/"_qs + mapa));
             QImage x(40, 30, QImage::Format_RGB32);
             x.fill(b);
@@ -272,6 +272,8 @@ private slots:
     void galerija();
     void zatvaranjeTijekomPreuzimanja();
     void ponovnaIzgradnja();
+    void vrsteSlika_data();
+    void vrsteSlika();
     void premjestanje_data();
     void premjestanje();
     void brisanje_data();
@@ -297,7 +299,7 @@ private slots:
 
 void TstKarticaSlike::galerija()
 {
-    // Each small picture is sent a second late: the card is there before them.
+    // Each picture is sent a second late: the card is there before them.
     Trgovina t({u"--delay-ms"_qs, u"1000"_qs});
     const QList<QColor> boje{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, QColor(0x80, 0x40, 0x20)};
     // Stored in the reverse of their order: the numbers decide.
@@ -336,8 +338,9 @@ void TstKarticaSlike::galerija()
     for (int i = 0; i < 7; ++i) {
         Slicica* s = g->slicice().at(i);
         QVERIFY2(s->ucitana(), qPrintable(s->ime()));
-        // The small picture of that very name.
+        // The big picture of that very name, drawn in the thumbnail.
         QCOMPARE(bojaSlicice(s), boje.at(6 - i));
+        QCOMPARE(s->pixmap().toImage().pixelColor(55, 55), boje.at(6 - i));
     }
     QVERIFY(!g->slicice().at(7)->ucitana());
 
@@ -391,6 +394,55 @@ void TstKarticaSlike::ponovnaIzgradnja()
     QCOMPARE(g->gotovih(), 2);
     QCOMPARE(bojaSlicice(g->slicice().at(0)), QColor(Qt::green));
     QCOMPARE(bojaSlicice(g->slicice().at(1)), QColor(Qt::red));
+}
+
+void TstKarticaSlike::vrsteSlika_data()
+{
+    QTest::addColumn<QString>("ime");
+    QTest::addColumn<int>("format");   // QImage::Format of the picture written
+    QTest::addColumn<QColor>("boja");
+    QTest::newRow("WebP, as the shop stores its pictures") << u"w.webp"_qs << int(QImage::Format_RGB32) << QColor(40, 120, 200);
+    QTest::newRow("palette of one bit") << u"p1.png"_qs << int(QImage::Format_Mono) << QColor(0, 128, 0);
+    QTest::newRow("palette of eight bits") << u"p8.png"_qs << int(QImage::Format_Indexed8) << QColor(0, 128, 0);
+}
+
+// The thumbnail shows the picture's colours whatever its kind.
+void TstKarticaSlike::vrsteSlika()
+{
+    QFETCH(QString, ime);
+    QFETCH(int, format);
+    QFETCH(QColor, boja);
+    Trgovina t;
+    QImage x(300, 300, QImage::Format(format));
+    if (x.format() == QImage::Format_RGB32) {
+        x.fill(boja);
+    } else {
+        x.setColorCount(2);
+        x.setColor(0, boja.rgb());
+        x.setColor(1, qRgb(255, 255, 255));
+        x.fill(0);
+    }
+    for (const QString& mapa : {u"slike/velike/"_qs, u"slike/male/"_qs}) {
+        QDir().mkpath(t.naWebu(mapa));
+        QVERIFY(x.save(t.naWebu(mapa + ime), QFileInfo(ime).suffix().toUpper().toLatin1().constData(), 100));
+    }
+    t.redSlike(ime, 1);
+    auto f = t.kartica();
+    stranica(f.get(), u"  Pregled slika  "_qs);
+    klik(f.get(), "PregledSlikaBtn");
+    GalerijaSlika* g = galerijaKartice(f.get());
+    QCOMPARE(g->slicice().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(g->gotovih(), 1, 30000);
+    Slicica* s = g->slicice().first();
+    QVERIFY(s->ucitana());
+    QCOMPARE(s->slika().size(), QSize(300, 300));
+    const QImage umanjena = s->pixmap().toImage();
+    QCOMPARE(umanjena.size(), QSize(110, 110));
+    for (const QPoint& p : {QPoint(55, 55), QPoint(3, 7), QPoint(100, 90)}) {
+        const QColor c = umanjena.pixelColor(p);
+        QVERIFY2(qAbs(c.red() - boja.red()) <= 3 && qAbs(c.green() - boja.green()) <= 3 && qAbs(c.blue() - boja.blue()) <= 3,
+                 qPrintable(c.name()));
+    }
 }
 
 void TstKarticaSlike::premjestanje_data()

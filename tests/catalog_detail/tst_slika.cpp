@@ -19,7 +19,7 @@ using catalog_detail::TFSlika;
 namespace {
 
 // The web application stand-in serving the files of a temporary web folder; pictures under
-// "slike/male/" come with a delay.
+// "slike/male/" and "slike/velike/" come with a delay.
 struct Web {
     QTemporaryDir dir;
     PythonServer server;
@@ -33,14 +33,16 @@ struct Web {
             qFatal("web application: %s", qPrintable(error));
         url = u"http://127.0.0.1:"_qs + QString::number(server.port());
     }
-    // A picture of this size at `rel` ("slike/velike/a.png"); its address.
+    // A picture of this size at `rel` ("slike/velike/a.png"), in the format its extension names;
+    // its address.
     QString slika(const QString& rel, const QSize& velicina)
     {
         const QString datoteka = dir.filePath(rel);
         QDir().mkpath(QFileInfo(datoteka).path());
         QImage img(velicina, QImage::Format_RGB32);
         img.fill(Qt::darkGreen);
-        if (!img.save(datoteka, "PNG")) qFatal("cannot save %s", qPrintable(datoteka));
+        if (!img.save(datoteka, QFileInfo(datoteka).suffix().toUpper().toLatin1().constData()))
+            qFatal("cannot save %s", qPrintable(datoteka));
         return url + u'/' + rel;
     }
 };
@@ -112,21 +114,24 @@ void TstSlika::velicina()
 
 void TstSlika::ucitavanjeSaWeba_data()
 {
+    QTest::addColumn<QString>("ime");
     QTest::addColumn<QSize>("slika");    // empty: nothing at the address
     QTest::addColumn<QSize>("prozor");
-    QTest::newRow("široka slika, bez polovljenja") << QSize(1300, 100) << QSize(1340, 170);
-    QTest::newRow("mala slika") << QSize(200, 150) << QSize(240, 220);
-    QTest::newRow("nema slike") << QSize() << QSize(400, 430);
+    QTest::newRow("široka slika, bez polovljenja") << u"w.png"_qs << QSize(1300, 100) << QSize(1340, 170);
+    QTest::newRow("mala slika") << u"w.png"_qs << QSize(200, 150) << QSize(240, 220);
+    QTest::newRow("WebP, kako ih trgovina sprema") << u"w.webp"_qs << QSize(320, 240) << QSize(360, 310);
+    QTest::newRow("nema slike") << u"nema.png"_qs << QSize() << QSize(400, 430);
 }
 
 // A web load leaves the window usable meanwhile and sizes it to the picture when it arrives;
 // a failed one shows nothing.
 void TstSlika::ucitavanjeSaWeba()
 {
+    QFETCH(QString, ime);
     QFETCH(QSize, slika);
     QFETCH(QSize, prozor);
     Web w;
-    const QString adresa = slika.isValid() ? w.slika(u"slike/velike/w.png"_qs, slika) : w.url + u"/slike/velike/nema.png"_qs;
+    const QString adresa = slika.isValid() ? w.slika(u"slike/velike/"_qs + ime, slika) : w.url + u"/slike/velike/"_qs + ime;
     TFSlika f;
     f.show();
     QSignalSpy ucitano(&f, &TFSlika::ucitano);

@@ -8,6 +8,7 @@
 #include "ui/ColorPick.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -65,23 +66,46 @@ struct TrgovinaNa : Web {
         QDir().mkpath(izvor);
     }
     // A picture of w × h, in the format its extension names.
-    static QString napraviSliku(const QString& putanja, int w = 120, int h = 90)
+    static QString napraviSliku(const QString& putanja, int w = 120, int h = 90, const QColor& boja = QColor(200, 60, 30))
     {
         QDir().mkpath(QFileInfo(putanja).absolutePath());
         QImage img(w, h, QImage::Format_RGB32);
-        img.fill(QColor(200, 60, 30));
+        img.fill(boja);
         const QByteArray format = QFileInfo(putanja).suffix().compare(u"png"_qs, Qt::CaseInsensitive) == 0 ? "PNG" : "JPG";
         if (!img.save(putanja, format.constData())) qFatal("cannot write %s", qPrintable(putanja));
         return putanja;
     }
     // A picture in the user's folder.
     QString slika(const QString& ime, int w = 120, int h = 90) { return napraviSliku(izvor + u'/' + ime, w, h); }
-    // A file with a picture's name that holds text.
-    static QString tekst(const QString& putanja)
+    // A file with a picture's name that holds `sadrzaj` (text by default).
+    static QString tekst(const QString& putanja, const QByteArray& sadrzaj = "ovo nije slika\n")
     {
         QDir().mkpath(QFileInfo(putanja).absolutePath());
         QFile f(putanja);
-        if (!f.open(QIODevice::WriteOnly) || f.write("ovo nije slika\n") < 0) qFatal("cannot write %s", qPrintable(putanja));
+        if (!f.open(QIODevice::WriteOnly) || f.write(sadrzaj) != sadrzaj.size()) qFatal("cannot write %s", qPrintable(putanja));
+        return putanja;
+    }
+    // The first third of a JPEG of varied colour: the decoder gives a picture without a word,
+    // grey where the rest is missing.
+    static QString odrezaniJpeg(const QString& putanja)
+    {
+        QImage img(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+        QByteArray jpeg;
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        if (!img.save(&b, "JPG", 90)) qFatal("cannot encode a JPEG");
+        return tekst(putanja, jpeg.left(jpeg.size() / 3));
+    }
+    // A whole PNG whose picture needs more memory than the reader allows (12000 × 12000 grey
+    // levels, 137 MB).
+    static QString prevelikiPng(const QString& putanja)
+    {
+        QDir().mkpath(QFileInfo(putanja).absolutePath());
+        QImage img(12000, 12000, QImage::Format_Grayscale8);
+        img.fill(0x80);
+        if (!img.save(putanja, "PNG", 0)) qFatal("cannot write %s", qPrintable(putanja));
         return putanja;
     }
     QStringList ciljevi() const
@@ -206,6 +230,8 @@ private slots:
     void zastavicaSlike();
     void promo_data();
     void promo();
+    void promoPozivNeuspio();
+    void jedinstvenaImena();
     void ftpGreska_data();
     void ftpGreska();
     void odustajanje_data();
@@ -407,6 +433,73 @@ void TstSlikaDodaj::promo()
     QCOMPARE(t.k.upozorenja, QStringList());
 }
 
+// The web application does not take the promotional item's picture: the item keeps its old
+// picture rows and is not reported as uploaded.
+void TstSlikaDodaj::promoPozivNeuspio()
+{
+    Trgovina t;
+    const QString kod = u"promo-9-"_qs + t.sifra;
+    t.execute(u"INSERT INTO Slike (sifra, Slika, broj, Promo) VALUES (?, 'stara.jpg', 1, 1)"_qs, {kod});
+    Prozor p(t, TFSlikaDodaj::Nacin::Promo, kod, u"Akcija"_qs);
+    p.izbori = {{t.slika(u"nova.jpg"_qs)}};
+    t.app.stop();   // the FTP server takes the file, nobody answers the call
+    p.f->cxButton6->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!p.f->isVisible(), kCekaj);
+
+    QCOMPARE(t.k.upozorenja.size(), 1);
+    QVERIFY2(t.k.upozorenja.first().startsWith(u"Zahtjev prema poslužitelju nije uspio:"_qs), qPrintable(t.k.upozorenja.first()));
+    QCOMPARE(t.slikeSifre(kod), QStringList{u"stara.jpg"_qs});
+    QVERIFY(!p.f->promoPoslana());
+    QVERIFY(!t.k.ftpSpojen());
+    QCOMPARE(t.k.statusi.last(), u"  "_qs);
+}
+
+// Every picture gets a name no other picture of the shop has: the same file name chosen for two
+// articles, and names whose letters a slug drops.
+void TstSlikaDodaj::jedinstvenaImena()
+{
+    Trgovina t;
+    t.execute(u"UPDATE ParamSlike SET Webp = 0"_qs);
+    const qint64 drugi = t.scalar(u"SELECT MIN(id) FROM Artikli WHERE id > ?"_qs, {t.artiklId}).toLongLong();
+    const QString drugaSifra = t.scalar(u"SELECT sifra FROM Artikli WHERE id = ?"_qs, {drugi}).toString();
+    const qint64 prije = t.zadnjaSlika();
+
+    const QString prva = Trgovina::napraviSliku(t.izvor + u"/prvi/IMG_0001.JPG"_qs, 120, 90, Qt::red);
+    Prozor a(t);
+    a.izbori = {{prva}};
+    a.f->cxButton6->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!a.f->isVisible(), kCekaj);
+
+    QVERIFY(t.k.podaci()->otvoriArtikl(drugi));
+    Prozor b(t);
+    b.izbori = {{Trgovina::napraviSliku(t.izvor + u"/drugi/IMG_0001.JPG"_qs, 120, 90, Qt::blue),
+                 Trgovina::napraviSliku(t.izvor + u"/Фото Море.jpg"_qs, 120, 90, Qt::green),
+                 Trgovina::napraviSliku(t.izvor + u"/Вид Моря.jpg"_qs, 120, 90, Qt::yellow)}};
+    b.f->cxButton6->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!b.f->isVisible(), kCekaj);
+    QCOMPARE(t.k.upozorenja, QStringList());
+
+    QCOMPARE(t.slikeSifre(t.sifra, prije), QStringList{u"img_0001.jpg"_qs});
+    const QStringList druge = t.slikeSifre(drugaSifra, prije);
+    QCOMPARE(druge.size(), 3);
+    QVERIFY2(QRegularExpression(u"^img_0001_[0-9a-f]{8}\\.jpg$"_qs).match(druge.at(0)).hasMatch(), qPrintable(druge.at(0)));
+    for (const QString& ime : {druge.at(1), druge.at(2)})
+        QVERIFY2(QRegularExpression(u"^[0-9a-f]{8}\\.jpg$"_qs).match(ime).hasMatch(), qPrintable(ime));
+    QVERIFY(druge.at(1) != druge.at(2));
+    // Each row's picture on the site is its own.
+    const auto boja = [&t](const QString& ime) {
+        const QImage x(t.naWebu(u"slike/velike/"_qs + ime));
+        return x.isNull() ? QColor() : x.pixelColor(x.width() / 2, x.height() / 2);
+    };
+    const QList<QPair<QString, QColor>> ocekivano{
+        {u"img_0001.jpg"_qs, Qt::red}, {druge.at(0), Qt::blue}, {druge.at(1), Qt::green}, {druge.at(2), Qt::yellow}};
+    for (const auto& [ime, b] : ocekivano) {
+        const QColor c = boja(ime);
+        QVERIFY2(c.isValid() && qAbs(c.red() - b.red()) < 16 && qAbs(c.green() - b.green()) < 16 && qAbs(c.blue() - b.blue()) < 16,
+                 qPrintable(ime + u": "_qs + c.name()));
+    }
+}
+
 void TstSlikaDodaj::ftpGreska_data()
 {
     QTest::addColumn<bool>("promo");
@@ -493,24 +586,41 @@ void TstSlikaDodaj::odustajanje()
 void TstSlikaDodaj::neSlike_data()
 {
     QTest::addColumn<QByteArray>("gumb");
-    QTest::addColumn<bool>("iSlika");   // a picture is chosen too
-    QTest::newRow("with processing") << QByteArray("cxButton6") << false;
-    QTest::newRow("without processing") << QByteArray("cxBezObrade") << false;
-    QTest::newRow("watermark picture") << QByteArray("cxWatermarkSlika") << false;
-    QTest::newRow("one of two") << QByteArray("cxBezObrade") << true;
+    QTest::addColumn<QString>("vrsta");   // what the file chosen is
+    QTest::addColumn<bool>("iSlika");     // a picture is chosen too
+    QTest::addColumn<QString>("poruka");  // %1: the file
+    const QString nije = u"Datoteka „%1“ nije slika i neće biti poslana."_qs;
+    const QString ostecena = u"Slika „%1“ je oštećena ili nepotpuna i neće biti poslana."_qs;
+    QTest::newRow("with processing") << QByteArray("cxButton6") << u"tekst"_qs << false << nije;
+    QTest::newRow("without processing") << QByteArray("cxBezObrade") << u"tekst"_qs << false << nije;
+    QTest::newRow("watermark picture") << QByteArray("cxWatermarkSlika") << u"tekst"_qs << false << nije;
+    QTest::newRow("one of two") << QByteArray("cxBezObrade") << u"tekst"_qs << true << nije;
+    QTest::newRow("cut-off JPEG") << QByteArray("cxButton6") << u"odrezan"_qs << false << ostecena;
+    QTest::newRow("cut-off JPEG, one of two") << QByteArray("cxBezObrade") << u"odrezan"_qs << true << ostecena;
+    QTest::newRow("WebP header, then junk") << QByteArray("cxButton6") << u"webp"_qs << false << ostecena;
+    QTest::newRow("too large to read") << QByteArray("cxButton6") << u"velik"_qs << false
+                                       << u"Slika „%1“ je prevelika (12000 × 12000 px) i neće biti poslana."_qs;
 }
 
+// A file that is no whole picture is named to the user and not sent; the pictures chosen with
+// it are.
 void TstSlikaDodaj::neSlike()
 {
     QFETCH(QByteArray, gumb);
+    QFETCH(QString, vrsta);
     QFETCH(bool, iSlika);
+    QFETCH(QString, poruka);
     Trgovina t;
     const qint64 prije = t.zadnjaSlika();
-    const QString tekst = Trgovina::tekst(t.izvor + u"/opis.jpg"_qs);
+    QString los;
+    if (vrsta == u"tekst") los = Trgovina::tekst(t.izvor + u"/opis.jpg"_qs);
+    else if (vrsta == u"odrezan") los = Trgovina::odrezaniJpeg(t.izvor + u"/odrezana.jpg"_qs);
+    else if (vrsta == u"webp") los = Trgovina::tekst(t.izvor + u"/smece.webp"_qs, QByteArray("RIFF\x24\0\0\0WEBPVP8 \x18\0\0\0", 20) + QByteArray(24, 'x'));
+    else los = Trgovina::prevelikiPng(t.izvor + u"/velika.png"_qs);
     Prozor p(t);
-    p.izbori = {iSlika ? QStringList{tekst, t.slika(u"prava.jpg"_qs)} : QStringList{tekst}};
+    p.izbori = {iSlika ? QStringList{los, t.slika(u"prava.jpg"_qs)} : QStringList{los}};
     p.nadji<QAbstractButton>(gumb.constData())->click();
-    QCOMPARE(t.k.upozorenja, QStringList{u"Datoteka „%1“ nije slika i neće biti poslana."_qs.arg(tekst)});
+    QCOMPARE(t.k.upozorenja, QStringList{poruka.arg(QDir::toNativeSeparators(los))});
     if (iSlika) {
         QTRY_VERIFY_WITH_TIMEOUT(!p.f->isVisible(), kCekaj);
         QCOMPARE(t.ciljevi(),
@@ -519,6 +629,7 @@ void TstSlikaDodaj::neSlike()
         return;
     }
     QVERIFY(p.f->isVisible());
+    QVERIFY(p.f->cxButton6->isEnabled());
     QCOMPARE(t.ciljevi(), QStringList());
     QCOMPARE(t.uObradi(), QStringList());
     QVERIFY(!t.k.statusi.contains(kSpajam));

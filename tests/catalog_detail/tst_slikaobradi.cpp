@@ -165,6 +165,7 @@ class TstSlikaObradi : public QObject {
 private slots:
     void initTestCase();
     void ucitavanje();
+    void webpSlika();
     void svjetlina_data();
     void svjetlina();
     void kontrast_data();
@@ -215,6 +216,24 @@ void TstSlikaObradi::ucitavanje()
 }
 
 // Pixels (0,0) black, (1,0) white, (2,0) 100,150,200 and (3,0) 10,128,250 after the change.
+// The shop's pictures are WebP: the editor opens one like any other picture.
+void TstSlikaObradi::webpSlika()
+{
+    TestKontekst k{PostavkeKonteksta{.lozinka = kLozinka}};
+    QTemporaryDir dir;
+    const QString datoteka = dir.filePath(u"Proizvod.webp"_qs);
+    QImage izvor(30, 20, QImage::Format_RGB32);
+    izvor.fill(qRgb(20, 160, 90));
+    QVERIFY(izvor.save(datoteka, "WEBP", 100));
+    TFSlikaObradi d(k, nullptr);
+    QVERIFY2(d.ucitajSliku(datoteka), qPrintable(k.upozorenja.join(u'\n')));
+    QCOMPARE(d.slika().size(), QSize(30, 20));
+    const QRgb p = d.slika().pixel(15, 10);
+    QVERIFY2(qAbs(qRed(p) - 20) <= 4 && qAbs(qGreen(p) - 160) <= 4 && qAbs(qBlue(p) - 90) <= 4, qPrintable(boja(p)));
+    d.show();
+    QCOMPARE(tekst(&d, u"cxSlika"_qs), u"Širina: 30 px  Visina: 20 px"_qs);
+}
+
 void TstSlikaObradi::svjetlina_data()
 {
     QTest::addColumn<QString>("unos");
@@ -571,6 +590,10 @@ void TstSlikaObradi::greskaSlanjaIKvalitetaJpeg()
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(w.k.upozorenja.size(), 1);
     QVERIFY2(w.k.upozorenja.first().startsWith(poruka), qPrintable(w.k.upozorenja.first()));
+    // The session is closed again and the status bar no longer says it is connecting.
+    QVERIFY(!w.k.ftpSpojen());
+    QVERIFY(!w.k.ftp().isOpen());
+    QCOMPARE(w.k.statusi.last(), u"  "_qs);
     QVERIFY(w.zahtjevi().isEmpty());
     // Nothing of it is left in the staging folder.
     QCOMPARE(QDir(w.k.LokalneVelike).entryList(QDir::Files), QStringList());
@@ -626,7 +649,9 @@ void TstSlikaObradi::slanjeNaWeb()
         int webp;
         bool izrezi;   // crop to 40 x 30 and brighten by 50 before the upload
     };
-    const QRegularExpression uzorak(u"^/api/images/obrada\\?artiklid=%1&slika=(ljetna-haljina-[0-9a-f]{8}\\.jpg)&"_qs.arg(artiklId));
+    // The web name of the loaded file as a JPEG; taken by the first upload, the second gets a
+    // unique part.
+    const QRegularExpression uzorak(u"^/api/images/obrada\\?artiklid=%1&slika=(ljetna-haljina(_[0-9a-f]{8})?\\.jpg)&"_qs.arg(artiklId));
     QStringList imena;
     for (const Slanje& s : {Slanje{3, 0, true}, Slanje{1, 1, false}}) {
         TFSlikaObradi d(w.k, nullptr);
@@ -671,6 +696,7 @@ void TstSlikaObradi::slanjeNaWeb()
                                .arg(s.set)
                                .arg(s.webp));
         QCOMPARE(z.status, 200);
+        QCOMPARE(m.captured(2).isEmpty(), imena.isEmpty());
         QVERIFY(!imena.contains(ime));
         imena << ime;
 
@@ -678,13 +704,14 @@ void TstSlikaObradi::slanjeNaWeb()
         const QString naWebu = s.webp ? ime.chopped(4) + u".webp"_qs : ime;
         QCOMPARE(w.scalar(u"SELECT COUNT(*) FROM Slike WHERE sifra = ? AND Slika = ?"_qs, {sifra, naWebu}).toInt(), 1);
         if (s.webp) {
-            // Qt reads no WebP here: the files are there and are WebP pictures.
             for (const QString& mapa : {u"slike/velike/"_qs, u"slike/male/"_qs}) {
                 QFile f(w.naWebu(mapa + naWebu));
                 QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(mapa + naWebu));
                 const QByteArray zaglavlje = f.read(12);
                 QVERIFY(zaglavlje.startsWith("RIFF") && zaglavlje.endsWith("WEBP"));
             }
+            // This program reads the shop's WebP pictures.
+            QCOMPARE(QImage(w.naWebu(u"slike/velike/"_qs + naWebu)).size(), izvor.size());
         } else {
             const QImage velika(w.naWebu(u"slike/velike/"_qs + naWebu)), mala(w.naWebu(u"slike/male/"_qs + naWebu));
             QVERIFY2(!velika.isNull(), qPrintable(naWebu));

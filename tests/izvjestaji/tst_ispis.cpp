@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <functional>
@@ -119,6 +121,10 @@ private slots:
     void ispisArtikala_data();
     void ispisArtikala();
     void nemaPredloska();
+    void escZatvara_data();
+    void escZatvara();
+    void izvozNaAlatima_data();
+    void izvozNaAlatima();
     void traziSkaceNaStranicu();
     void slikeStranica();
     void tablica();
@@ -203,23 +209,29 @@ void TstIspis::ispisArtikala_data()
     QTest::addColumn<QString>("naredba");
     QTest::addColumn<QString>("uvjet");   // the plain query's WHERE
     QTest::addColumn<QString>("naslov");
+    QTest::addColumn<double>("skladiste");   // of the article whose row is read
+    QTest::addColumn<QString>("kolicina");   // as the row shows it
     QTest::newRow("neaktivni") << u"IspisNeaktivnih"_qs << u"(Status = 0 OR PriceMP = 0) AND Varijanta = 0"_qs
-                               << u"Neaktivni artikli"_qs;
+                               << u"Neaktivni artikli"_qs << 18.0 << u"18"_qs;
     QTest::newRow("nema na skladištu") << u"IspisNemaSkladista"_qs << u"Skladiste <= 0"_qs
-                                       << u"Artikli kojih nema na skladištu"_qs;
+                                       << u"Artikli kojih nema na skladištu"_qs << -3.0 << u"-3"_qs;
 }
 
 // The command from the Print menu: its preview holds the categories and articles a plain query
-// names, and its PDF says the same.
+// names, each article with its price, its stock as a whole number and its state in words, and
+// its PDF says the same.
 void TstIspis::ispisArtikala()
 {
     QFETCH(QString, naredba);
     QFETCH(QString, uvjet);
     QFETCH(QString, naslov);
+    QFETCH(double, skladiste);
+    QFETCH(QString, kolicina);
     Trgovina t;
     const qint64 prvi = t.scalar(u"SELECT MIN(id) FROM Artikli WHERE Varijanta = 0"_qs).toLongLong();
     const qint64 drugi = t.scalar(u"SELECT MIN(id) FROM Artikli WHERE Varijanta = 0 AND id > ?"_qs, {prvi}).toLongLong();
-    t.execute(u"UPDATE Artikli SET artikl = ?, Status = 0, PriceMP = 1234.5, Skladiste = 0 WHERE id = ?"_qs, {kPosebni, prvi});
+    t.execute(u"UPDATE Artikli SET artikl = ?, Status = 0, PriceMP = 1234.5, Skladiste = ? WHERE id = ?"_qs,
+              {kPosebni, skladiste, prvi});
     t.execute(u"UPDATE Artikli SET artikl = ?, Status = 1, PriceMP = 10, Skladiste = 5 WHERE id = ?"_qs, {kNaZalihi, drugi});
     // The last top category and its subcategories have nothing to list.
     t.execute(u"UPDATE Artikli SET Status = 1, PriceMP = 5, Skladiste = 10 WHERE id <> ? AND PodKateId IN ("
@@ -268,6 +280,11 @@ void TstIspis::ispisArtikala()
     QVERIFY(t.k.upozorenja.isEmpty());
     QCOMPARE(naslovProzora, u"Pregled ispisa - "_qs + naslov);
     QVERIFY(htmlPregleda.contains(u"<img src=\""_qs + QUrl::fromLocalFile(logo).toString() + u"\" height=\"48\""_qs));
+    // The article's row, a cell a line: code, name, price, stock, state.
+    const QStringList retci = redci(tekstPregleda);
+    const int red = retci.indexOf(kPosebni);
+    QVERIFY(red > 0);
+    QCOMPARE(retci.mid(red + 1, 3), (QStringList{u"1.234,50"_qs, kolicina, u"Artikl nije aktivan"_qs}));
 
     for (const QString& izvor : {tekstPregleda, tekstPdfa(pdf)}) {
         const QStringList r = redci(izvor);
@@ -276,6 +293,8 @@ void TstIspis::ispisArtikala()
         for (const QString& a : artikli) QVERIFY2(sve.contains(a.simplified()), qPrintable(a));
         QVERIFY(!sve.contains(kNaZalihi));
         QVERIFY(sve.contains(u"1.234,50"_qs));
+        QVERIFY(sve.contains(u"Artikl nije aktivan"_qs));
+        QVERIFY(!sve.contains(kolicina + u",00"_qs));
         for (const QString& k : kategorije) QVERIFY2(r.contains(k), qPrintable(k));
         for (const QString& k : ostale) QVERIFY2(!r.contains(k), qPrintable(k));
         // The parent's heading, then its subcategory's, then the article.
@@ -295,6 +314,65 @@ void TstIspis::nemaPredloska()
     QVERIFY(!otvoren);
     QCOMPARE(t.k.upozorenja,
              QStringList{u"Predložak ispisa \"artikli.html\" nije pronađen.\nTraži se u mapi programa: "_qs + t.k.aplikacija});
+}
+
+void TstIspis::escZatvara_data()
+{
+    QTest::addColumn<QString>("fokus");
+    QTest::newRow("on the pages") << u"Pregled"_qs;
+    QTest::newRow("in the search box") << u"TraziTekst"_qs;
+}
+
+// Esc closes the preview wherever the focus is in it.
+void TstIspis::escZatvara()
+{
+    QFETCH(QString, fokus);
+    izvjestaji::TFPregled p(dugacak(60, u"kraj"_qs), u"Esc"_qs);
+    p.show();
+    QVERIFY(QTest::qWaitForWindowActive(&p));
+    auto* w = p.findChild<QWidget*>(fokus);
+    QVERIFY(w);
+    w->setFocus();
+    QTRY_VERIFY(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!p.isVisible());
+    QCOMPARE(p.result(), int(QDialog::Rejected));
+}
+
+void TstIspis::izvozNaAlatima_data()
+{
+    QTest::addColumn<int>("sirina");   // 0: the size the preview opens with
+    QTest::addColumn<bool>("sveStane");
+    QTest::newRow("as it opens") << 0 << true;
+    QTest::newRow("a narrow window") << 560 << false;
+}
+
+// The exports are on the preview's toolbars, not in an overflow behind them: at the size the
+// preview opens with every command shows, and in a narrow window the exports still do.
+void TstIspis::izvozNaAlatima()
+{
+    QFETCH(int, sirina);
+    QFETCH(bool, sveStane);
+    izvjestaji::TFPregled p(u"<p>Izvještaj</p>"_qs, u"Alati"_qs);
+    if (sirina > 0) p.resize(sirina, p.height());
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    const QList<QToolBar*> trake = p.findChildren<QToolBar*>();
+    QVERIFY(!trake.isEmpty());
+    auto vidljiva = [&](QAction* a) {
+        for (QToolBar* t : trake)
+            if (const QWidget* w = t->widgetForAction(a)) return w->isVisible() && t->rect().contains(w->geometry());
+        return false;
+    };
+    for (const char* ime : {"IzvozPdf", "IzvozTablice"}) {
+        auto* a = p.findChild<QAction*>(QLatin1String(ime));
+        QVERIFY2(a, ime);
+        QTRY_VERIFY2(vidljiva(a), ime);
+    }
+    if (!sveStane) return;
+    for (QToolBar* t : trake)
+        for (QAction* a : t->actions())
+            if (!a->isSeparator()) QVERIFY2(vidljiva(a), qPrintable(a->objectName()));
 }
 
 void TstIspis::traziSkaceNaStranicu()

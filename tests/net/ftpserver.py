@@ -7,7 +7,9 @@ standard output, then serves until killed. With --cert and --key it requires exp
 (a pause before each 4 KB). --drop-after N cuts the first transfer that moves more than N bytes
 (either way): its data and control connections are closed as a lost link would; later transfers
 run normally. --stall-after N makes every data connection stop sending after N bytes, without
-closing it (a stalled link). The server ends when its standard input is closed.
+closing it (a stalled link). --no-size answers SIZE as an unknown command, --no-pwd does the same
+with PWD (the client learns no login folder), and --login-dir DIR starts each session in DIR
+(relative to --root) instead of its top. The server ends when its standard input is closed.
 """
 import argparse
 import logging
@@ -33,6 +35,9 @@ def main():
     ap.add_argument("--stall-after", type=int, default=-1, help="bytes a data connection sends before it stalls")
     ap.add_argument("--drop-after", type=int, default=0,
                     help="bytes after which the first transfer loses its connections (0: never)")
+    ap.add_argument("--no-size", action="store_true", help="SIZE is an unknown command")
+    ap.add_argument("--no-pwd", action="store_true", help="PWD is an unknown command")
+    ap.add_argument("--login-dir", default="", help="the folder (under --root) a session starts in")
     args = ap.parse_args()
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
@@ -62,6 +67,16 @@ def main():
             pass
 
     Handler.authorizer = authorizer
+    unknown = {c for c, on in (("SIZE", args.no_size), ("PWD", args.no_pwd), ("XPWD", args.no_pwd)) if on}
+    if unknown:
+        Handler.proto_cmds = {c: v for c, v in Handler.proto_cmds.items() if c not in unknown}
+    if args.login_dir:
+        start = "/" + args.login_dir.strip("/")
+
+        def on_login(self, username, _start=start):
+            self.fs.cwd = _start
+
+        Handler.on_login = on_login
     Handler.auth_failed_timeout = 0   # a refused login answers at once
     Handler.permit_foreign_addresses = False
     if args.send_delay:

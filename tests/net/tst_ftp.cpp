@@ -917,14 +917,99 @@ private slots:
         QElapsedTimer sat;
         sat.start();
         bool prekinuto = false;
+        QString poruka;
         try {
             s.list(u"/"_qs);
         } catch (const FtpError& e) {
             prekinuto = e.cancelled();
+            poruka = e.message();
         }
         QVERIFY(prekinuto);
+        QCOMPARE(poruka, u"Čitanje sadržaja mape \"/\" je prekinuto."_qs);
         QVERIFY2(sat.elapsed() < 10000, qPrintable(QString::number(sat.elapsed())));
         QCOMPARE(s.isOpen(), !closing);
+    }
+
+    // A server that does not name its login folder (PWD refused): every path stays relative to
+    // that folder, however the session moved before.
+    void withoutLoginFolderPathsStayRelative()
+    {
+        const QString root = newRoot(u"bez-pwd"_qs);
+        QVERIFY(writeFile(root + u"/vrh.txt"_qs, "vrh"));
+        QVERIFY(QDir().mkpath(root + u"/www"_qs));
+        QVERIFY(QDir().mkpath(root + u"/prijava/www/sub"_qs));
+        QVERIFY(writeFile(root + u"/prijava/login.txt"_qs, "login"));
+        QVERIFY(writeFile(root + u"/prijava/www/unutra.txt"_qs, "unutra"));
+        QVERIFY(writeFile(root + u"/prijava/www/sub/duboko.txt"_qs, "duboko"));
+        FtpServer server;
+        QString error;
+        QVERIFY2(server.start(root, {u"--no-pwd"_qs, u"--login-dir"_qs, u"prijava"_qs}, error), qPrintable(error));
+        FtpSession s;
+        FtpPostavke p = settings(Server::Plain);
+        p.port = QString::number(server.port());
+        s.open(p);
+        QCOMPARE(s.entryDir(), QString());
+        const auto names = [&s] {
+            QStringList out;
+            for (const FtpStavka& e : parseListing(s.list())) out << e.naziv;
+            out.sort();
+            return out;
+        };
+        QCOMPARE(names(), (QStringList{u"login.txt"_qs, u"www"_qs}));
+        s.cd(u"www"_qs);
+        QCOMPARE(names(), (QStringList{u"sub"_qs, u"unutra.txt"_qs}));
+        s.cd(u"sub"_qs);
+        QCOMPARE(s.currentDir(), u"www/sub"_qs);
+        QCOMPARE(names(), QStringList{u"duboko.txt"_qs});
+        s.cd(u".."_qs);
+        QCOMPARE(names(), (QStringList{u"sub"_qs, u"unutra.txt"_qs}));
+        s.cd(u".."_qs);
+        QCOMPARE(s.currentDir(), QString());
+        QCOMPARE(names(), (QStringList{u"login.txt"_qs, u"www"_qs}));
+        QCOMPARE(s.size(u"www/unutra.txt"_qs), qint64(6));
+        const QString local = path(u"nova.txt"_qs);
+        QVERIFY(writeFile(local, "nova"));
+        s.cd(u"www/sub"_qs);
+        s.upload(local, u"nova.txt"_qs);
+        QCOMPARE(readFile(root + u"/prijava/www/sub/nova.txt"_qs), QByteArray("nova"));
+        s.cd(QString());   // back to the login folder
+        QCOMPARE(s.currentDir(), QString());
+        QCOMPARE(names(), (QStringList{u"login.txt"_qs, u"www"_qs}));
+    }
+
+    // SIZE tells a missing file from a server that gives no sizes: only the first is "missing".
+    void sizeSaysWhetherTheFileIsMissing_data()
+    {
+        QTest::addColumn<bool>("sizeAnswered");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("a file") << true << u"ima.bin"_qs << qint64(900) << false;
+        QTest::newRow("no such file") << true << u"nema.bin"_qs << qint64(-1) << true;
+        QTest::newRow("no SIZE: a file") << false << u"ima.bin"_qs << qint64(-1) << false;
+        QTest::newRow("no SIZE: no such file") << false << u"nema.bin"_qs << qint64(-1) << false;
+    }
+
+    void sizeSaysWhetherTheFileIsMissing()
+    {
+        QFETCH(bool, sizeAnswered);
+        QFETCH(QString, file);
+        QFETCH(qint64, size);
+        QFETCH(bool, missing);
+        const QString root = newRoot(sizeAnswered ? u"size-yes"_qs : u"size-no"_qs);
+        QVERIFY(writeFile(root + u"/ima.bin"_qs, pattern(900)));
+        FtpServer server;
+        QString error;
+        QVERIFY2(server.start(root, sizeAnswered ? QStringList() : QStringList{u"--no-size"_qs}, error), qPrintable(error));
+        FtpSession s;
+        Conversation talk(s);
+        FtpPostavke p = settings(Server::Plain);
+        p.port = QString::number(server.port());
+        s.open(p);
+        bool said = !missing;   // the call must set it either way
+        QCOMPARE(s.size(file, &said), size);
+        QCOMPARE(said, missing);
+        QCOMPARE(talk.count(u"SIZE"_qs), 1);
     }
 
     // ---- waiting ----------------------------------------------------------------------------

@@ -58,18 +58,6 @@ void napraviXlsx(const QString& datoteka, const QList<QJsonArray>& redovi)
     if (!p.waitForFinished(60000) || p.exitCode() != 0) qFatal("openpyxl: %s", p.readAllStandardError().constData());
 }
 
-// Whether the spreadsheet reader reads; the import tests need it.
-bool citacRadi(const QString& datoteka, QString& zasto)
-{
-    try {
-        tablice::otvori(datoteka);
-        return true;
-    } catch (const tablice::Greska& e) {
-        zasto = e.poruka();
-        return false;
-    }
-}
-
 QString procitaj(const QString& datoteka)
 {
     QFile f(datoteka);
@@ -134,13 +122,6 @@ struct Trgovina {
 class TestUvoz : public QObject {
     Q_OBJECT
 
-    QString m_citac;   // why the reader does not read yet; empty when it does
-    QTemporaryDir m_dir;
-
-    void trebaCitac()
-    {
-        if (!m_citac.isEmpty()) QSKIP(qPrintable(u"čitač tablica: "_qs + m_citac));
-    }
     void logoviStaro()
     {
         zapisi(TFImportExcel::logDatoteka(Nacin::Dodavanje), u"staro\n"_qs);
@@ -152,10 +133,6 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QDir().mkpath(QFileInfo(TFImportExcel::logDatoteka(Nacin::Dodavanje)).absolutePath());
-        const QString probna = m_dir.filePath(u"proba.xlsx"_qs);
-        napraviXlsx(probna, {QJsonArray{u"a"_qs}});
-        QString zasto;
-        if (!citacRadi(probna, zasto)) m_citac = zasto;
     }
 
     // The presets of the Import menu: caption, table, key and mapping, and the commands plugged.
@@ -167,7 +144,9 @@ private slots:
         QTest::addColumn<QString>("kljuc");
         QTest::addColumn<QString>("mapiranje");
         QTest::newRow("artikli") << u"GImportArtikli"_qs << u"Import podataka iz Excela - Artikli"_qs << u"Artikli"_qs
-                                 << u"Sifra1"_qs << TFImportExcel::zadanoMapiranje().join(u'\n');
+                                 << u"Sifra1"_qs
+                                 << u"Sifra1=B\nKateId=D\nPodkateId=E\nArtikl=F\nPriceMP=G\nPriceVP=H\nNabavna=L\nKartice=M\n"
+                                    "Porez=P\nSkladiste=Q\nStatus=S\nAkcija=T\nIzdvajamo=U\nRasprodaja=V\nSKU=AO"_qs;
         QTest::newRow("kategorije") << u"GImportKategorije"_qs << u"Import podataka iz Excela - Kategorije"_qs
                                     << u"Kategorije"_qs << u"KateId"_qs
                                     << u"PodkateId=A\nKateNaziv=B\nActive=C\nDispOrd=D\nKateLevel=E\nSEOTitle=F\nSEOKeywords=G\nKatePopust=H"_qs;
@@ -255,7 +234,6 @@ private slots:
     }
     void nacini()
     {
-        trebaCitac();
         QFETCH(bool, obnavljanje);
         QFETCH(QStringList, linije);
         QFETCH(QString, status);
@@ -296,7 +274,6 @@ private slots:
     // A trial run shows the statements and writes nothing: no rows, no logs.
     void proba()
     {
-        trebaCitac();
         Trgovina t;
         t.artikl(u"T-1"_qs, u"Stari"_qs, 10);
         const int prije = t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
@@ -326,7 +303,6 @@ private slots:
     }
     void tekstKakavJest()
     {
-        trebaCitac();
         QFETCH(QString, naziv);
         Trgovina t;
         const int prije = t.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
@@ -345,7 +321,6 @@ private slots:
     // by the rules (decimal comma, thousands dot, True/False) and written.
     void preskoceniRed()
     {
-        trebaCitac();
         Trgovina t;
         const QString f = t.xlsx({QJsonArray{u"T-A"_qs, u"abc"_qs, u"True"_qs},
                                   QJsonArray{u"T-B"_qs, u"1.234,5"_qs, u"True"_qs},
@@ -368,7 +343,6 @@ private slots:
     // A row the database refuses is logged; the rows before and after it are written.
     void odbijeniRed()
     {
-        trebaCitac();
         Trgovina t;
         // An article whose code is DUP under another first code: a new DUP takes its code.
         t.execute(u"INSERT INTO Artikli (sifra, sifra1, artikl) VALUES ('DUP', 'DRUGI', 'x')"_qs);
@@ -443,7 +417,6 @@ private slots:
     }
     void importNew()
     {
-        trebaCitac();
         QFETCH(int, novih);
         QFETCH(int, staraOznaka);
         Trgovina t;
@@ -461,7 +434,6 @@ private slots:
     // The SEO preset runs the after-import procedure once: imported rows get their article.
     void seoNakonUvoza()
     {
-        trebaCitac();
         Trgovina t;
         t.artikl(u"SEO-1"_qs, u"Za SEO"_qs, 1);
         const qint64 id = t.scalar(u"SELECT id FROM Artikli WHERE sifra = 'SEO-1'"_qs).toLongLong();
@@ -475,7 +447,6 @@ private slots:
     // Newsletter subscribers: a known address is not added twice.
     void newsletter()
     {
-        trebaCitac();
         Trgovina t;
         t.execute(u"INSERT INTO Newsletter (Email, Active) VALUES ('a@b.hr', 0)"_qs);
         auto d = t.dijalog(u"GImportNewsletter"_qs);
@@ -489,7 +460,6 @@ private slots:
     // "Prekini" while the rows are read stops the run: nothing written, no log, said so.
     void prekid()
     {
-        trebaCitac();
         Trgovina t;
         logoviStaro();
         QList<QJsonArray> redovi;
@@ -520,7 +490,6 @@ private slots:
     }
     void motor()
     {
-        trebaCitac();
         QFETCH(db::Backend, backend);
         QFETCH(bool, prekini);
         DataShop shop(backend);
@@ -578,7 +547,6 @@ private slots:
     // that nothing was written, the statement run before the rows included.
     void serverZavrsavaTransakciju()
     {
-        trebaCitac();
         DataShop shop(db::Backend::SqlServer);
         shop.uBazu(u"INSERT INTO Artikli (sifra, sifra1, artikl, ImportNew) VALUES ('STARI', 'STARI', 'x', 1)"_qs);
         const int prije = shop.izBaze(u"SELECT COUNT(*) FROM Artikli"_qs).toInt();
@@ -627,7 +595,6 @@ private slots:
     }
     void prekidPriPotvrdi()
     {
-        trebaCitac();
         QFETCH(Nacin, nacin);
         QFETCH(QString, kvar);
         QFETCH(bool, zapisano);
@@ -676,6 +643,16 @@ private slots:
         QTest::addColumn<QVariant>("ocekivano");
         QTest::newRow("zarez") << QVariant(u"12,5"_qs) << u"REAL"_qs << true << QVariant(12.5);
         QTest::newRow("tisuće") << QVariant(u"1.234.567,25"_qs) << u"float"_qs << true << QVariant(1234567.25);
+        // "." groups thousands and "," is the decimal separator; what that rule cannot read is refused.
+        QTest::newRow("točka su tisuće") << QVariant(u"1.234"_qs) << u"REAL"_qs << true << QVariant(1234.0);
+        QTest::newRow("tisuće u cijelom") << QVariant(u"-1.000"_qs) << u"INTEGER"_qs << true << QVariant(qint64(-1000));
+        QTest::newRow("decimalna točka") << QVariant(u"12.5"_qs) << u"REAL"_qs << false << QVariant();
+        QTest::newRow("skupina od dvije znamenke") << QVariant(u"1.23"_qs) << u"money"_qs << false << QVariant();
+        QTest::newRow("engleski zapis") << QVariant(u"1,234.5"_qs) << u"REAL"_qs << false << QVariant();
+        QTest::newRow("razmak") << QVariant(u"1 234,5"_qs) << u"REAL"_qs << false << QVariant();
+        QTest::newRow("eksponent") << QVariant(u"1,5e3"_qs) << u"REAL"_qs << true << QVariant(1500.0);
+        QTest::newRow("samo decimale") << QVariant(u",5"_qs) << u"REAL"_qs << true << QVariant(0.5);
+        QTest::newRow("beskonačno") << QVariant(u"1e999"_qs) << u"REAL"_qs << false << QVariant();
         QTest::newRow("kune") << QVariant(u"15,00 kn"_qs) << u"money"_qs << true << QVariant(15.0);
         QTest::newRow("True") << QVariant(u"True"_qs) << u"INTEGER"_qs << true << QVariant(qint64(1));
         QTest::newRow("False") << QVariant(u"false"_qs) << u"bit"_qs << true << QVariant(qint64(0));
@@ -702,6 +679,103 @@ private slots:
         } else {
             QVERIFY(!zasto.isEmpty());
         }
+    }
+
+    // A date column takes a date or nothing.
+    void pretvoriDatum_data()
+    {
+        QTest::addColumn<QVariant>("celija");
+        QTest::addColumn<bool>("dobro");
+        QTest::addColumn<QVariant>("ocekivano");
+        QTest::newRow("datum") << QVariant(QDate(2024, 2, 29)) << true << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("datum i vrijeme") << QVariant(QDateTime(QDate(2024, 3, 1), QTime(8, 5))) << true
+                                         << QVariant(QDateTime(QDate(2024, 3, 1), QTime(8, 5)));
+        QTest::newRow("tekst") << QVariant(u" 1.3.2024 "_qs) << true << QVariant(QDate(2024, 3, 1));
+        QTest::newRow("tekst s vremenom") << QVariant(u"01.03.2024 13:45"_qs) << true
+                                          << QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45)));
+        QTest::newRow("prazno") << QVariant(u"  "_qs) << true << QVariant();
+        QTest::newRow("nije datum") << QVariant(u"abc"_qs) << false << QVariant();
+        QTest::newRow("nema toga dana") << QVariant(u"31.2.2024"_qs) << false << QVariant();
+        QTest::newRow("ISO zapis") << QVariant(u"2024-03-01"_qs) << false << QVariant();
+        QTest::newRow("broj") << QVariant(45000.0) << false << QVariant();
+        QTest::newRow("istina") << QVariant(true) << false << QVariant();
+    }
+    void pretvoriDatum()
+    {
+        QFETCH(QVariant, celija);
+        QFETCH(bool, dobro);
+        QFETCH(QVariant, ocekivano);
+        QVariant out;
+        QString zasto;
+        QCOMPARE(razmjena::Uvoznik::pretvoriDatum(celija, out, zasto), dobro);
+        QCOMPARE(out, ocekivano);
+        QCOMPARE(zasto, dobro ? QString() : u"nije datum (dan.mjesec.godina, npr. 31.1.2024)"_qs);
+    }
+
+    // Values the shop's columns cannot hold are refused by row, with the reason and the field's
+    // label, on either database; the good row is written.
+    void provjereVrijednosti_data()
+    {
+        QTest::addColumn<db::Backend>("backend");
+        for (const auto& [b, ime] : kObjeBaze) QTest::newRow(ime) << b;
+    }
+    void provjereVrijednosti()
+    {
+        QFETCH(db::Backend, backend);
+        DataShop shop(backend);
+        const QString f = shop.dir.filePath(u"artikli.xlsx"_qs);
+        napraviXlsx(f, {QJsonArray{u"V-1"_qs, 1e308, 1, u"1.3.2024"_qs},
+                        QJsonArray{u"V-2"_qs, 5, 99999999999999.0, u"1.3.2024"_qs},
+                        QJsonArray{u"V-3"_qs, 5, 1, u"31.2.2024"_qs},
+                        QJsonArray{u"V-4"_qs, u"1.234"_qs, 1, u"1.3.2024"_qs},
+                        QJsonArray{u"V-5"_qs, u"12.5"_qs, 1, QJsonValue()},
+                        QJsonArray{u"V-6"_qs, 5, u"99.999.999.999.999"_qs, u"abc"_qs}});
+        razmjena::Uvoznik u(shop.data.Baza);
+        u.tablica = u"Artikli"_qs;
+        u.datoteka = f;
+        u.mapiranje = {u"Sifra1=A"_qs, u"PriceMP=B"_qs, u"Status=C"_qs, u"StartDate=D"_qs};
+        u.kljuc = u"Sifra1"_qs;
+        QStringList greske;
+        u.naGresku = [&](const QString& r) { greske << r; };
+        QVERIFY(u.pripremi());
+        QCOMPARE(greske, (QStringList{
+                             u"Red 1: Polje „MP Cijena“ prima iznos od -922.337.203.685.477,5808 do 922.337.203.685.477,5807, "
+                             "a upisano je 1e+308. Red je preskočen."_qs,
+                             u"Red 2: Polje „Status“ prima cijeli broj od -2.147.483.648 do 2.147.483.647, "
+                             "a upisano je 99.999.999.999.999. Red je preskočen."_qs,
+                             u"Red 3: vrijednost \"31.2.2024\" u stupcu D (StartDate) nije datum (dan.mjesec.godina, npr. 31.1.2024). "
+                             "Red je preskočen."_qs,
+                             u"Red 5: vrijednost \"12.5\" u stupcu B (PriceMP) nije broj. Red je preskočen."_qs,
+                             u"Red 6: Polje „Status“ prima cijeli broj od -2.147.483.648 do 2.147.483.647, "
+                             "a upisano je 99.999.999.999.999. Red je preskočen."_qs,
+                         }));
+        QCOMPARE(u.rezultat().preskoceno, 5);
+        u.izvrsi();
+        QCOMPARE(u.rezultat().dodano, 1);
+        QCOMPARE(shop.izBaze(u"SELECT COUNT(*) FROM Artikli WHERE sifra1 LIKE 'V-%'"_qs).toInt(), 1);
+        QCOMPARE(shop.izBaze(u"SELECT PriceMP FROM Artikli WHERE sifra1 = 'V-4'"_qs).toDouble(), 1234.0);
+        QCOMPARE(shop.izBaze(u"SELECT StartDate FROM Artikli WHERE sifra1 = 'V-4'"_qs).toString().left(10), u"2024-03-01"_qs);
+    }
+
+    // A CSV file in UTF-8 with one row that is not: that row is refused by its number, the others
+    // keep their letters.
+    void csvSNeispravnimRetkom()
+    {
+        Trgovina t;
+        const QString f = t.dir.filePath(u"opisi.csv"_qs);
+        {
+            QFile d(f);
+            QVERIFY(d.open(QIODevice::WriteOnly));
+            d.write("O-1;\xC4\x8C" "a\xC5\xA1" "a \xC5\xBEuta\nO-2;lo\xA9\nO-3;\xC5\xA1\xC4\x91\n");
+        }
+        auto d = t.dijalog(u"GImportOpisi"_qs);
+        t.pokreni(*d, f);
+        QCOMPARE(t.errorLines(), QStringList{u"Red 2: redak ima bajtove koji nisu ispravan UTF-8, a ostatak datoteke je u UTF-8. "
+                                             "Red je preskočen."_qs});
+        QCOMPARE(t.scalar(u"SELECT opis FROM Opisi WHERE sifra = 'O-1'"_qs).toString(), u"Čaša žuta"_qs);
+        QCOMPARE(t.scalar(u"SELECT opis FROM Opisi WHERE sifra = 'O-3'"_qs).toString(), u"šđ"_qs);
+        QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Opisi WHERE sifra = 'O-2'"_qs).toInt(), 0);
+        QCOMPARE(t.k.prikazanUvoz, t.k.ErrorLines);
     }
 };
 

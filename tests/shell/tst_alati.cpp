@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include "support/FakeHost.h"
+#include "support/DemoShop.h"
 
 #include <QtTest>
 
@@ -53,7 +54,7 @@ public:
 struct Shop {
     explicit Shop(bool admin = true)
     {
-        embedded::createDemoShop(dir.path() + u"/shop.db"_qs);
+        testshop::demo(dir.path() + u"/shop.db"_qs);
         db::ConnectionParams p;
         p.file = dir.path() + u"/shop.db"_qs;
         d.spojiBazu(p);

@@ -236,7 +236,8 @@ private slots:
     void noStoreRemembersNothing();
     void spojiCallsConnect_data();
     void spojiCallsConnect();
-    void ftpModeCallsFtpSession();
+    void apiKeyGoesToTheSecretStoreOnly_data();
+    void apiKeyGoesToTheSecretStoreOnly();
     void executeReportsHowItClosed_data();
     void executeReportsHowItClosed();
     void demoShopOnFirstStart_data();
@@ -782,23 +783,81 @@ void TstConnect::spojiCallsConnect()
     }
 }
 
-void TstConnect::ftpModeCallsFtpSession()
+void TstConnect::apiKeyGoesToTheSecretStoreOnly_data()
 {
-    Fixture f;
-    auto d = openDialog(f.profiles);
+    const QString kljuc = QStringLiteral("0123456789abcdef0123456789abcdef0123456789a");
+    const QString stari = QStringLiteral("fedcba9876543210fedcba9876543210fedcba98765");
+    const QString nijeIspravan = QStringLiteral(
+        "API ključ nije ispravan: „API ključ za slike“ mora imati 43 znaka, samo brojke 0-9 i mala slova a-f.");
+    QTest::addColumn<QString>("gumb");
+    QTest::addColumn<bool>("spremiste");       // a keyring answers
+    QTest::addColumn<QString>("prije");        // the key stored before; "" = none
+    QTest::addColumn<QString>("upisano");
+    QTest::addColumn<QString>("poslije");      // the key stored afterwards; "" = none
+    QTest::addColumn<QString>("poruka");       // "" = accepted
+    QTest::newRow("a key") << "spremi" << true << QString() << kljuc << kljuc << QString();
+    QTest::newRow("a new key replaces the old") << "spremi" << true << stari << kljuc << kljuc << QString();
+    QTest::newRow("spaces and capitals made plain") << "spremi" << true << QString() << u"  "_qs + kljuc.toUpper() + u" "_qs
+                                                   << kljuc << QString();
+    QTest::newRow("an empty field keeps the stored key") << "spremi" << true << stari << QString() << stari << QString();
+    QTest::newRow("42 characters") << "spremi" << true << stari << kljuc.chopped(1) << stari << nijeIspravan;
+    QTest::newRow("not hexadecimal") << "spremi" << true << QString() << kljuc.chopped(1) + u'g' << QString()
+                                     << nijeIspravan;
+    QTest::newRow("no keyring") << "spremi" << false << QString() << kljuc << QString()
+                                << QStringLiteral("API ključ nije spremljen: na ovom računalu nema spremišta lozinki, a "
+                                                  "„API ključ za slike“ se ne zapisuje u datoteke postavki.");
+    QTest::newRow("Spoji se na bazu with a key") << "cxSpoji" << true << QString() << kljuc << kljuc << QString();
+    QTest::newRow("Spoji se na bazu with a wrong key") << "cxSpoji" << true << QString() << u"kljuc"_qs << QString()
+                                                       << nijeIspravan;
+}
+
+// The picture API key of the web application: typed masked into the FTP settings, checked, kept
+// in the secret store and never shown or written to the settings file.
+void TstConnect::apiKeyGoesToTheSecretStoreOnly()
+{
+    QFETCH(QString, gumb);
+    QFETCH(bool, spremiste);
+    QFETCH(QString, prije);
+    QFETCH(QString, upisano);
+    QFETCH(QString, poslije);
+    QFETCH(QString, poruka);
+    const QString ime = QStringLiteral("ApiSlikaKljuc");
+    Fixture f(spremiste);
+    if (!prije.isEmpty()) f.store.write(ime, prije);
     int spojeno = 0;
-    QStringList ftp;
+    auto d = openDialog(f.profiles);
     d->setSpoji([&](const Profil&, const QString&, const QString&) { return ++spojeno > 0; });
-    d->setFtpSpajanje([&](const Profil& p) { ftp << p.fhost << p.fuser << p.fpwd << p.fport; });
-    auto* button = child<QPushButton>(d.get(), "cxSpoji");
-    QCOMPARE(button->text(), QStringLiteral("Spoji se"));
-    const Profil p = sqlProfil();
-    type(*d, p);
-    click(d.get(), "cxSpoji");
-    QCOMPARE(ftp, (QStringList{p.fhost, p.fuser, p.fpwd, p.fport}));
+    d->setImaInterneta([] { return true; });
+    QLineEdit* polje = line(d.get(), "cApiKljuc");
+    QCOMPARE(polje->echoMode(), QLineEdit::Password);
+    QCOMPARE(polje->text(), QString());   // a stored key is never put back into the field
+    QCOMPARE(polje->placeholderText().startsWith(QStringLiteral("spremljen")), !prije.isEmpty());
+    type(*d, sqlProfil());
+    polje->setText(upisano);
+
+    Modals modals;
+    click(d.get(), gumb.toLatin1().constData());
+
+    QCOMPARE(f.store.read(ime).value_or(QString()), poslije);
+    QVERIFY(!f.raw().contains(QStringLiteral("0123456789abcdef").toLatin1()));
+    QVERIFY(!f.raw().contains(QStringLiteral("0123456789ABCDEF").toLatin1()));
+    QVERIFY(!f.raw().contains(QStringLiteral("fedcba98").toLatin1()));
+    if (poruka.isEmpty()) {
+        QCOMPARE(modals.texts, gumb == QLatin1String("spremi") ? QStringList{QStringLiteral("Podaci su uspješno spremljeni!")} : QStringList());
+        QCOMPARE(spojeno, gumb == QLatin1String("cxSpoji") ? 1 : 0);
+        QCOMPARE(f.profiles.nazivi(), QStringList{sqlProfil().naziv});
+        QCOMPARE(polje->text(), QString());
+        QCOMPARE(polje->placeholderText().startsWith(QStringLiteral("spremljen")), !poslije.isEmpty());
+        return;
+    }
+    // Refused: nothing is saved or connected, and the cursor waits in the key.
+    QCOMPARE(modals.texts, QStringList{poruka});
     QCOMPARE(spojeno, 0);
-    QCOMPARE(d->result(), int(QDialog::Accepted));
-    QVERIFY(f.profiles.ucitaj(p.naziv));
+    QCOMPARE(f.profiles.nazivi(), QStringList());
+    QVERIFY(d->isVisible());
+    QCOMPARE(child<QTabWidget>(d.get(), "PageControl1")->currentIndex(), 2);
+    QCOMPARE(d->focusWidget(), polje);
+    QCOMPARE(polje->text(), upisano);
 }
 
 void TstConnect::executeReportsHowItClosed_data()

@@ -3,6 +3,8 @@
 #include "data/Data.h"
 #include "data/Data4.h"
 #include "data/Host.h"
+#include "data/ApiSlika.h"
+#include "data/Monitor.h"
 #include "db/Connection.h"
 #include "embedded/EmbeddedShop.h"
 #include "net/Ftp.h"
@@ -11,6 +13,7 @@
 #include "support/Spajanje.h"
 #include "support/PythonServer.h"
 #include "support/TdsServer.h"
+#include "support/DemoShop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,9 +31,12 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 using shell::TFGlavna;
 
@@ -86,7 +92,7 @@ struct Trgovina {
     explicit Trgovina(bool sqlServer = false)
     {
         embedded::registerProcedures();
-        embedded::createDemoShop(file, kAdmin, common::hashLozinke(kAdminLozinka));
+        testshop::demo(file, kAdmin, kAdminLozinka);
         if (!sqlServer) return;
         QString error;
         if (!server.start(file, kSqlKorisnik, kSqlLozinka, dir.filePath(QStringLiteral("server.log")), {}, error))
@@ -175,6 +181,9 @@ private slots:
     void lastTickFollowsKeysAndClicks();
     void connectivityWatch_data();
     void connectivityWatch();
+    void serverAddressOfTheWatch_data();
+    void serverAddressOfTheWatch();
+    void serverProbe();
     void keepAliveWhileIdle_data();
     void keepAliveWhileIdle();
     void keepAliveLeavesACommandsBatchAlone();
@@ -184,6 +193,7 @@ private slots:
     void ftpSessionOnTheStatusBar();
     void ftpLoginRefused();
     void profilePortReachesTheServer();
+    void webDevSiteHasEveryFolder();
 };
 
 void TstPozadina::initTestCase()
@@ -266,21 +276,34 @@ void TstPozadina::lastTickFollowsKeysAndClicks()
 void TstPozadina::connectivityWatch_data()
 {
     QTest::addColumn<bool>("sqlServer");
+    QTest::addColumn<bool>("mreza");            // what the system says of the network
+    QTest::addColumn<bool>("serverStaje");      // the SQL Server stops answering
+    QTest::addColumn<int>("razmak");            // ms between knocks while the network stays; 0: the program's
     QTest::addColumn<bool>("zatvara");
-    QTest::newRow("SQL Server: disconnected") << true << true;
-    QTest::newRow("embedded shop: stays open") << false << false;
+    QTest::newRow("SQL Server: the network goes, the server with it: disconnected")
+        << true << false << true << 0 << true;
+    QTest::newRow("SQL Server stops answering, the network stays: disconnected at the next knock")
+        << true << true << true << 500 << true;
+    QTest::newRow("SQL Server on the local network, no default route: stays open") << true << false << false << 0 << false;
+    QTest::newRow("embedded shop without network: stays open") << false << false << false << 0 << false;
 }
 
-// The network goes while logged in: SQL Server is disconnected within a second, with the message
-// once and every module flag at 0; the embedded shop needs no network and stays open.
+// The watch asks the SQL Server itself: when the network goes and the server does not answer, the
+// database is disconnected within a second, with the message once and every module flag at 0; a
+// server that answers stays connected whatever the system says of the internet. The embedded shop
+// needs no network.
 void TstPozadina::connectivityWatch()
 {
     QFETCH(bool, sqlServer);
+    QFETCH(bool, mreza);
+    QFETCH(bool, serverStaje);
+    QFETCH(int, razmak);
     QFETCH(bool, zatvara);
     Trgovina t(sqlServer);
     FtpServer ftp;
     QVERIFY(ftp.port > 0);
     Glavna w;
+    if (razmak) w.setRazmakProvjereServera(razmak);
     auto sp = spajanje(t, ftp.port);
     QVERIFY(w.PrikaziSpajanje());
     QCOMPARE(sp->poruke, QStringList());
@@ -292,15 +315,13 @@ void TstPozadina::connectivityWatch()
     QVERIFY(w.clFtp1->isOpen() && w.clFTP->isOpen());
     QCOMPARE(w.session().flag(0), 1);
 
-    // The watch ticks each second; its ticks are counted here after its own handling of each,
-    // so that "within a second" reads as "at the first tick", however busy the machine.
     QCOMPARE(w.Internet->interval(), 1000);
     QSignalSpy tiki(w.Internet, &QTimer::timeout);
-    w.mreza = false;
-    QTRY_VERIFY_WITH_TIMEOUT(!tiki.isEmpty(), 10000);
-    QCOMPARE(w.indicator(data::Panel::Internet), data::Indicator::Off);
+    w.mreza = mreza;
+    if (serverStaje) t.server.stop();
     if (zatvara) {
-        QVERIFY(!w.bazaOtvorena());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.bazaOtvorena(), 10000);
+        QVERIFY2(tiki.size() <= 2, qPrintable(QString::number(tiki.size())));   // the first tick's answer
         QCOMPARE(w.upozorenja, QStringList{kPrekinuta});
         QVERIFY(!w.FData4->ADOConn.isOpen());
         QVERIFY(!w.clFtp1->isOpen());
@@ -310,18 +331,76 @@ void TstPozadina::connectivityWatch()
         for (int tag : data::Session::ModuleTags) QCOMPARE(w.session().flag(tag), 0);
         // Later ticks find nothing to close: the message stays single.
         const int tika = int(tiki.size());
-        QTRY_VERIFY_WITH_TIMEOUT(tiki.size() > tika, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(tiki.size() > tika + 1, 10000);
         QCOMPARE(w.upozorenja, QStringList{kPrekinuta});
     } else {
-        const int tika = int(tiki.size());
-        QTRY_VERIFY_WITH_TIMEOUT(tiki.size() > tika, 10000);   // another tick of the watch
+        // Several ticks, each asking the server, and every answer back.
+        QTRY_VERIFY_WITH_TIMEOUT(tiki.size() >= 3, 10000);
+        QTest::qWait(200);
         QVERIFY(w.bazaOtvorena());
         QVERIFY(w.clFtp1->isOpen());
         QCOMPARE(w.upozorenja, QStringList());
         QCOMPARE(w.session().flag(0), 1);
     }
+    QCOMPARE(w.indicator(data::Panel::Internet), mreza ? data::Indicator::Green : data::Indicator::Off);
     w.mreza = true;
     QTRY_COMPARE_WITH_TIMEOUT(w.indicator(data::Panel::Internet), data::Indicator::Green, 10000);
+}
+
+void TstPozadina::serverAddressOfTheWatch_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("naPortu");
+    QTest::newRow("a host") << "sql.trgovina.lan" << 1433 << "sql.trgovina.lan" << 1433;
+    QTest::newRow("the profile's port") << " 10.0.0.5 " << 14330 << "10.0.0.5" << 14330;
+    QTest::newRow("a named instance") << "SRV\\SQLEXPRESS" << 1433 << "SRV" << 1433;
+    QTest::newRow("a port after a comma") << "10.0.0.5,1500" << 1433 << "10.0.0.5" << 1500;
+    QTest::newRow("a comma without a port") << "10.0.0.5,x" << 1433 << "10.0.0.5" << 1433;
+}
+
+// The watch knocks where the driver connects.
+void TstPozadina::serverAddressOfTheWatch()
+{
+    QFETCH(QString, server);
+    QFETCH(int, port);
+    db::ConnectionParams p;
+    p.backend = db::Backend::SqlServer;
+    p.server = server;
+    p.port = port;
+    const auto [host, naPortu] = data::ProvjeraServera::adresa(p);
+    QTEST(host, "host");
+    QTEST(naPortu, "naPortu");
+}
+
+// A probe answers yes for a listening port, no for a closed one or a host that is not found.
+void TstPozadina::serverProbe()
+{
+    QTcpServer slusa;
+    QVERIFY(slusa.listen(QHostAddress::LocalHost));
+    QTcpServer zatvoren;
+    QVERIFY(zatvoren.listen(QHostAddress::LocalHost));
+    const int zatvorenPort = zatvoren.serverPort();
+    zatvoren.close();
+
+    data::ProvjeraServera probe;
+    const auto pitaj = [&](const QString& host, int port) {
+        std::optional<bool> odgovor;
+        if (!probe.pokreni(host, port, [&](bool da) { odgovor = da; })) return QStringLiteral("busy");
+        if (!QTest::qWaitFor([&] { return odgovor.has_value(); }, 10000)) return QStringLiteral("no answer");
+        return *odgovor ? QStringLiteral("yes") : QStringLiteral("no");
+    };
+    QCOMPARE(pitaj(QStringLiteral("127.0.0.1"), slusa.serverPort()), QStringLiteral("yes"));
+    QCOMPARE(pitaj(QStringLiteral("127.0.0.1"), zatvorenPort), QStringLiteral("no"));
+    QCOMPARE(pitaj(QStringLiteral("nema-ga.invalid"), 1433), QStringLiteral("no"));
+    QCOMPARE(pitaj(QString(), 1433), QStringLiteral("no"));
+
+    // One at a time: a second probe waits for the first one's answer.
+    bool prva = false;
+    QVERIFY(probe.pokreni(QStringLiteral("127.0.0.1"), slusa.serverPort(), [&](bool da) { prva = da; }));
+    QVERIFY(!probe.pokreni(QStringLiteral("127.0.0.1"), slusa.serverPort(), [](bool) {}));
+    QTRY_VERIFY(prva);
 }
 
 void TstPozadina::keepAliveWhileIdle_data()
@@ -548,6 +627,46 @@ void TstPozadina::profilePortReachesTheServer()
     QCOMPARE(sp->poruke, QStringList());
     QVERIFY(w.prijavljen());
     QCOMPARE(w.FData->Baza.params().port, t.server.port());
+}
+
+// The development site that scripts/webdev.sh makes has every folder the program changes into on
+// the main FTP session, under PathRoot "/" as the script sets it.
+void TstPozadina::webDevSiteHasEveryFolder()
+{
+    QTemporaryDir web;
+    QProcess skripta;
+    skripta.setProcessChannelMode(QProcess::MergedChannels);
+    skripta.start(QStringLiteral("bash"), {QStringLiteral(WEBDEV_SCRIPT), QStringLiteral("--mape"), web.path()});
+    QVERIFY(skripta.waitForFinished(30000));
+    QVERIFY2(skripta.exitStatus() == QProcess::NormalExit && skripta.exitCode() == 0, skripta.readAll().constData());
+    PythonServer ftp;
+    QString greska;
+    QVERIFY2(ftp.start(QStringLiteral(FTP_SERVER_SCRIPT),
+                       {QStringLiteral("--root"), web.path(), QStringLiteral("--user"), kFtpKorisnik,
+                        QStringLiteral("--password"), kFtpLozinka},
+                       greska),
+             qPrintable(greska));
+
+    Trgovina t;
+    Glavna w;
+    auto sp = spajanje(t, ftp.port());
+    QVERIFY(w.PrikaziSpajanje());
+    w.FData->Baza.execute(QStringLiteral("UPDATE Parametri SET PathRoot = ?"), {QStringLiteral("/")});
+    if (w.FData->Parametri->isOpen()) w.FData->Parametri->refresh();
+    QCOMPARE(w.PathRoot(), QStringLiteral("/"));
+    w.SpojiFTP();
+    // Pictures on their way to processing and the processed ones, the company logo, social icons
+    // and pictures of HTML texts, download products, attached files and product sheets.
+    const QStringList mape{data::ApiSlika::MapaObrade(QString()), QStringLiteral("slike/velike/"),
+                           QStringLiteral("slike/male/"), QStringLiteral("other/"), QStringLiteral("img/"),
+                           QStringLiteral("download"), QStringLiteral("Download"), QStringLiteral("Specification")};
+    for (const QString& mapa : mape) {
+        try {
+            w.uMapuFTP(mapa);
+        } catch (const net::FtpError& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+    }
 }
 
 int main(int argc, char** argv)

@@ -29,6 +29,7 @@
 #include "support/FakeHost.h"
 #include "support/Spajanje.h"
 #include "support/TdsServer.h"
+#include "support/DemoShop.h"
 
 #include <QtTest>
 
@@ -81,7 +82,7 @@ struct Shop {
     explicit Shop(bool nocase = false, db::Backend backend = db::Backend::Sqlite)
     {
         embedded::registerProcedures();
-        embedded::createDemoShop(file);
+        testshop::demo(file);
         params.file = file;
         execute([nocase](db::Connection& c) {
             if (nocase) {
@@ -90,10 +91,10 @@ struct Shop {
                           "PuniNaziv TEXT, Lozinka TEXT, Neprestaje INTEGER, Datumprestanka TEXT, Mjenjalozinku INTEGER, "
                           "Datum TEXT, DatumIzm TEXT, Admin INTEGER, Active INTEGER)"_qs);
             }
-            embedded::dodajAdministratora(c, u"Admin"_qs, common::hashLozinke(kAdminLozinka));
+            embedded::dodajAdministratora(c, u"Admin"_qs, testshop::hash(kAdminLozinka));
             const QString sql = u"INSERT INTO Users (Naziv, PuniNaziv, Lozinka, Admin, Active) VALUES (?, ?, ?, ?, ?)"_qs;
             c.execute(sql, {u"ana"_qs, u"Ana Anić"_qs, kAnaLozinka, 0, 1});
-            c.execute(sql, {u"ivo"_qs, u"Ivo Ivić"_qs, common::hashLozinke(kIvoLozinka), 0, 0});
+            c.execute(sql, {u"ivo"_qs, u"Ivo Ivić"_qs, testshop::hash(kIvoLozinka), 0, 0});
             c.execute(sql, {u"iva"_qs, u"Iva Ivić"_qs, kIvaLozinka, 0, 0});
             c.execute(sql, {u"bez"_qs, u"Bez lozinke"_qs, QVariant(), 0, 1});
         });

@@ -12,6 +12,7 @@
 #include "shell/Settings.h"
 #include "shell/Start.h"
 #include "support/Spajanje.h"
+#include "support/DemoShop.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -171,10 +172,10 @@ struct Trgovina {
     {
         file = dir.filePath(QStringLiteral("trgovina.db"));
         embedded::registerProcedures();
-        embedded::createDemoShop(file, QStringLiteral("admin"), common::hashLozinke(kAdminLozinka));
+        testshop::demo(file, QStringLiteral("admin"), kAdminLozinka);
         izvrsi([](db::Connection& c) {
             c.execute(QStringLiteral("INSERT INTO Users (Naziv, Lozinka, Admin, Active) VALUES (?, ?, 0, 1)"),
-                      {QStringLiteral("ana"), common::hashLozinke(kAnaLozinka)});
+                      {QStringLiteral("ana"), testshop::hash(kAnaLozinka)});
         });
     }
 

@@ -6,6 +6,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "support/FakeHost.h"
 #include "support/TdsServer.h"
+#include "support/DemoShop.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -43,7 +44,7 @@ struct DataShop {
     {
         embedded::registerProcedures();
         file = dir.path() + QStringLiteral("/shop.db");
-        embedded::createDemoShop(file);
+        testshop::demo(file);
         params.file = file;
         if (backend == db::Backend::SqlServer) {
             const QString procedures = dir.path() + QStringLiteral("/procedures.json");

@@ -5,6 +5,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Prijava.h"
 #include "support/GlavnaTest.h"
+#include "support/DemoShop.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -20,7 +21,7 @@ struct PrijavljenaTrgovina {
                                  const QString& korisnik = u"admin"_qs)
     {
         embedded::registerProcedures();
-        embedded::createDemoShop(file, korisnik, common::hashLozinke(lozinka));
+        testshop::demo(file, korisnik, lozinka);
         g = std::make_unique<Glavna>();
         g->kreirajDataModule();
         if (prikljuci) prikljuci(*g);

@@ -19,6 +19,7 @@
 #include "shell/Prijava.h"
 #include "shell/Start.h"
 #include "ui/Kontekst.h"
+#include "support/DemoShop.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -91,7 +92,7 @@ public:
         if (!dir.isValid()) qFatal("no temporary folder");
         embedded::registerProcedures();
         file = p.datoteka.isEmpty() ? dir.filePath(u"trgovina.db"_qs) : p.datoteka;
-        if (p.datoteka.isEmpty()) embedded::createDemoShop(file, p.korisnik, common::hashLozinke(p.lozinka));
+        if (p.datoteka.isEmpty()) testshop::demo(file, p.korisnik, p.lozinka);
         if (!p.priprema.isEmpty()) {
             db::Connection c(u"KontekstPriprema"_qs);
             db::ConnectionParams cp;
@@ -414,7 +415,7 @@ public:
 
     // --- the FTP client's session ------------------------------------------------------------------
     net::FtpSession& ftpKlijent() override { return m_ftpKlijent; }
-    // The connect dialog in its FTP mode is the main window's: here the user cancels it.
+    // The FTP question (ui::TFFtpSpajanje) is the main window's: here the user cancels it.
     bool spojiFtpKlijent() override
     {
         ++ftpKlijentSpajanja;

@@ -7,6 +7,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "net/Http.h"
 #include "support/PythonServer.h"
+#include "support/DemoShop.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -31,7 +32,7 @@ struct WebPosluzitelji {
     explicit WebPosluzitelji(const QStringList& appArgs = {})
     {
         embedded::registerProcedures();
-        embedded::createDemoShop(file, kKorisnik, common::hashLozinke(kLozinka));
+        testshop::demo(file, kKorisnik, kLozinka);
         QDir().mkpath(web + u"/slike/obrada"_qs);
         QDir().mkpath(web + u"/img"_qs);
         QString error;

@@ -15,7 +15,7 @@ SQLite file. Listens on --port (default: a free one) and prints the port on the 
                             article's Slika flag). 400 names what is wrong with the request,
                             404 a missing file, 415 a file that is no picture, 403 a wrong key.
     GET /__zahtjevi         the API requests so far as JSON: [{"target": raw path?query, "status": n}]
-    GET /<path>             a file of DIR (a picture of slike/male/ waits --delay-ms first)
+    GET /<path>             a file of DIR (a picture of slike/male/ or slike/velike/ waits --delay-ms first)
 """
 import argparse
 import http.server
@@ -171,7 +171,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         full = os.path.realpath(os.path.join(args.root, rel))
         if not full.startswith(os.path.realpath(args.root) + os.sep) or not os.path.isfile(full):
             return self.answer(404, b"Not Found")
-        if args.delay_ms and rel.startswith("slike/male/"):
+        if args.delay_ms and rel.startswith(("slike/male/", "slike/velike/")):
             time.sleep(args.delay_ms / 1000.0)
         with open(full, "rb") as f:
             data = f.read()

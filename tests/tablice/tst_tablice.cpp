@@ -1,7 +1,9 @@
 #include "db/Connection.h"
+#include "tablice/Citaci.h"
 #include "tablice/Tablica.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,7 +40,8 @@ QString opis(const QVariant& v)
     }
 }
 
-// Every row of the selected sheet: "number| cell| cell ...".
+// Every row of the selected sheet: "number| cell| cell ...", and "| !reason" for a row that
+// does not fit the file.
 QStringList redovi(Citac& c, int koliko = -1)
 {
     QStringList out;
@@ -47,6 +50,7 @@ QStringList redovi(Citac& c, int koliko = -1)
     while ((koliko < 0 || out.size() < koliko) && c.sljedeciRed(broj, celije)) {
         QStringList dijelovi{QString::number(broj)};
         for (const QVariant& v : std::as_const(celije)) dijelovi << opis(v);
+        if (!c.greskaReda().isEmpty()) dijelovi << u'!' + c.greskaReda();
         out << dijelovi.join(u"| "_qs);
     }
     return out;
@@ -57,6 +61,18 @@ void pisi(const QString& datoteka, const QByteArray& bajtovi)
     QFile f(datoteka);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bajtovi), bajtovi.size());
+}
+
+QByteArray procitaj(const QString& datoteka)
+{
+    QFile f(datoteka);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<nema>");
+}
+
+// Every file in a folder, hidden ones too (a temporary file left behind would be one).
+QStringList datoteke(const QString& mapa)
+{
+    return QDir(mapa).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // What openpyxl reads from a workbook: per sheet, its rows of cells ({"v", "t", "f"} or null).
@@ -115,11 +131,20 @@ private slots:
     void ostecene();
     void csv_data();
     void csv();
+    void citacPoSadrzaju_data();
+    void citacPoSadrzaju();
+    void formuleBezRezultata();
+    void listoviNaDvaNacina_data();
+    void listoviNaDvaNacina();
+    void citanjeUnaprijed();
     void xls();
     void izvozCitaOpenpyxl();
     void pisacVrste();
     void izvozNapredakIOdustajanje();
     void izvozGreske();
+    void izvozCuvaStaruDatoteku_data();
+    void izvozCuvaStaruDatoteku();
+    void izvozCuvaPodvlake();
 };
 
 void TestTablice::stupci_data()
@@ -216,7 +241,7 @@ void TestTablice::ostecene_data()
     QTest::newRow("odrezan xml") << u"odrezan.xlsx"_qs << u"Tablica \"%1\" je oštećena (dio \"knjiga/listovi/a.xml\", redak 1)."_qs;
     QTest::newRow("niz izvan popisa") << u"los_niz.xlsx"_qs << u"Tablica \"%1\" je oštećena (dio \"knjiga/listovi/a.xml\")."_qs;
     QTest::newRow("nije xls") << u"nije.xls"_qs << u"Datoteka \"%1\" nije ispravna .xls tablica."_qs;
-    QTest::newRow("drugi nastavak") << u"tablica.ods"_qs << u"Datoteka \"%1\" nije tablica (.xlsx, .xls ili .csv)."_qs;
+    QTest::newRow("ni tablica ni tekst") << u"tablica.ods"_qs << u"Datoteka \"%1\" nije tablica (.xlsx, .xls ili .csv)."_qs;
     QTest::newRow("ne postoji") << u"nema.csv"_qs << u"Datoteka \"%1\" ne postoji."_qs;
 }
 
@@ -227,7 +252,7 @@ void TestTablice::ostecene()
     QTemporaryDir dir;
     python(u"rucno_xlsx.py"_qs, {dir.path()});
     pisi(dir.path() + u"/nije.xls"_qs, QByteArray("\xD0\xCF\x11\xE0 ovo nije tablica", 20));
-    pisi(dir.path() + u"/tablica.ods"_qs, "PK");
+    pisi(dir.path() + u"/tablica.ods"_qs, QByteArray("\x00\x01binarno\x00", 10));
     const QString put = dir.path() + u'/' + datoteka;
     QString dobivena;
     try {
@@ -261,6 +286,21 @@ void TestTablice::csv_data()
     QTest::newRow("UTF-8 bez BOM") << QByteArray("\xC4\x8C\xC4\x86\xC5\xBD;\xC5\xA0\xC4\x90\n") << QStringList{u"1| tekst:ČĆŽ| tekst:ŠĐ"_qs};
     QTest::newRow("Windows-1250") << QByteArray("\xE8\xE6\x9E\x9A\xF0;\xC8\xC6\x8E\x8A\xD0;\x80\n")
                                   << QStringList{u"1| tekst:čćžšđ| tekst:ČĆŽŠĐ| tekst:€"_qs};
+    // The file decides its encoding; a row that does not fit it is read, marked and reported.
+    const QString nijeUtf8 = u"!redak ima bajtove koji nisu ispravan UTF-8, a ostatak datoteke je u UTF-8."_qs;
+    QTest::newRow("UTF-8 s jednim neispravnim bajtom")
+        << QByteArray("\xC4\x8D\xC4\x87;\xC5\xBE\na\xFF" "b;c\n\xC5\xA1\n")
+        << QStringList{u"1| tekst:čć| tekst:ž"_qs, u"2| tekst:a\uFFFDb| tekst:c| "_qs + nijeUtf8, u"3| tekst:š"_qs};
+    QTest::newRow("UTF-8 odrezan na kraju") << QByteArray("\xC4\x8D\xC4\x87\n\xC4")
+                                           << QStringList{u"1| tekst:čć"_qs, u"2| tekst:\uFFFD| "_qs + nijeUtf8};
+    QTest::newRow("UTF-8 s BOM i neispravnim bajtom") << QByteArray("\xEF\xBB\xBF\xE8\xE6\nx\n")
+                                                      << QStringList{u"1| tekst:\uFFFD\uFFFD| "_qs + nijeUtf8, u"2| tekst:x"_qs};
+    QTest::newRow("Windows-1250 s retkom u UTF-8")
+        << QByteArray("\xE8\xE6;\x9E\n\xE8\x9A\n\xC4\x8D\n")
+        << QStringList{u"1| tekst:čć| tekst:ž"_qs, u"2| tekst:čš"_qs,
+                       u"3| tekst:ÄŤ| !redak je zapisan u UTF-8, a ostatak datoteke u kodnoj stranici Windows-1250."_qs};
+    QTest::newRow("Windows-1250 s bajtom izvan kodne stranice")
+        << QByteArray("\xE8\x81\n") << QStringList{u"1| tekst:č\uFFFD| !redak ima bajtove kojih nema u kodnoj stranici Windows-1250 u kojoj je datoteka."_qs};
     QTest::newRow("prazna datoteka") << QByteArray() << QStringList();
     QTest::newRow("bez kraja retka") << QByteArray("x") << QStringList{u"1| tekst:x"_qs};
 }
@@ -277,6 +317,158 @@ void TestTablice::csv()
     QCOMPARE(redovi(*c), ocekivano);
     c->odaberiList(0);
     QCOMPARE(redovi(*c), ocekivano);
+}
+
+// The reader is chosen by what the file holds, not by its name.
+void TestTablice::citacPoSadrzaju_data()
+{
+    QTest::addColumn<QString>("ime");
+    QTest::addColumn<QString>("sadrzaj");   // xlsx, xls or csv
+    QTest::addColumn<QString>("prviRed");
+    QTest::newRow("xlsx nazvan .xls") << u"izvoz.xls"_qs << u"xlsx"_qs << u"1| tekst:Šifra| broj:12.5"_qs;
+    QTest::newRow("xls nazvan .xlsx") << u"stara.xlsx"_qs << u"xls"_qs << u"1| tekst:Šifra| tekst:Naziv| tekst:Cijena| tekst:Datum"_qs;
+    QTest::newRow("CSV nazvan .xls") << u"cjenik.xls"_qs << u"csv"_qs << u"1| tekst:Šifra| tekst:12,5"_qs;
+    QTest::newRow("CSV nazvan .txt") << u"cjenik.txt"_qs << u"csv"_qs << u"1| tekst:Šifra| tekst:12,5"_qs;
+    QTest::newRow("CSV bez nastavka") << u"cjenik"_qs << u"csv"_qs << u"1| tekst:Šifra| tekst:12,5"_qs;
+}
+
+void TestTablice::citacPoSadrzaju()
+{
+    QFETCH(QString, ime);
+    QFETCH(QString, sadrzaj);
+    QFETCH(QString, prviRed);
+    QTemporaryDir dir;
+    const QString datoteka = dir.path() + u'/' + ime;
+    if (sadrzaj == u"xlsx") {
+        Pisac p(datoteka);
+        p.red({u"Šifra"_qs, 12.5});
+        p.zatvori();
+    } else if (sadrzaj == u"xls") {
+        python(u"biff8_xls.py"_qs, {datoteka});
+    } else {
+        pisi(datoteka, "\xC5\xA0ifra;12,5\n");
+    }
+    auto c = otvori(datoteka);
+    QCOMPARE(redovi(*c, 1), QStringList{prviRed});
+}
+
+// A formula without a calculated result is an empty cell, not a damaged workbook.
+void TestTablice::formuleBezRezultata()
+{
+    QTemporaryDir dir;
+    python(u"rucno_xlsx.py"_qs, {dir.path()});
+    auto c = otvori(dir.path() + u"/formule.xlsx"_qs);
+    QCOMPARE(redovi(*c), (QStringList{u"1| -| broj:2"_qs, u"2| tekst:poslije"_qs}));
+
+    // As openpyxl writes a formula.
+    const QString datoteka = dir.path() + u"/openpyxl_formula.xlsx"_qs;
+    QProcess p;
+    p.start(u"/usr/bin/python3"_qs, {u"-c"_qs, u"import sys, openpyxl\n"
+                                      "wb = openpyxl.Workbook()\n"
+                                      "wb.active.append(['=SUM(B1:C1)', 1, 2])\n"
+                                      "wb.active.append(['zadnji'])\n"
+                                      "wb.save(sys.argv[1])\n"_qs,
+                            datoteka});
+    QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+    c = otvori(datoteka);
+    QCOMPARE(redovi(*c), (QStringList{u"1| -| broj:1| broj:2"_qs, u"2| tekst:zadnji"_qs}));
+}
+
+// A plain sheet is read straight from its bytes, anything else through QXmlStreamReader: both
+// give the same rows, and the same error.
+void TestTablice::listoviNaDvaNacina_data()
+{
+    QTest::addColumn<QString>("datoteka");
+    QTest::addColumn<bool>("izravno");   // read without QXmlStreamReader
+    QTest::newRow("openpyxl") << u"openpyxl.xlsx"_qs << true;
+    QTest::newRow("naš izvoz") << u"pisac.xlsx"_qs << true;
+    QTest::newRow("ručno, s prefiksima") << u"rucno.xlsx"_qs << true;
+    QTest::newRow("formule") << u"formule.xlsx"_qs << true;
+    QTest::newRow("komentari, entiteti, CR LF") << u"posebni.xlsx"_qs << true;
+    QTest::newRow("CDATA nakon dva reda") << u"cdata.xlsx"_qs << false;
+    QTest::newRow("drugo kodiranje") << u"latin2.xlsx"_qs << false;
+    QTest::newRow("odrezan") << u"odrezan.xlsx"_qs << false;
+    QTest::newRow("niz izvan popisa") << u"los_niz.xlsx"_qs << true;
+}
+
+void TestTablice::listoviNaDvaNacina()
+{
+    QFETCH(QString, datoteka);
+    QFETCH(bool, izravno);
+    QTemporaryDir dir;
+    python(u"rucno_xlsx.py"_qs, {dir.path()});
+    python(u"openpyxl_pisi.py"_qs, {dir.path() + u"/openpyxl.xlsx"_qs});
+    {
+        Pisac p(dir.path() + u"/pisac.xlsx"_qs);
+        p.red({u"<&> \"'"_qs, u"_x005F_x0041_"_qs, u"red\r\ndrugi"_qs, 1.5, QDate(2024, 2, 29), true});
+        p.red({QVariant(), u"  razmaci  "_qs, QDateTime(QDate(2000, 1, 2), QTime(3, 4, 5)), qint64(-7)});
+        p.zatvori();
+    }
+    const QString put = dir.path() + u'/' + datoteka;
+    auto sve = [&](detail::CitanjeListova nacin) {
+        QStringList out;
+        try {
+            auto c = detail::otvoriXlsx(put, nacin);
+            for (int l = 0; l < c->listovi().size(); ++l) {
+                c->odaberiList(l);
+                out += redovi(*c);
+            }
+        } catch (const Greska& g) {
+            out << u"greška: "_qs + g.poruka();
+        }
+        return out;
+    };
+    const QStringList xml = sve(detail::CitanjeListova::SamoXml);
+    QVERIFY(!xml.isEmpty());
+    QCOMPARE(sve(detail::CitanjeListova::Brzo), xml);
+    const QStringList brzo = sve(detail::CitanjeListova::SamoBrzo);
+    if (izravno) QCOMPARE(brzo, xml);
+    else QVERIFY2(brzo != xml, qPrintable(brzo.join(u'\n')));
+    if (datoteka == u"posebni.xlsx")
+        QCOMPARE(xml, (QStringList{u"1| tekst: a & b <c> \"d\" 'e' | tekst:čćž?| tekst:red\ndrugi\ntreći| broj:2500"_qs,
+                                   u"3| -| bool:1| -| tekst:poslije praznog"_qs}));
+    if (datoteka == u"cdata.xlsx")
+        QCOMPARE(xml, (QStringList{u"1| broj:1"_qs, u"2| broj:2"_qs, u"3| tekst:<treći>"_qs, u"4| broj:4"_qs}));
+}
+
+// Read ahead on another thread, a sheet gives the very rows, row errors and error the reader
+// itself gives, in the same order; it can be left or started again at any point.
+void TestTablice::citanjeUnaprijed()
+{
+    QTemporaryDir dir;
+    python(u"rucno_xlsx.py"_qs, {dir.path()});
+    const QString velika = dir.path() + u"/velika.xlsx"_qs;
+    python(u"openpyxl_pisi.py"_qs, {velika});
+    const QString csv = dir.path() + u"/redovi.csv"_qs;
+    pisi(csv, "\xC4\x8D;1\nx\xFFy;2\n\xC5\xA1;3\n");
+    // Every row, then the error the reading ended with.
+    auto sve = [](Citac& c) {
+        QStringList out;
+        try {
+            for (int l = 0; l < c.listovi().size(); ++l) {
+                c.odaberiList(l);
+                out += redovi(c);
+            }
+        } catch (const Greska& g) {
+            out << u"greška: "_qs + g.poruka();
+        }
+        return out;
+    };
+    for (const QString& ime : {u"velika.xlsx"_qs, u"odrezan.xlsx"_qs, u"redovi.csv"_qs}) {
+        const QString datoteka = dir.path() + u'/' + ime;
+        auto izravno = otvori(datoteka);
+        const QStringList ocekivano = sve(*izravno);
+        QVERIFY2(!ocekivano.isEmpty(), qPrintable(ime));
+        auto unaprijed = citajUnaprijed(otvori(datoteka));
+        QCOMPARE(sve(*unaprijed), ocekivano);
+    }
+    QVERIFY(sve(*citajUnaprijed(otvori(dir.path() + u"/odrezan.xlsx"_qs))).last().startsWith(u"greška: "_qs));
+    // Left after one row of the 10,000 while the reader waits for room: it stops.
+    auto c = citajUnaprijed(otvori(velika));
+    c->odaberiList(2);
+    QCOMPARE(redovi(*c, 1), QStringList{u"1| broj:1| tekst:red 1| datum:2020-01-02| broj:0.5"_qs});
+    QTest::qWait(50);
+    c.reset();
 }
 
 void TestTablice::xls()
@@ -312,10 +504,10 @@ void TestTablice::izvozCitaOpenpyxl()
         u"text:id [General]| text:sifra [General]| text:artikl [General]| text:PriceMP [General]| text:Iznos [General]| "
         "text:Skladiste [General]| text:Datum [General]| text:Opis [General]"_qs,
         u"number:1 [General]| text:A-1 [General]| text:Čaša \"kristal\" <&> ]]> [General]| number:12.5 [#,##0.00]| "
-        "number:10 [#,##0.00]| number:3 [General]| datetime:2024-02-29 14:30:00 [dd.mm.yyyy hh:mm]| text:%1 [General]"_qs.arg(dug),
+        "number:10 [#,##0.00]| number:3 [General]| datetime:2024-02-29 14:30:00 [d.m.yyyy h:mm:ss]| text:%1 [General]"_qs.arg(dug),
         // A code that looks like a date stays text; a date without a time gets the date format.
         u"number:2 [General]| text:2024-01-05 [General]| -| number:1234567.891 [#,##0.00]| number:0.1 [#,##0.00]| -| "
-        "datetime:2024-01-05 00:00:00 [dd.mm.yyyy]| text:x [General]"_qs,
+        "datetime:2024-01-05 00:00:00 [d.m.yyyy]| text:x [General]"_qs,
         u"number:3 [General]| text:C [General]| -| number:-2 [#,##0.00]| -| number:-4 [General]| text:nije datum [General]| -"_qs,
     };
     QCOMPARE(redoviJson(listovi[0].toObject().value(u"rows").toArray()), ocekivano);
@@ -350,10 +542,10 @@ void TestTablice::pisacVrste()
     const QString cijeli = u"text:%1 [General]"_qs.arg(QString(u'a').repeated(32766));
     QVERIFY2(r[1].startsWith(cijeli + u"| "_qs), qPrintable(r[1].mid(32760, 40)));
     QCOMPARE(r[1].mid(cijeli.size() + 2),
-             u"bool:1 [General]| datetime:2024-12-31 00:00:00 [dd.mm.yyyy]| "
-             "datetime:2000-03-01 23:59:30 [dd.mm.yyyy hh:mm]| time:06:30:00 [hh:mm:ss]| "
-             "text:17.05.1899 [General]| -| number:-9007199254740 [General]"_qs);
-    QCOMPARE(r[2], u"-| bool:0 [General]| -| -| -| text:28.02.1900 [General]| -| -"_qs);
+             u"bool:1 [General]| datetime:2024-12-31 00:00:00 [d.m.yyyy]| "
+             "datetime:2000-03-01 23:59:30 [d.m.yyyy h:mm:ss]| time:06:30:00 [h:mm:ss]| "
+             "text:17.5.1899 [General]| -| number:-9007199254740 [General]"_qs);
+    QCOMPARE(r[2], u"-| bool:0 [General]| -| -| -| text:28.2.1900 [General]| -| -"_qs);
 }
 
 void TestTablice::izvozNapredakIOdustajanje()
@@ -373,11 +565,13 @@ void TestTablice::izvozNapredakIOdustajanje()
     QCOMPARE(r.size(), 2501);
     QCOMPARE(r.last(), u"2501| broj:2500| tekst:S2500| broj:3750"_qs);
 
-    // Stopped at the first report: no file is left, also not one that was there before.
+    // Stopped at the first report: the file written before stays as it was, nothing else is left.
+    const QByteArray prije = procitaj(datoteka);
     javljeno.clear();
     QCOMPARE(izvezi(b.veza, u"SELECT * FROM Artikli"_qs, {}, datoteka, [&](qint64 n) { javljeno << n; return false; }), qint64(-1));
     QCOMPARE(javljeno, QList<qint64>{1000});
-    QVERIFY(!QFile::exists(datoteka));
+    QCOMPARE(procitaj(datoteka), prije);
+    QCOMPARE(datoteke(dir.path()), QStringList{u"svi.xlsx"_qs});
     // The connection is free for the next statement.
     QCOMPARE(b.veza.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt(), 2500);
 }
@@ -403,12 +597,87 @@ void TestTablice::izvozGreske()
         QVERIFY2(g.poruka().contains(u"nema_stupca"_qs), qPrintable(g.poruka()));
     }
     QVERIFY(!QFile::exists(datoteka));
+    QCOMPARE(datoteke(dir.path()), QStringList());
     // A writer given up leaves nothing behind.
     {
         Pisac p(datoteka);
         p.red({1, 2});
     }
-    QVERIFY(!QFile::exists(datoteka));
+    QCOMPARE(datoteke(dir.path()), QStringList());
+}
+
+// The file the user already had stays as it was when the export fails or is given up.
+void TestTablice::izvozCuvaStaruDatoteku_data()
+{
+    QTest::addColumn<QString>("nacin");
+    QTest::newRow("greška baze usred izvoza") << u"baza"_qs;
+    QTest::newRow("pogrešna naredba") << u"naredba"_qs;
+    QTest::newRow("pisac napušten") << u"napusten"_qs;
+    QTest::newRow("pisac odustao") << u"odustao"_qs;
+    QTest::newRow("dovršen izvoz") << u"gotov"_qs;
+}
+
+void TestTablice::izvozCuvaStaruDatoteku()
+{
+    QFETCH(QString, nacin);
+    Baza b;
+    b.veza.execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                   "INSERT INTO Artikli (id, sifra) SELECT i, 'S' || i FROM n"_qs);
+    QTemporaryDir dir;
+    const QString datoteka = dir.path() + u"/Artikli.xlsx"_qs;
+    pisi(datoteka, "stara tablica");
+    bool greska = false;
+    try {
+        if (nacin == u"baza") {
+            // Past the first rows written the database fails (an integer overflow).
+            izvezi(b.veza, u"SELECT id, CASE WHEN id > 1200 THEN abs(-9223372036854775807 - 1) ELSE id END FROM Artikli ORDER BY id"_qs,
+                   {}, datoteka);
+        } else if (nacin == u"naredba") {
+            izvezi(b.veza, u"SELECT nema_stupca FROM Artikli"_qs, {}, datoteka);
+        } else if (nacin == u"napusten") {
+            Pisac p(datoteka);
+            p.red({1, u"novi"_qs});
+        } else if (nacin == u"odustao") {
+            Pisac p(datoteka);
+            p.red({1, u"novi"_qs});
+            p.odustani();
+            QVERIFY_THROWS_EXCEPTION(Greska, p.zatvori());
+        } else {
+            QCOMPARE(izvezi(b.veza, u"SELECT sifra FROM Artikli ORDER BY id"_qs, {}, datoteka), qint64(1500));
+        }
+    } catch (const Greska&) {
+        greska = true;
+    }
+    QCOMPARE(greska, nacin == u"baza" || nacin == u"naredba");
+    QCOMPARE(datoteke(dir.path()), QStringList{u"Artikli.xlsx"_qs});
+    if (nacin != u"gotov") {
+        QCOMPARE(procitaj(datoteka), QByteArray("stara tablica"));
+        return;
+    }
+    auto c = otvori(datoteka);
+    const QStringList r = redovi(*c);
+    QCOMPARE(r.size(), 1501);
+    QCOMPARE(r.last(), u"1501| tekst:S1500"_qs);
+    // A file the workbook replaces keeps the permissions it had; a new one gets the usual ones.
+    QVERIFY(QFileInfo(datoteka).permissions() & QFileDevice::ReadOther);
+}
+
+// A text that looks like Excel's escape "_xHHHH_" comes back as it was written.
+void TestTablice::izvozCuvaPodvlake()
+{
+    QTemporaryDir dir;
+    const QString datoteka = dir.path() + u"/tekst.xlsx"_qs;
+    const QStringList tekstovi{u"x_x0041_y"_qs, u"_x005F_"_qs, u"a_X00e9_b_x0041_"_qs, u"_x004G_ i _x41_"_qs,
+                               u"kontrolni \x01 znak"_qs, u"red\ndrugi"_qs};
+    {
+        Pisac p(datoteka);
+        for (const QString& t : tekstovi) p.red({t});
+        p.zatvori();
+    }
+    auto c = otvori(datoteka);
+    QStringList procitano;
+    for (const QString& r : redovi(*c)) procitano << r.section(u"| tekst:"_qs, 1);
+    QCOMPARE(procitano, tekstovi);
 }
 
 QTEST_GUILESS_MAIN(TestTablice)

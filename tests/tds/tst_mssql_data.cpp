@@ -8,6 +8,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "support/FakeHost.h"
 #include "support/TdsServer.h"
+#include "support/DemoShop.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -148,7 +149,7 @@ void TstMssqlData::initTestCase()
     QVERIFY(m_dir.isValid());
     embedded::registerProcedures();
     m_file = m_dir.path() + u"/shop.db"_qs;
-    embedded::createDemoShop(m_file);
+    testshop::demo(m_file);
     {
         // An insert trigger that writes a row of its own into another table (another identity).
         Connection c(u"setup"_qs);

@@ -1,10 +1,11 @@
-// The dashboard on a temporary demo shop: the ribbon command, its panels and charts, the date
-// range, F5, the review moderation, the search page link, the automatic refresh with the
-// new-order alarm, and a database error while refreshing.
+// The dashboard on a temporary demo shop: the ribbon command and its module's login, its panels
+// and charts, the date range, F5, the review moderation, the search page link, the automatic
+// refresh with the new-order alarm, and a database error while refreshing.
 #include "data/Data.h"
 #include "data/Session.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
+#include "db/StoredProc.h"
 #include "support/Prijava.h"
 #include "support/TestKontekst.h"
 #include "tools/Alati.h"
@@ -16,6 +17,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QDateEdit>
+#include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -24,9 +28,12 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+
+#include <algorithm>
 
 using tools::DashOsvjezavanje;
 using tools::TFDashBoard;
@@ -37,49 +44,53 @@ const QString kLozinka = u"Ploca-lozinka-1"_qs;
 constexpr int kKontrolna = 5;   // help-context number of "Kontrolna ploča"
 constexpr int kModul = 60;      // the module its login is for
 
-// The demo shop with the main window logged in, the dashboard plugged into its ribbon command.
-struct PlocaSGlavnom : PrijavljenaTrgovina {
+// The dashboard's helpers over a shop logged in through `Osnova`, which gives the context
+// (kontekst()), the shop's connection (baza()) and the form the dashboard's command opened
+// (otvoriFormu()).
+template <class Osnova>
+struct PlocaNad : Osnova {
     QStringList izvrseno;       // statements run on the shop connection
     QList<QUrl> adrese;         // pages sent to the browser
     TFDashBoard* f = nullptr;
 
-    PlocaSGlavnom()
-        : PrijavljenaTrgovina(kLozinka, [](Glavna& g) {
-              tools::prikljuci(g);
-          })
+    PlocaNad()
     {
-        baza().setTrace([this](db::TraceKind k, const QString& t) {
+        this->baza().setTrace([this](db::TraceKind k, const QString& t) {
             if (k == db::TraceKind::Execute) izvrseno << t;
         });
     }
-    ~PlocaSGlavnom()
+    ~PlocaNad()
     {
-        baza().setTrace({});
-        g->closeAllTabs();
+        this->baza().setTrace({});
+        this->kontekst().closeAllTabs();
+    }
+    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return this->baza().scalar(sql, v); }
+    void execute(const QString& sql, const QVariantList& v = {}) { this->baza().execute(sql, v); }
+    // The first column of a read.
+    QVariantList stupac(const QString& sql, const QVariantList& v = {})
+    {
+        QVariantList out;
+        const db::ResultSet rs = this->baza().query(sql, v);
+        for (int r = 0; r < rs.size(); ++r) out << rs.value(r, 0);
+        return out;
     }
     // The shop parameters of the automatic refresh, as the next login of the dashboard reads them.
     void automatski(int ukljuceno, int sekundi)
     {
         execute(u"UPDATE Parametri SET DashAutoRefresh = ?, DashRefreshInterval = ?"_qs, {ukljuceno, sekundi});
-        g->FData->Parametri->refresh();
+        d().Parametri->refresh();
     }
-    // "Kontrolna ploča" from the ribbon.
+    // "Kontrolna ploča" as its command runs it, until every panel has its rows.
     TFDashBoard* otvori()
     {
-        g->show();
-        if (!QTest::qWaitForWindowActive(g.get())) qWarning("the main window is not active");
-        g->izvrsiNaredbu(u"GKontrolna"_qs);
-        f = g->GPage->findChild<TFDashBoard*>(u"FDashBoard"_qs);
-        if (!f) qWarning() << "not opened:" << g->upozorenja << g->obavijesti;
-        else adresiPreglednika();
+        f = this->otvoriFormu();
+        if (!f) return f;
+        f->otvoriAdresu = [this](const QUrl& u) { adrese << u; };
+        if (!QTest::qWaitFor([this] { return !osvjezavanje().radi(); }, 10000)) qWarning("the panels are still being read");
         return f;
     }
-    void adresiPreglednika()
-    {
-        f->otvoriAdresu = [this](const QUrl& u) { adrese << u; };
-    }
-    DashOsvjezavanje& osvjezavanje() { return DashOsvjezavanje::za(*g); }
-    data::TFData& d() { return *g->FData; }
+    DashOsvjezavanje& osvjezavanje() { return DashOsvjezavanje::za(this->kontekst()); }
+    data::TFData& d() { return *this->kontekst().podaci(); }
     // The review rows as the grid lists them: id and active.
     QList<QPair<int, int>> recenzije()
     {
@@ -106,38 +117,30 @@ struct PlocaSGlavnom : PrijavljenaTrgovina {
     }
 };
 
-// The demo shop with the test context logged in for the dashboard's module and the dashboard
-// plugged into its command.
-struct Ploca {
-    QStringList izvrseno;       // statements run on the shop connection
-    QList<QUrl> adrese;         // pages sent to the browser
-    TFDashBoard* f = nullptr;
-    TestKontekst k{PostavkeKonteksta{.lozinka = kLozinka, .prikljuci = [](TestKontekst& k) { tools::prikljuci(k); }}};
+// The demo shop with the main window logged in, the dashboard plugged into its ribbon command.
+struct SGlavnom : PrijavljenaTrgovina {
+    SGlavnom() : PrijavljenaTrgovina(kLozinka, [](Glavna& g) { tools::prikljuci(g); }) {}
+    ui::Kontekst& kontekst() { return *g; }
+    // "Kontrolna ploča" from the ribbon.
+    TFDashBoard* otvoriFormu()
+    {
+        g->show();
+        if (!QTest::qWaitForWindowActive(g.get())) qWarning("the main window is not active");
+        g->izvrsiNaredbu(u"GKontrolna"_qs);
+        auto* f = g->GPage->findChild<TFDashBoard*>(u"FDashBoard"_qs);
+        if (!f) qWarning() << "not opened:" << g->upozorenja << g->obavijesti;
+        return f;
+    }
+};
 
-    Ploca()
-    {
-        baza().setTrace([this](db::TraceKind k, const QString& t) {
-            if (k == db::TraceKind::Execute) izvrseno << t;
-        });
-    }
-    ~Ploca()
-    {
-        baza().setTrace({});
-        k.closeAllTabs();
-    }
+// The demo shop with the test context logged in and the dashboard plugged into its command.
+struct SKontekstom {
+    TestKontekst k{PostavkeKonteksta{.lozinka = kLozinka, .prikljuci = [](TestKontekst& k) { tools::prikljuci(k); }}};
+    ui::Kontekst& kontekst() { return k; }
     db::Connection& baza() { return k.baza(); }
-    QVariant scalar(const QString& sql, const QVariantList& v = {}) { return k.scalar(sql, v); }
-    void execute(const QString& sql, const QVariantList& v = {}) { k.execute(sql, v); }
-    QVariantList stupac(const QString& sql, const QVariantList& v = {}) { return k.stupac(sql, v); }
-    // The shop parameters of the automatic refresh, as the next login of the dashboard reads them.
-    void automatski(int ukljuceno, int sekundi)
-    {
-        execute(u"UPDATE Parametri SET DashAutoRefresh = ?, DashRefreshInterval = ?"_qs, {ukljuceno, sekundi});
-        k.podaci()->Parametri->refresh();
-    }
     // "Kontrolna ploča" as its command runs it: the login of its module, the user's rights of the
     // command, the form.
-    TFDashBoard* otvori()
+    TFDashBoard* otvoriFormu()
     {
         if (!k.prijaviModul(kModul)) {
             qWarning() << "module login refused:" << k.upozorenja;
@@ -146,47 +149,19 @@ struct Ploca {
         k.PravaNaredbe = k.prijava().ProvjeriPravo(kKontrolna, k.session().Iduser);
         k.izvrsiNaredbu(u"GKontrolna"_qs);
         QWidget* tab = k.tabovi().value(0);
-        f = tab ? tab->findChild<TFDashBoard*>() : nullptr;
+        auto* f = tab ? tab->findChild<TFDashBoard*>() : nullptr;
         if (!f) {
             qWarning() << "not opened:" << k.upozorenja << k.obavijesti;
             return f;
         }
         tab->activateWindow();
         if (!QTest::qWaitForWindowActive(tab)) qWarning("the dashboard's window is not active");
-        adresiPreglednika();
         return f;
     }
-    void adresiPreglednika()
-    {
-        f->otvoriAdresu = [this](const QUrl& u) { adrese << u; };
-    }
-    DashOsvjezavanje& osvjezavanje() { return DashOsvjezavanje::za(k); }
-    data::TFData& d() { return *k.podaci(); }
-    // The review rows as the grid lists them: id and active.
-    QList<QPair<int, int>> recenzije()
-    {
-        QList<QPair<int, int>> out;
-        const db::Dataset& s = *d().DashReview;
-        for (int r = 0; r < s.recordCount(); ++r) out.append({s.valueAt(r, u"id"_qs).toInt(), s.valueAt(r, u"Active"_qs).toInt()});
-        return out;
-    }
-    void odaberiRecenziju(int id)
-    {
-        const db::Dataset& s = *d().DashReview;
-        for (int r = 0; r < s.recordCount(); ++r)
-            if (s.valueAt(r, u"id"_qs).toInt() == id) {
-                f->gridReview->selectionModel()->setCurrentIndex(f->gridReview->model()->index(r, 0),
-                                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                return;
-            }
-        qWarning("no review %d", id);
-    }
-    int novaNarudzba(double iznos)
-    {
-        execute(u"INSERT INTO OrderHead (KorisnikId, SveUkupno, Status, PuniNaziv) VALUES (1, ?, 1, 'Kovačević Ivana')"_qs, {iznos});
-        return scalar(u"SELECT MAX(id) FROM OrderHead"_qs).toInt();
-    }
 };
+
+using PlocaSGlavnom = PlocaNad<SGlavnom>;
+using Ploca = PlocaNad<SKontekstom>;
 
 QStringList stupac(const db::Dataset& s, const QString& polje)
 {
@@ -207,6 +182,50 @@ QList<qreal> vrijednosti(QChart* c)
     return out;
 }
 
+// The points of line `serija` of a daily chart, by day.
+QMap<QDate, qreal> poDanima(QChart* c, int serija)
+{
+    QMap<QDate, qreal> out;
+    for (const QPointF& t : qobject_cast<QLineSeries*>(c->series().at(serija))->points())
+        out.insert(QDateTime::fromMSecsSinceEpoch(qint64(t.x())).date(), t.y());
+    return out;
+}
+
+// The texts a chart shows: its title, the axes' labels and the values on its bars.
+QStringList natpisi(QChart* c)
+{
+    QStringList out;
+    for (QGraphicsItem* i : c->scene()->items())
+        if (auto* t = qgraphicsitem_cast<QGraphicsTextItem*>(i); t && t->isVisible() && c->isAncestorOf(t)) out << t->toPlainText();
+    return out;
+}
+
+// A procedure of the embedded shop made slow for as long as this lives.
+struct SporaProcedura {
+    QString ime;
+    db::EmbeddedProcedure izvorna;
+    SporaProcedura(const QString& naziv, int ms) : ime(naziv), izvorna(*db::ProcedureRegistry::find(naziv))
+    {
+        db::ProcedureRegistry::add(ime, [p = izvorna, ms](db::Connection& c, db::ProcArgs& a, db::ResultSet& r) {
+            QThread::msleep(ms);
+            p(c, a, r);
+        });
+    }
+    ~SporaProcedura() { db::ProcedureRegistry::add(ime, izvorna); }
+};
+
+// Orders on two days and a registration on a third, within the 30 days the window opens with.
+void dvaDanaNarudzbi(Ploca& p)
+{
+    const QDate danas = QDate::currentDate();
+    auto dan = [&](int pomak) { return danas.addDays(pomak).toString(Qt::ISODate) + u" 10:00:00"_qs; };
+    p.execute(u"DELETE FROM OrderHead"_qs);
+    p.execute(u"UPDATE Korisnici SET RegDate = '2001-01-01 10:00:00'"_qs);
+    for (int pomak : {-20, -3})
+        p.execute(u"INSERT INTO OrderHead (KorisnikId, SveUkupno, Status, Datum) VALUES (1, 10, 1, ?)"_qs, {dan(pomak)});
+    p.execute(u"UPDATE Korisnici SET RegDate = ? WHERE id = (SELECT MIN(id) FROM Korisnici)"_qs, {dan(-10)});
+}
+
 }  // namespace
 
 class TstDashboard : public QObject {
@@ -214,6 +233,11 @@ class TstDashboard : public QObject {
 private slots:
     void initTestCase();
     void otvaranje();
+    void prijavaModulaNeCeka();
+    void dnevniGrafSvakiDan();
+    void osBrojevaCijela();
+    void natpisiStupaca_data();
+    void natpisiStupaca();
     void kreniJedanDanPaF5();
     void novaNarudzbaJednomAlarm();
     void bezAutomatskogSamoNaZahtjev();
@@ -225,6 +249,7 @@ private slots:
     void pretraga_data();
     void pretraga();
     void greskaBazePriOsvjezavanju();
+    void greskaBazePriOtvaranju();
     void novac_data();
     void novac();
 };
@@ -282,9 +307,9 @@ void TstDashboard::otvaranje()
     const auto linije = f->ChartNew->series();
     QCOMPARE(linije.size(), 2);
     QCOMPARE(linije.at(0)->name(), u"Narudzbe"_qs);
-    QCOMPARE(qobject_cast<QLineSeries*>(linije.at(0))->count(), d.DashBrojNarudzbi->recordCount());
     QCOMPARE(linije.at(1)->name(), u"Korisnici"_qs);
-    QCOMPARE(qobject_cast<QLineSeries*>(linije.at(1))->count(), d.DashBrojKorisnika->recordCount());
+    // A point for every day of the range the window opens with.
+    for (int serija : {0, 1}) QCOMPARE(poDanima(f->ChartNew, serija).size(), 31);
     for (QChart* c : {f->ChartOrder, f->ChartLastOrder, f->ChartNew}) QCOMPARE(c->backgroundBrush().color(), p.g->GrafBoja);
 
     // The demo shop does not refresh by itself.
@@ -294,6 +319,117 @@ void TstDashboard::otvaranje()
     const int tabova = p.g->GPage->count();
     p.g->izvrsiNaredbu(u"GKontrolna"_qs);
     QCOMPARE(p.g->GPage->count(), tabova);
+}
+
+// The module's login does not wait for the dashboard's figures: they are read off the
+// interface thread, the window stays responsive, and each panel fills when its rows come.
+void TstDashboard::prijavaModulaNeCeka()
+{
+    Ploca p;
+    SporaProcedura spora(u"Dash_ProdajaPoArtiklu"_qs, 2500);
+    data::TFData& d = p.d();
+    // The longest the event loop goes without turning, from the login on.
+    qint64 najduza = 0;
+    QElapsedTimer od;
+    QTimer otkucaj;
+    otkucaj.setInterval(10);
+    connect(&otkucaj, &QTimer::timeout, [&] {
+        najduza = qMax(najduza, od.restart());
+    });
+    od.start();
+    otkucaj.start();
+
+    QVERIFY(p.k.prijaviModul(kModul));
+    QVERIFY(!d.DashProdajaPoArtiklu->isOpen());
+    p.k.izvrsiNaredbu(u"GKontrolna"_qs);
+    QWidget* tab = p.k.tabovi().value(0);
+    TFDashBoard* f = tab ? tab->findChild<TFDashBoard*>() : nullptr;
+    QVERIFY(f);
+    QVERIFY(f->radi());
+    QCOMPARE(f->gridProdaja->model()->rowCount(), 0);
+
+    QSignalSpy osvjezeno(&p.osvjezavanje(), &DashOsvjezavanje::osvjezeno);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->radi(), 20000);
+    otkucaj.stop();
+    QVERIFY2(najduza < 1000, qPrintable(u"the event loop stood still for %1 ms"_qs.arg(najduza)));
+    for (db::Dataset* s : d.dashboard()) QVERIFY2(s->isOpen(), qPrintable(s->name()));
+    QVERIFY(d.DashProdajaPoArtiklu->recordCount() > 0);
+    QCOMPARE(f->gridProdaja->model()->rowCount(), d.DashProdajaPoArtiklu->recordCount());
+    QVERIFY(std::any_of(osvjezeno.cbegin(), osvjezeno.cend(),
+                        [&](const QList<QVariant>& a) { return a.at(0).value<db::Dataset*>() == d.DashProdajaPoArtiklu; }));
+    QCOMPARE(d.NarudzbaPrije, 4);
+    QCOMPARE(p.k.upozorenja, QStringList());
+}
+
+// The daily counts: every day of the range has its point, 0 on a day without orders or
+// registrations.
+void TstDashboard::dnevniGrafSvakiDan()
+{
+    Ploca p;
+    dvaDanaNarudzbi(p);
+    TFDashBoard* f = p.otvori();
+    QVERIFY(f);
+    const QDate danas = QDate::currentDate();
+    QMap<QDate, qreal> narudzbe, korisnici;
+    for (int pomak = -30; pomak <= 0; ++pomak) {
+        narudzbe.insert(danas.addDays(pomak), pomak == -20 || pomak == -3 ? 1 : 0);
+        korisnici.insert(danas.addDays(pomak), pomak == -10 ? 1 : 0);
+    }
+    QCOMPARE(poDanima(f->ChartNew, 0), narudzbe);
+    QCOMPARE(poDanima(f->ChartNew, 1), korisnici);
+}
+
+// The count axis of the daily chart is marked at whole numbers only.
+void TstDashboard::osBrojevaCijela()
+{
+    Ploca p;
+    dvaDanaNarudzbi(p);
+    TFDashBoard* f = p.otvori();
+    QVERIFY(f);
+    f->window()->resize(1600, 1000);
+    // The labels of the count axis are the only texts of the chart that are plain numbers.
+    static const QRegularExpression broj(u"^\\d+$"_qs);
+    auto brojevi = [&] {
+        QStringList b = natpisi(f->ChartNew).filter(broj);
+        std::sort(b.begin(), b.end(), [](const QString& a, const QString& c) { return a.toInt() < c.toInt(); });
+        return b;
+    };
+    QTRY_COMPARE(brojevi(), (QStringList{u"0"_qs, u"1"_qs, u"2"_qs}));
+}
+
+void TstDashboard::natpisiStupaca_data()
+{
+    QTest::addColumn<QList<double>>("iznosi");
+    QTest::addColumn<QStringList>("natpisi");
+    QTest::addColumn<bool>("unutra");
+    QTest::newRow("every bar holds its value") << QList<double>{800, 1000} << QStringList{u"800"_qs, u"1.000"_qs} << true;
+    QTest::newRow("decimals as the tables write them")
+        << QList<double>{1234.56, 1200} << QStringList{u"1.234,56"_qs, u"1.200"_qs} << true;
+    QTest::newRow("a bar too low for its value") << QList<double>{1000, 2.5} << QStringList{u"1.000"_qs, u"2,5"_qs} << false;
+}
+
+// The values on the bars of the latest orders: written as the tables write numbers; white inside
+// the bars while every bar holds its value, else above the bars in a dark colour.
+void TstDashboard::natpisiStupaca()
+{
+    QFETCH(QList<double>, iznosi);
+    QFETCH(QStringList, natpisi);
+    QFETCH(bool, unutra);
+    Ploca p;
+    p.execute(u"DELETE FROM OrderHead"_qs);
+    for (double iznos : iznosi) p.novaNarudzba(iznos);
+    TFDashBoard* f = p.otvori();
+    QVERIFY(f);
+    f->window()->resize(1600, 1000);
+    QCOMPARE(vrijednosti(f->ChartLastOrder), iznosi);
+
+    auto* serija = qobject_cast<QAbstractBarSeries*>(f->ChartLastOrder->series().first());
+    QBarSet* set = serija->barSets().first();
+    QTRY_COMPARE(serija->labelsPosition(), unutra ? QAbstractBarSeries::LabelsInsideEnd : QAbstractBarSeries::LabelsOutsideEnd);
+    if (unutra) QCOMPARE(set->labelColor().rgba(), QColor(Qt::white).rgba());
+    else QVERIFY2(set->labelColor().lightness() < 100, qPrintable(set->labelColor().name()));
+    QTRY_VERIFY2(std::all_of(natpisi.cbegin(), natpisi.cend(), [&](const QString& n) { return ::natpisi(f->ChartLastOrder).contains(n); }),
+                 qPrintable(::natpisi(f->ChartLastOrder).join(u" | "_qs)));
 }
 
 // "Kreni" with a range of one day reads the dated figures of that day only; F5 reads all
@@ -582,6 +718,30 @@ void TstDashboard::greskaBazePriOsvjezavanju()
     f->osvjeziSve();
     QTRY_VERIFY(!f->radi());
     QCOMPARE(osvjezeno.size(), 14);
+    QCOMPARE(p.k.upozorenja.size(), 1);
+}
+
+// A figure that cannot be read at the module's login is told once; the login goes on, the other
+// panels open, and F5 opens the missing ones once they can be read.
+void TstDashboard::greskaBazePriOtvaranju()
+{
+    Ploca p;
+    p.execute(u"ALTER TABLE SearchLog RENAME TO SearchLogStari"_qs);
+    TFDashBoard* f = p.otvori();
+    QVERIFY(f);
+    data::TFData& d = p.d();
+    QCOMPARE(p.k.upozorenja.size(), 1);
+    QVERIFY2(p.k.upozorenja.first().contains(u"SearchLog"_qs), qPrintable(p.k.upozorenja.first()));
+    for (db::Dataset* s : d.dashboard())
+        QVERIFY2(s->isOpen() == (s != d.DashSearch && s != d.DashRezultatSearch), qPrintable(s->name()));
+    QCOMPARE(f->gridRezultatSearch->model()->rowCount(), 0);
+
+    p.execute(u"ALTER TABLE SearchLogStari RENAME TO SearchLog"_qs);
+    f->osvjeziSve();
+    QTRY_VERIFY(!f->radi());
+    for (db::Dataset* s : d.dashboard()) QVERIFY2(s->isOpen(), qPrintable(s->name()));
+    QVERIFY(d.DashRezultatSearch->recordCount() > 0);
+    QCOMPARE(f->gridRezultatSearch->model()->rowCount(), d.DashRezultatSearch->recordCount());
     QCOMPARE(p.k.upozorenja.size(), 1);
 }
 

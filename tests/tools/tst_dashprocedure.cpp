@@ -179,11 +179,11 @@ void TstDashProcedure::figure_data()
                                            {u"3"_qs, u"Monitor"_qs, u"3"_qs},
                                            {u"1"_qs, u"Miš"_qs, u"2"_qs},
                                            {u"2"_qs, u"Tipkovnica"_qs, u"1"_qs}};
-    QTest::newRow("ProdajaPoArtiklu: valid orders, a gone article by its line's name")
+    QTest::newRow("ProdajaPoArtiklu: valid orders of the last 30 days, a gone article by its line's name")
         << u"Dash_ProdajaPoArtiklu"_qs << bez
         << Tablica{{u"sifra"_qs, u"artikl"_qs, u"Kolicina"_qs, u"UkupnaSuma"_qs},
-                   {u"A3"_qs, u"Monitor"_qs, u"3"_qs, u"310.5"_qs},
-                   {u"A1"_qs, u"Miš"_qs, u"4"_qs, u"79.99"_qs},
+                   {u"A3"_qs, u"Monitor"_qs, u"2"_qs, u"250.5"_qs},
+                   {u"A1"_qs, u"Miš"_qs, u"2"_qs, u"39.99"_qs},
                    {u"A2"_qs, u"Tipkovnica"_qs, u"1"_qs, u"20"_qs},
                    {u"X9"_qs, u"Stari kabel"_qs, u"1"_qs, u"5"_qs}};
     QTest::newRow("RezultatSearch: newest first")

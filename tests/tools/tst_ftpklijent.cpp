@@ -12,6 +12,7 @@
 #include "support/PythonServer.h"
 #include "tools/Alati.h"
 #include "tools/FtpKlijent.h"
+#include "ui/FtpSpajanje.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,7 @@ const QString kFtpKorisnik = u"web"_qs;
 const QString kFtpLozinka = u"Ftp-Klijent-lozinka-7"_qs;
 const QString kKorisnik = u"admin"_qs;
 const QString kLozinka = u"Klijent-lozinka-1"_qs;
+const QString kFtpPitanje = u"ui::TFFtpSpajanje: Spajanje na FTP server"_qs;   // as Dijalozi records it
 
 bool pisi(const QString& put, const QByteArray& podaci)
 {
@@ -108,21 +110,19 @@ public:
             d->findChild<QPushButton*>(ime)->click();
         };
     }
-    // The connect dialog: the FTP server of the profile, then "Spoji se".
+    // The FTP client's question: the FTP server, then "Spoji se".
     static Odgovor spoji(int port, bool tls, const QString& lozinka = kFtpLozinka)
     {
         return [=](QWidget* w) {
-            auto* d = qobject_cast<shell::TFConnect*>(w);
-            if (!d) qFatal("expected the connect dialog, got %s", w->metaObject()->className());
-            const auto polje = [d](const char* ime) { return d->findChild<QLineEdit*>(QLatin1String(ime)); };
-            d->findChild<QComboBox*>(u"ComboBox1"_qs)->setEditText(u"Web"_qs);
-            polje("FServer")->setText(u"127.0.0.1"_qs);
-            polje("FPort")->setText(QString::number(port));
-            polje("FUsername")->setText(kFtpKorisnik);
-            polje("FPass")->setText(lozinka);
-            d->findChild<QCheckBox*>(u"cbUseTLS"_qs)->setChecked(tls);
-            d->findChild<QCheckBox*>(u"cbPassiveMode"_qs)->setChecked(true);
-            d->findChild<QPushButton*>(u"cxSpoji"_qs)->click();
+            auto* d = qobject_cast<ui::TFFtpSpajanje*>(w);
+            if (!d) qFatal("expected the FTP connect dialog, got %s", w->metaObject()->className());
+            d->FServer->setText(u"127.0.0.1"_qs);
+            d->FPort->setText(QString::number(port));
+            d->FUsername->setText(kFtpKorisnik);
+            d->FPass->setText(lozinka);
+            d->cbUseTLS->setChecked(tls);
+            d->cbPassiveMode->setChecked(true);
+            d->cxSpoji->click();
         };
     }
 
@@ -136,6 +136,7 @@ private:
         if (auto* d = qobject_cast<QInputDialog*>(w)) tekst = d->windowTitle() + u" | "_qs + d->labelText() + u" | "_qs + d->textValue();
         else if (auto* d = qobject_cast<TFileExistsDialog*>(w)) tekst = d->windowTitle() + u" | "_qs + d->lblCaption->text();
         else if (auto* d = qobject_cast<shell::TFConnect*>(w)) tekst = d->findChild<QPushButton*>(u"cxSpoji"_qs)->text();
+        else if (auto* d = qobject_cast<ui::TFFtpSpajanje*>(w)) tekst = d->windowTitle();
         vidjeni << QString::fromLatin1(w->metaObject()->className()) + u": "_qs + tekst;
         if (odgovori.isEmpty()) {
             static_cast<QDialog*>(w)->reject();   // not expected: closed, and the test sees it in `vidjeni`
@@ -152,8 +153,8 @@ class TstFtpKlijent : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    PythonServer m_obicni, m_tls, m_spori;
-    QString m_korijen, m_tlsKorijen, m_sporiKorijen, m_ca;
+    PythonServer m_obicni, m_tls, m_spori, m_bezSize;
+    QString m_korijen, m_tlsKorijen, m_sporiKorijen, m_bezSizeKorijen, m_ca;
     QString m_trgovina;   // a logged-in shop is copied from here
 
     QString put(const QString& ime) const { return m_dir.filePath(ime); }
@@ -268,6 +269,8 @@ private slots:
     void initTestCase();
     void browsing_data();
     void browsing();
+    void connectAsksOnlyForTheFtpServer();
+    void serverWithoutLoginFolder();
     void download_data();
     void download();
     void upload_data();
@@ -279,6 +282,7 @@ private slots:
     void refusedTypedName();
     void lostConnectionThenResume();
     void stopTransfer();
+    void stopListing();
     void dragAndDrop();
     void putanja_data();
     void putanja();
@@ -319,7 +323,8 @@ void TstFtpKlijent::initTestCase()
     m_korijen = put(u"web"_qs);
     m_tlsKorijen = put(u"web-tls"_qs);
     m_sporiKorijen = put(u"web-spori"_qs);
-    for (const QString& k : {m_korijen, m_tlsKorijen, m_sporiKorijen}) QVERIFY(QDir().mkpath(k));
+    m_bezSizeKorijen = put(u"web-bez-size"_qs);
+    for (const QString& k : {m_korijen, m_tlsKorijen, m_sporiKorijen, m_bezSizeKorijen}) QVERIFY(QDir().mkpath(k));
     const QStringList prijava{u"--user"_qs, kFtpKorisnik, u"--password"_qs, kFtpLozinka};
     QVERIFY2(m_obicni.start(QStringLiteral(FTP_SERVER_SCRIPT), QStringList{u"--root"_qs, m_korijen} + prijava, greska),
              qPrintable(greska));
@@ -331,6 +336,9 @@ void TstFtpKlijent::initTestCase()
              qPrintable(greska));
     QVERIFY2(m_spori.start(QStringLiteral(FTP_SERVER_SCRIPT),
                            QStringList{u"--root"_qs, m_sporiKorijen, u"--send-delay"_qs, u"10"_qs} + prijava, greska),
+             qPrintable(greska));
+    QVERIFY2(m_bezSize.start(QStringLiteral(FTP_SERVER_SCRIPT),
+                             QStringList{u"--root"_qs, m_bezSizeKorijen, u"--no-size"_qs} + prijava, greska),
              qPrintable(greska));
 }
 
@@ -362,7 +370,7 @@ void TstFtpKlijent::browsing()
     QVERIFY(!f.BRoot->isEnabled());
 
     spoji(*p, tls ? m_tls.port() : m_obicni.port(), tls);
-    QCOMPARE(p->d.vidjeni, QStringList{u"shell::TFConnect: Spoji se"_qs});
+    QCOMPARE(p->d.vidjeni, QStringList{kFtpPitanje});
     QVERIFY(p->g->clFTP->isOpen());
     QCOMPARE(p->g->clFTP->certificateVerified(), tls);
     QCOMPARE(f.BConnect->text(), u"Prekini"_qs);
@@ -421,6 +429,121 @@ void TstFtpKlijent::browsing()
     QVERIFY(p->datoteke().isEmpty());
     QVERIFY(!f.BDown->isEnabled());
     QCOMPARE(p->d.vidjeni.size(), 1);
+}
+
+// "Spoji se" asks only for the FTP server, filled from the profile used last, with the cursor in
+// the password; what is typed becomes that profile's FTP server, and the shop's login stays.
+void TstFtpKlijent::connectAsksOnlyForTheFtpServer()
+{
+    auto p = otvori();
+    TFFTP2& f = *p->f;
+    {
+        QSettings s = shell::placementSettings();
+        s.beginGroup(QLatin1String(shell::kSettingsGroup));
+        shell::ConnectionProfiles profili(s, p->g->store);
+        shell::Profil web;
+        web.naziv = u"Web"_qs;
+        web.baza = db::Backend::Sqlite;
+        web.datoteka = p->datoteka;
+        web.korisnik = kKorisnik;
+        web.lozinka = kLozinka;
+        web.zapamti = true;
+        web.fhost = u"127.0.0.1"_qs;
+        web.fport = QString::number(m_obicni.port());
+        web.fuser = kFtpKorisnik;
+        web.fpwd = u"stara-lozinka"_qs;
+        web.fpassive = false;
+        profili.spremi(web);
+    }
+
+    QStringList polja;
+    QString fokus, profil;
+    bool skrivena = false, pasivno = true;
+    p->d.odgovori << [&](QWidget* w) {
+        auto* d = qobject_cast<ui::TFFtpSpajanje*>(w);
+        QVERIFY(d);
+        for (const QLineEdit* e : d->findChildren<QLineEdit*>()) polja << e->objectName() + u'=' + e->text();
+        fokus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        profil = d->lProfil->text();
+        skrivena = d->FPass->echoMode() == QLineEdit::Password;
+        pasivno = d->cbPassiveMode->isChecked();
+        QTest::keyClicks(d->FPass, kFtpLozinka);   // the selected old password is typed over
+        d->cbPassiveMode->setChecked(true);
+        QTest::keyClick(d->FPass, Qt::Key_Return);
+    };
+    QTest::mouseClick(f.BConnect, Qt::LeftButton);
+
+    QCOMPARE(p->d.vidjeni, QStringList{kFtpPitanje});
+    polja.sort();
+    QCOMPARE(polja, (QStringList{u"FPass=stara-lozinka"_qs, u"FPort="_qs + QString::number(m_obicni.port()),
+                                 u"FServer=127.0.0.1"_qs, u"FUsername=web"_qs}));
+    QCOMPARE(fokus, u"FPass"_qs);
+    QCOMPARE(profil, u"Web"_qs);
+    QVERIFY(skrivena);
+    QVERIFY(!pasivno);
+    QVERIFY(p->g->clFTP->isOpen());
+    QCOMPARE(f.BConnect->text(), u"Prekini"_qs);
+    QVERIFY(p->g->upozorenja.isEmpty());
+
+    QSettings s = shell::placementSettings();
+    s.beginGroup(QLatin1String(shell::kSettingsGroup));
+    shell::ConnectionProfiles profili(s, p->g->store);
+    for (const auto& procitan : {profili.ucitaj(u"Web"_qs), profili.zadnji()}) {
+        QVERIFY(procitan);
+        QCOMPARE(procitan->fpwd, kFtpLozinka);
+        QVERIFY(procitan->fpassive);
+        QCOMPARE(procitan->korisnik, kKorisnik);
+        QCOMPARE(procitan->lozinka, kLozinka);
+        QCOMPARE(procitan->datoteka, p->datoteka);
+    }
+    QVERIFY(!QString::fromUtf8(citaj(shell::placementFilePath())).contains(kFtpLozinka));
+}
+
+// A server that names no login folder (PWD refused): the client moves relative to the folder it
+// logged in to, never to the server's top.
+void TstFtpKlijent::serverWithoutLoginFolder()
+{
+    const QString korijen = put(u"web-bez-pwd"_qs);
+    QVERIFY(pisi(korijen + u"/www/vrh.txt"_qs, "vrh"));
+    QVERIFY(QDir().mkpath(korijen + u"/www/prazna"_qs));
+    QVERIFY(pisi(korijen + u"/prijava/www/unutra.txt"_qs, "unutra"));
+    QVERIFY(QDir().mkpath(korijen + u"/prijava/www/aaa"_qs));   // the first node, which is not deleted
+    QVERIFY(QDir().mkpath(korijen + u"/prijava/www/prazna"_qs));
+    PythonServer server;
+    QString greska;
+    QVERIFY2(server.start(QStringLiteral(FTP_SERVER_SCRIPT),
+                          {u"--root"_qs, korijen, u"--user"_qs, kFtpKorisnik, u"--password"_qs, kFtpLozinka,
+                           u"--no-pwd"_qs, u"--login-dir"_qs, u"prijava"_qs},
+                          greska),
+             qPrintable(greska));
+
+    auto p = otvori();
+    TFFTP2& f = *p->f;
+    spoji(*p, server.port());
+    QVERIFY(p->g->clFTP->isOpen());
+    QCOMPARE(p->g->clFTP->entryDir(), QString());
+    QCOMPARE(f.edfolder->text(), QString());
+    QCOMPARE(p->mape(), QStringList{u"/www"_qs});
+
+    p->dvoklik(f.Mape, u"/www"_qs);
+    QCOMPARE(p->datoteke(), QStringList{u"unutra.txt"_qs});
+    QCOMPARE(f.edfolder->text(), u"www"_qs);
+
+    // Deleting a folder deletes the one shown.
+    p->klik(f.Mape, u"/prazna"_qs);
+    p->g->odgovori = {true};
+    QTest::mouseClick(f.BDelete, Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(korijen + u"/prijava/www/prazna"_qs));
+    QVERIFY(QFileInfo(korijen + u"/www/prazna"_qs).isDir());
+
+    QTest::mouseClick(f.BUp, Qt::LeftButton);
+    QCOMPARE(f.edfolder->text(), QString());
+    QCOMPARE(p->mape(), QStringList{u"/www"_qs});
+    p->dvoklik(f.Mape, u"/www"_qs);
+    QTest::mouseClick(f.BHome, Qt::LeftButton);
+    QCOMPARE(f.edfolder->text(), QString());
+    QCOMPARE(p->mape(), QStringList{u"/www"_qs});
+    QVERIFY(p->g->upozorenja.isEmpty());
 }
 
 // ---- transfers ------------------------------------------------------------------------------------
@@ -486,32 +609,40 @@ void TstFtpKlijent::download()
 
 void TstFtpKlijent::upload_data()
 {
+    QTest::addColumn<bool>("bezSize");         // the server does not answer SIZE: the listing knows
     QTest::addColumn<QByteArray>("prije");     // null: no remote file
     QTest::addColumn<QString>("odgovor");
     QTest::addColumn<QByteArray>("poslije");
     QTest::addColumn<QString>("naredba");      // the transfer command; "" = none
 
     const QByteArray lokalna = uzorak(900, 3);
-    QTest::newRow("new remote file") << QByteArray() << QString() << lokalna << u"STOR"_qs;
-    QTest::newRow("Replace") << QByteArray(2000, 'x') << u"BReplace"_qs << lokalna << u"STOR"_qs;
-    QTest::newRow("Resume with 300 of 900 bytes there") << lokalna.left(300) << u"BResume"_qs << lokalna << u"APPE"_qs;
-    QTest::newRow("Resume of a complete file sends it again") << lokalna << u"BResume"_qs << lokalna << u"STOR"_qs;
-    QTest::newRow("Cancel") << QByteArray("ostaje") << u"BCancel"_qs << QByteArray("ostaje") << QString();
+    for (const bool bez : {false, true}) {
+        const auto red = [bez](const char* ime) -> QTestData& {
+            return QTest::newRow(qPrintable((bez ? u"no SIZE: "_qs : QString()) + QLatin1String(ime))) << bez;
+        };
+        red("new remote file") << QByteArray() << QString() << lokalna << u"STOR"_qs;
+        red("Replace") << QByteArray(2000, 'x') << u"BReplace"_qs << lokalna << u"STOR"_qs;
+        red("Resume with 300 of 900 bytes there") << lokalna.left(300) << u"BResume"_qs << lokalna << u"APPE"_qs;
+        red("Resume of a complete file sends it again") << lokalna << u"BResume"_qs << lokalna << u"STOR"_qs;
+        red("Cancel") << QByteArray("ostaje") << u"BCancel"_qs << QByteArray("ostaje") << QString();
+    }
 }
 
 void TstFtpKlijent::upload()
 {
+    QFETCH(bool, bezSize);
     QFETCH(QByteArray, prije);
     QFETCH(QString, odgovor);
     QFETCH(QByteArray, poslije);
     QFETCH(QString, naredba);
-    const QString udaljena = m_korijen + u"/postavljena.bin"_qs;
+    const QString udaljena = (bezSize ? m_bezSizeKorijen : m_korijen) + u"/postavljena.bin"_qs;
     QFile::remove(udaljena);
     if (!prije.isNull()) QVERIFY(pisi(udaljena, prije));
 
     auto p = otvori();
     TFFTP2& f = *p->f;
-    spoji(*p, m_obicni.port());
+    spoji(*p, bezSize ? m_bezSize.port() : m_obicni.port());
+    if (!prije.isNull()) QCOMPARE(p->stavka(f.Datoteke, u"postavljena.bin"_qs)->text(1), QString::number(prije.size()));
     const QString lokalna = QDir(p->lokalno).filePath(u"postavljena.bin"_qs);
     QVERIFY(pisi(lokalna, uzorak(900, 3)));
     p->otvoriOdgovor = lokalna;
@@ -524,6 +655,9 @@ void TstFtpKlijent::upload()
 
     QTest::mouseClick(f.BUpload, Qt::LeftButton);
 
+    QCOMPARE(p->naredbi(u"SIZE"_qs), 1);
+    QCOMPARE(p->log().contains(u"500 Command \"SIZE\" not understood."_qs), bezSize);
+    QCOMPARE(p->d.vidjeni.size(), odgovor.isEmpty() ? 1 : 2);
     if (!odgovor.isEmpty())
         QCOMPARE(p->d.vidjeni.last(), u"tools::TFileExistsDialog: File Exists Dialog | File already exists postavljena.bin"_qs);
     QCOMPARE(citaj(udaljena), poslije);
@@ -826,6 +960,49 @@ void TstFtpKlijent::stopTransfer()
     QVERIFY(p->datoteke().contains(u"nova.txt"_qs));
 }
 
+// "Zaustavi" while a listing hangs: it stops, the window is usable again and the session stays.
+void TstFtpKlijent::stopListing()
+{
+    const QString korijen = put(u"web-zastoj"_qs);
+    QVERIFY(pisi(korijen + u"/a.txt"_qs, "a"));
+    PythonServer server;
+    QString greska;
+    QVERIFY2(server.start(QStringLiteral(FTP_SERVER_SCRIPT),
+                          {u"--root"_qs, korijen, u"--user"_qs, kFtpKorisnik, u"--password"_qs, kFtpLozinka,
+                           u"--stall-after"_qs, u"0"_qs},
+                          greska),
+             qPrintable(greska));
+
+    auto p = otvori();
+    TFFTP2& f = *p->f;
+    p->g->clFTP->setTimeouts(10, 10, 5);   // a listing that is not stopped fails here after 5 s
+    bool zaustavljeno = false, tijekom = false;
+    QTimer pratitelj;
+    connect(&pratitelj, &QTimer::timeout, this, [&] {
+        // the listing that follows the login, once it waits for its data
+        if (zaustavljeno || p->naredbi(u"LIST"_qs) == 0) return;
+        zaustavljeno = true;
+        tijekom = f.BStop->isEnabled() && !f.BUp->isEnabled() && !f.BConnect->isEnabled() && !f.Mape->isEnabled();
+        QTest::mouseClick(f.BStop, Qt::LeftButton);
+    });
+    pratitelj.start(50);
+    spoji(*p, server.port());
+    pratitelj.stop();
+
+    QVERIFY(zaustavljeno);
+    QVERIFY(tijekom);
+    QVERIFY(p->g->upozorenja.isEmpty());
+    QVERIFY2(p->g->statusi.contains(u"Čitanje sadržaja mape \"/\" je prekinuto."_qs), qPrintable(p->g->statusi.join(u" | "_qs)));
+    QVERIFY(p->g->clFTP->isOpen());
+    QCOMPARE(f.BConnect->text(), u"Prekini"_qs);
+    for (QWidget* w : {static_cast<QWidget*>(f.BConnect), static_cast<QWidget*>(f.BUp), static_cast<QWidget*>(f.BHome),
+                       static_cast<QWidget*>(f.Mape), static_cast<QWidget*>(f.Datoteke)})
+        QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    QVERIFY(!f.BStop->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(p->datoteke().isEmpty());
+}
+
 // ---- drag and drop ------------------------------------------------------------------------------------
 
 void TstFtpKlijent::dragAndDrop()
@@ -1038,14 +1215,14 @@ void TstFtpKlijent::closingTheTabClosesTheSession()
     QCOMPARE(p->g->ProgressBar->value(), 0);
 }
 
-// "Odustani" in the connect dialog: no session, and the next dialog connects the database again.
+// "Odustani" in the FTP question: no session, and the database's connect dialog is its own again.
 void TstFtpKlijent::cancelledConnectDialog()
 {
     auto p = otvori();
     TFFTP2& f = *p->f;
     p->d.odgovori << [](QWidget* w) { w->findChild<QPushButton*>(u"Godustani"_qs)->click(); };
     QTest::mouseClick(f.BConnect, Qt::LeftButton);
-    QCOMPARE(p->d.vidjeni, QStringList{u"shell::TFConnect: Spoji se"_qs});
+    QCOMPARE(p->d.vidjeni, QStringList{kFtpPitanje});
     QVERIFY(!p->g->clFTP->isOpen());
     QCOMPARE(p->g->FTPSpajanje, 0);
     QCOMPARE(f.BConnect->text(), u"Spoji se"_qs);

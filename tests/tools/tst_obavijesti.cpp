@@ -8,6 +8,7 @@
 #include "support/GlavnaTest.h"
 #include "support/TestKontekst.h"
 #include "tools/Obavijesti.h"
+#include "support/DemoShop.h"
 
 #include <QMutex>
 #include <QSignalSpy>
@@ -408,7 +409,7 @@ void TstObavijesti::withoutTrayTheStatusBarCarriesIt()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"trgovina.db"_qs);
-    embedded::createDemoShop(file, u"admin"_qs, common::hashLozinke(kLozinka));
+    testshop::demo(file, u"admin"_qs, kLozinka);
     {
         db::Connection c(u"priprema"_qs);
         db::ConnectionParams p;

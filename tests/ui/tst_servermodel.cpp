@@ -4,6 +4,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "support/DataShop.h"
 #include "ui/ServerModel.h"
+#include "support/DemoShop.h"
 
 #include <QMutex>
 #include <QSignalSpy>
@@ -62,7 +63,7 @@ struct Trgovina {
     {
         embedded::registerProcedures();
         file = dir.path() + QStringLiteral("/shop.db");
-        embedded::createDemoShop(file);
+        testshop::demo(file);
         db::ConnectionParams p;
         p.file = file;
         drugi.open(p);

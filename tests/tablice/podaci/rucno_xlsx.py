@@ -68,3 +68,41 @@ paket("los_niz.xlsx", dict(dobar, **{
     "knjiga/listovi/a.xml": LIST_B.replace("<sheetData/>", '<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>5</v></c></row></sheetData>')}))
 with open(os.path.join(folder, "nije_zip.xlsx"), "wb") as f:
     f.write(b"PK\x03\x04 ovo nije zip" + bytes(range(256)))
+# Formulas without a calculated result, as openpyxl and many generators write them: an empty <v>
+# or none, of every cell kind.
+LIST_F = ('<?xml version="1.0" encoding="UTF-8"?>'
+          '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+          '<row r="1"><c r="A1"><f>SUM(B1:C1)</f><v></v></c><c r="B1"><v>2</v></c>'
+          '<c r="C1" t="str"><f>B1&amp;"x"</f><v/></c><c r="D1" t="b"><f>TRUE()</f><v></v></c>'
+          '<c r="E1" s="1"><f>TODAY()</f><v></v></c><c r="F1" t="e"><f>1/0</f><v></v></c>'
+          '<c r="G1"><f>1+1</f></c><c r="H1" t="s"><f>A1</f><v></v></c><c r="I1" t="d"><f>NOW()</f><v/></c></row>'
+          '<row r="2"><c r="A2" t="inlineStr"><is><t>poslije</t></is></c></row>'
+          '</sheetData></worksheet>')
+paket("formule.xlsx", dict(dobar, **{"knjiga/listovi/a.xml": LIST_F}))
+# Sheets for the two ways of reading: the plain XML the direct reader takes (comments, entities
+# and character references, CR LF, indentation, a byte-order mark, self-closed rows and cells),
+# and XML it leaves to QXmlStreamReader (CDATA after two rows, another encoding).
+LIST_P = ('\ufeff<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\r\n'
+          '<!-- list -->\r\n<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">\r\n'
+          '  <sheetData>\r\n'
+          '    <row r="1" spans="1:4">\r\n'
+          '      <c r="A1" t="inlineStr"><is><t xml:space="preserve"> a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos; </t></is></c>\r\n'
+          '      <c r="B1" t="inlineStr"><is><t>&#269;&#x107;&#x17E;?</t></is></c>\r\n'
+          '      <c r="C1" t="inlineStr"><is><t>red\r\ndrugi\rtreći</t></is></c>\r\n'
+          '      <c r="D1" s="0"><!-- broj --><v> 2.5E3 </v></c>\r\n'
+          '    </row>\r\n'
+          '    <row r="2"/>\r\n'
+          "    <row r='3'><c r='B3' t='b'><v>1</v></c><c/><c t='inlineStr'><is><t>poslije praznog</t></is></c></row>\r\n"
+          '  </sheetData>\r\n'
+          '</worksheet>\r\n<!-- kraj -->\r\n').encode('utf-8')
+LIST_CDATA = ('<?xml version="1.0" encoding="UTF-8"?>'
+              '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+              '<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2"><v>2</v></c></row>'
+              '<row r="3"><c r="A3" t="inlineStr"><is><t><![CDATA[<treći>]]></t></is></c></row>'
+              '<row r="4"><c r="A4"><v>4</v></c></row></sheetData></worksheet>')
+LIST_L2 = ('<?xml version="1.0" encoding="ISO-8859-2"?>'
+           '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+           '<row r="1"><c r="A1" t="inlineStr"><is><t>čćžšđ</t></is></c></row></sheetData></worksheet>').encode('iso-8859-2')
+paket("posebni.xlsx", dict(dobar, **{"knjiga/listovi/a.xml": LIST_P}))
+paket("cdata.xlsx", dict(dobar, **{"knjiga/listovi/a.xml": LIST_CDATA}))
+paket("latin2.xlsx", dict(dobar, **{"knjiga/listovi/a.xml": LIST_L2}))
