@@ -20,14 +20,16 @@ target_precompile_headers(qel_pch PRIVATE
   <QHBoxLayout> <QHeaderView> <QLabel> <QLineEdit> <QMenu> <QMessageBox> <QPlainTextEdit>
   <QPushButton> <QSplitter> <QTableView> <QTabWidget> <QToolButton> <QVBoxLayout> <QWidget>)
 
-# Debug information where it is read: the libraries and the program keep it whole, in .dwo files
-# beside their objects, so that linking a test program does not copy it each time; the test
-# programs' own units keep line tables, enough for a backtrace.
+# Debug information where it is read: line tables (-g1), enough for a backtrace with files and
+# lines, in .dwo files beside the objects so that linking a test program does not copy them; whole
+# debug information for a debugger comes with a Debug build. Full -g would double the libraries'
+# compile time.
 include(CheckCXXCompilerFlag)
 check_cxx_compiler_flag(-gsplit-dwarf QEL_HAVE_SPLIT_DWARF)
 if(QEL_HAVE_SPLIT_DWARF)
   set(QEL_SPLIT_DWARF $<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
 endif()
+set(QEL_LIB_DEBUG $<$<CONFIG:RelWithDebInfo>:-g1>)
 set(QEL_TEST_DEBUG $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
 # The test programs' own units are optimized for compile time (-Og): what they test is in the
 # libraries, which keep the build type's optimization.
@@ -48,7 +50,7 @@ function(qel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM qel_pch)
-  target_compile_options(${name} PRIVATE ${QEL_SPLIT_DWARF})
+  target_compile_options(${name} PRIVATE ${QEL_LIB_DEBUG} ${QEL_SPLIT_DWARF})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QEL_UNITY_BUILD})
 endfunction()
 
