@@ -7,6 +7,7 @@
 #include "embedded/EmbeddedShop.h"
 #include "shell/Glavna.h"
 #include "support/TestKontekst.h"
+#include "support/DemoShop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -71,7 +72,7 @@ struct TrgovinaSGlavnom {
     {
         embedded::registerProcedures();
         file = dir.path() + u"/shop.db"_qs;
-        embedded::createDemoShop(file, u"Admin"_qs, common::hashLozinke(kLozinka));
+        testshop::demo(file, u"Admin"_qs, kLozinka);
         db::ConnectionParams p;
         p.file = file;
         g.kreirajDataModule();

@@ -11,6 +11,7 @@
 #include "support/TdsServer.h"
 #include "support/TestKontekst.h"
 #include "tablice/Tablica.h"
+#include "support/DemoShop.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -278,7 +279,7 @@ void TstIzvoz::xmlOnSqlServerStreamsTheProcedure()
     QTemporaryDir dir;
     embedded::registerProcedures();
     const QString file = dir.path() + u"/shop.db"_qs;
-    embedded::createDemoShop(file);
+    testshop::demo(file);
     const QString procedure = dir.path() + u"/procedures.json"_qs;
     {
         QFile f(procedure);

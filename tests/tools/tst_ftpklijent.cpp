@@ -13,6 +13,7 @@
 #include "tools/Alati.h"
 #include "tools/FtpKlijent.h"
 #include "ui/FtpSpajanje.h"
+#include "support/DemoShop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -301,7 +302,7 @@ void TstFtpKlijent::initTestCase()
     QVERIFY(m_dir.isValid());
     embedded::registerProcedures();
     m_trgovina = put(u"izvor.db"_qs);
-    embedded::createDemoShop(m_trgovina, kKorisnik, common::hashLozinke(kLozinka));
+    testshop::demo(m_trgovina, kKorisnik, kLozinka);
 
     QString greska;
     m_ca = put(u"ca.crt"_qs);
