@@ -353,26 +353,6 @@ QList<QVariant> Dataset::linkValues() const
     return out;
 }
 
-namespace {
-
-// fn(key in lower case): a short ASCII key is lowered on the stack, without allocating.
-template <typename Fn>
-auto withLowerKey(const QString& key, Fn fn)
-{
-    constexpr qsizetype maxLen = 64;
-    const qsizetype n = key.size();
-    if (n <= maxLen) {
-        char16_t lower[maxLen];
-        const auto* s = reinterpret_cast<const char16_t*>(key.constData());
-        qsizetype i = 0;
-        for (; i < n && s[i] < 0x80; ++i) lower[i] = s[i] >= u'A' && s[i] <= u'Z' ? char16_t(s[i] + 32) : s[i];
-        if (i == n) return fn(QString::fromRawData(reinterpret_cast<const QChar*>(lower), n));
-    }
-    return fn(key.toLower());
-}
-
-}  // namespace
-
 void Dataset::fire(Event e)
 {
     auto it = m_handlers.find(e);

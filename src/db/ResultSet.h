@@ -7,6 +7,23 @@
 
 namespace db {
 
+// fn(key in lower case): a short ASCII key is lowered on the stack, without allocating; any other
+// through QString::toLower.
+template <typename Fn>
+auto withLowerKey(const QString& key, Fn fn)
+{
+    constexpr qsizetype maxLen = 64;
+    const qsizetype n = key.size();
+    if (n <= maxLen) {
+        char16_t lower[maxLen];
+        const auto* s = reinterpret_cast<const char16_t*>(key.constData());
+        qsizetype i = 0;
+        for (; i < n && s[i] < 0x80; ++i) lower[i] = s[i] >= u'A' && s[i] <= u'Z' ? char16_t(s[i] + 32) : s[i];
+        if (i == n) return fn(QString::fromRawData(reinterpret_cast<const QChar*>(lower), n));
+    }
+    return fn(key.toLower());
+}
+
 using Row = QVector<QVariant>;
 
 // What the database says a column holds: its declared type ("nvarchar(50)", "decimal(18,2)",
