@@ -80,7 +80,9 @@ DashOsvjezavanje::DashOsvjezavanje(ui::Kontekst& g)
     // The login of the dashboard's module leaves the opening of its datasets to the reads here.
     d.otvoriUPozadini = [ja = QPointer<DashOsvjezavanje>(this)](Dataset& s) {
         if (!ja || !ja->m_g.podaci()->dashboard().contains(&s)) return false;
-        ja->osvjezi({&s});
+        // The figures of one login are one pass: an error is told once, however the reads fall
+        // between the login's steps.
+        ja->dodaj({&s});
         return true;
     };
 }
@@ -150,6 +152,12 @@ int DashOsvjezavanje::interval(const Dataset* skup) const
 }
 
 void DashOsvjezavanje::osvjezi(const QList<Dataset*>& skupovi)
+{
+    if (!radi()) m_javljeno = false;   // a new pass
+    dodaj(skupovi);
+}
+
+void DashOsvjezavanje::dodaj(const QList<Dataset*>& skupovi)
 {
     for (Dataset* s : skupovi)
         if (s && !m_red.contains(s)) m_red.append(s);
@@ -228,7 +236,6 @@ void DashOsvjezavanje::dalje()
             Qt::QueuedConnection);
         return;
     }
-    m_javljeno = false;
     emit zavrseno();
 }
 
@@ -270,6 +277,7 @@ void DashOsvjezavanje::javi(const QString& poruka)
 void DashOsvjezavanje::prekiniCitanje()
 {
     ++m_narastaj;
+    m_javljeno = false;
     m_red.clear();
     std::shared_ptr<Radnik> stanje = m_stanje;
     QMetaObject::invokeMethod(m_radnik, [stanje] { stanje->veza.reset(); }, Qt::QueuedConnection);

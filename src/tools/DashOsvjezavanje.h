@@ -29,7 +29,7 @@ namespace tools {
 //   to the same database, one after another, and each dataset takes its rows back here, on the
 //   interface thread, where it opens (a closed one) or goes on as refreshed (an open one). The
 //   window stays responsive however long a figure takes. A failed read is shown as a database
-//   error, once while reads follow each other, and drops the refreshes waiting behind it.
+//   error, once per pass (reads started from idle, or all of one login), and drops the refreshes waiting behind it.
 // - After DashOrder opens, NarudzbaPrije is its latest order number; after it refreshes,
 //   NarudzbaPoslije is, and a higher number than before starts the main window's alarm and shows
 //   the "Nova narudžba!" balloon once.
@@ -65,6 +65,7 @@ private:
     void prikljuci(db::Dataset* skup);
     void prijeOtvaranja(db::Dataset* skup);
     void zatvoren(db::Dataset* skup);
+    void dodaj(const QList<db::Dataset*>& skupovi);   // osvjezi() within the pass that runs
     void dalje();
     void primi(quint64 narastaj, db::ResultSet redovi, const QString& greska);
     void nakonNarudzbe(db::Dataset& skup);
@@ -80,7 +81,7 @@ private:
     bool m_otvaram = false;   // m_tekuci is being opened
     bool m_uTijeku = false;
     bool m_javljam = false;   // an error is being shown
-    bool m_javljeno = false;  // an error was shown since the reads began
+    bool m_javljeno = false;  // an error was shown in this pass (since the reads began from idle)
     quint64 m_narastaj = 0;   // grows when the database closes; older reads are not taken
     QThread* m_nit = nullptr;
     QObject* m_radnik = nullptr;   // lives in m_nit

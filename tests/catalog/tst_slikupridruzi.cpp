@@ -438,7 +438,9 @@ void TstSlikuPridruzi::trazi()
     KadSeOtvori<TFSlikuPridruzi> dijalog([&](TFSlikuPridruzi* d) {
         QTRY_VERIFY_WITH_TIMEOUT(d->ucitano(), 30000);
         QVERIFY(QTest::qWaitForWindowActive(d));
-        fokus = QApplication::focusWidget() == d->cxTrazi;
+        // The window system gives the focus after the activation; on a busy machine later.
+        QTRY_VERIFY(QApplication::focusWidget() == d->cxTrazi);
+        fokus = true;
         QTest::keyClicks(d->cxTrazi, u"slikovnica-xyz"_qs);
         QTest::keyClick(d->cxTrazi, Qt::Key_Return);
         poslijeNadjenog = kodoviDijaloga(d);
