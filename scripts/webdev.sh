@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Every folder under PathRoot that the program changes into or writes to over FTP: pictures on
 # their way to processing and the processed big and small ones, the company logo, the icons of
-# social networks and pictures of the HTML texts, download products, attached files and product
-# information sheets.
-MAPE=(slike/obrada slike/velike slike/male other img download Download Specification)
+# social networks and pictures of the HTML texts, download products, and the two folders of an
+# article's attached files, named where the article card names them.
+mapa_datoteka() { sed -n "s/.*$1 = QStringLiteral(\"\([^\"]*\)\").*/\1/p" src/catalog/Artikl.h; }
+MAPE=(slike/obrada slike/velike slike/male other img download "$(mapa_datoteka kMapaDatoteka)" "$(mapa_datoteka kMapaListova)")
 napravi_mape() {
   local m
   for m in "${MAPE[@]}"; do mkdir -p "$1/$m"; done

@@ -1,3 +1,4 @@
+#include "catalog/Artikl.h"
 #include "common/Lozinka.h"
 #include "common/Secrets.h"
 #include "data/Data.h"
@@ -656,10 +657,10 @@ void TstPozadina::webDevSiteHasEveryFolder()
     QCOMPARE(w.PathRoot(), QStringLiteral("/"));
     w.SpojiFTP();
     // Pictures on their way to processing and the processed ones, the company logo, social icons
-    // and pictures of HTML texts, download products, attached files and product sheets.
+    // and pictures of HTML texts, download products and the two folders of attached files.
     const QStringList mape{data::ApiSlika::MapaObrade(QString()), QStringLiteral("slike/velike/"),
                            QStringLiteral("slike/male/"), QStringLiteral("other/"), QStringLiteral("img/"),
-                           QStringLiteral("download"), QStringLiteral("Download"), QStringLiteral("Specification")};
+                           QStringLiteral("download"), catalog::TFArtikl::kMapaDatoteka, catalog::TFArtikl::kMapaListova};
     for (const QString& mapa : mape) {
         try {
             w.uMapuFTP(mapa);
