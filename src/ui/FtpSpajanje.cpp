@@ -1,4 +1,5 @@
 #include "ui/FtpSpajanje.h"
+#include "ui/Gumb.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -48,16 +49,11 @@ TFFtpSpajanje::TFFtpSpajanje(const FtpPrijava& p, const QString& profil, QWidget
     kucice->addStretch();
     form->addRow(kucice);
 
-    cxSpoji = new QPushButton(u"Spoji se"_qs, this);
-    cxSpoji->setObjectName(u"cxSpoji"_qs);
-    cxSpoji->setDefault(true);
-    Godustani = new QPushButton(u"Odustani"_qs, this);
-    Godustani->setObjectName(u"Godustani"_qs);
-    Godustani->setAutoDefault(false);
     auto* gumbi = new QHBoxLayout;
     gumbi->addStretch();
-    gumbi->addWidget(cxSpoji);
-    gumbi->addWidget(Godustani);
+    cxSpoji = gumb(u"Spoji se"_qs, u"cxSpoji"_qs, gumbi);
+    cxSpoji->setDefault(true);
+    Godustani = gumb(u"Odustani"_qs, u"Godustani"_qs, gumbi);
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(form);
