@@ -1,4 +1,5 @@
 #include "catalog/Katalog.h"
+#include "taxonomy/Taksonomija.h"
 #include "catalog_detail/Rjecnici.h"
 #include "tools/Alati.h"
 #include "izvjestaji/Izvjestaji.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     shell::TFGlavna glavna;
     catalog_detail::prikljuci(glavna);
     catalog::prikljuci(glavna);
+    taxonomy::prikljuci(glavna);
     razmjena::prikljuci(glavna);
     izvjestaji::prikljuci(glavna);
     tools::prikljuci(glavna);

@@ -233,18 +233,14 @@ void TFRjecnik::spremi()
 void TFRjecnik::prevedi()
 {
     if (!m_lang || !m_uJeziku) return;
-    const data::Session& s = m_g.session();
     // The main language's name of the row, into the working language.
     const QString tekst = m_ds->value(m_poljeNaziva).toString();
-    data::Prijevod p;
     try {
-        p = data::TranslateText(m_g.podaci()->Baza, s, [this](const QString& t) { m_g.upozorenje(t); },
-                                s.GlavniJezik.toLower(), s.IzborJezika.toLower(), tekst);
+        data::prevediPolje(m_g.podaci()->Baza, m_g.session(), *m_lang, m_poljeNaziva, tekst,
+                           [this](const QString& t) { m_g.upozorenje(t); }, [this](const QString& t) { m_g.appendLog(t); });
     } catch (const db::DbError& e) {
         m_g.upozorenje(e.message());
-        return;
     }
-    data::upisiPrijevod(*m_lang, m_poljeNaziva, p, [this](const QString& t) { m_g.appendLog(t); });
 }
 
 void TFRjecnik::vezaJezika(Dataset& lang, const QString& kljuc)

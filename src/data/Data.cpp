@@ -81,6 +81,7 @@ void TFData::declare()
     ParamSlike = &add(Baza, u"ParamSlike"_qs).table(u"ParamSlike"_qs).key(u"Id"_qs).tag(777);
     VrijemeIsporuke = &add(Baza, u"VrijemeIsporuke"_qs).table(u"VrijemeIsporuke"_qs).key(u"Id"_qs).tag(777);
     Napomena = &add(Baza, u"Napomena"_qs).sql(u"SELECT * FROM Napomena"_qs).key(u"id"_qs).tag(777);
+    Tekstovi = &add(Baza, u"Tekstovi"_qs).table(u"Tekstovi"_qs).key(u"id"_qs).orderBy(u"Naziv"_qs).tag(777);
     SkladisteVrsta = &add(Baza, u"SkladisteVrsta"_qs).table(u"SkladisteVrsta"_qs).key(u"Id"_qs).tag(777);
 
     // Tag 99: opened by the code that needs them.

@@ -122,6 +122,7 @@ public:
     db::Dataset* PopustKolicina;
     db::Dataset* Kompleti;
     db::Dataset* Napomena;
+    db::Dataset* Tekstovi;            // description templates
     db::Dataset* Varijante;           // the variants of one article (`Sifra`)
     db::Dataset* SlikuPridruzi;       // the articles whose pictures can be given to others
 

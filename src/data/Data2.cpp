@@ -42,6 +42,7 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
     VrstaPakiranjaLang = &add(baza, u"VrstaPakiranjaLang"_qs).table(u"VrstaPakiranja_Lang"_qs).key(u"id"_qs).orderBy(u"VrstaId"_qs);
     MjeraLang = &add(baza, u"MjeraLang"_qs).table(u"Mjera_Lang"_qs).key(u"id"_qs).orderBy(u"MjeraId"_qs);
     VrijemeIsporukeLang = &add(baza, u"VrijemeIsporukeLang"_qs).table(u"VrijemeIsporuke_Lang"_qs).key(u"id"_qs).orderBy(u"VrijemeId"_qs);
+    NapomenaLang = &add(baza, u"NapomenaLang"_qs).table(u"Napomena_Lang"_qs).key(u"id"_qs).orderBy(u"NapomenaId"_qs);
     SocialNetworks = &add(baza, u"SocialNetworks"_qs).table(u"SocialNetworks"_qs).key(u"Id"_qs);
     KorisniciRole = &add(baza, u"KorisniciRole"_qs).table(u"Korisnici_Role"_qs).key(u"Id"_qs).orderBy(u"Name"_qs).tag(777);
 
@@ -98,6 +99,10 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
                               .tag(90).master(PromoLandingSection, {{u"Id"_qs, u"SectionId"_qs}});
     PromoLandingTopCategory = &add(baza, u"PromoLandingTopCategory"_qs).table(u"PromoLandingTopCategory"_qs).key(u"Id"_qs).tag(90);
     PromoLandingTemplate = &add(baza, u"PromoLandingTemplate"_qs).table(u"PromoLandingTemplate"_qs).key(u"id"_qs);
+    GPTPrompts = &add(baza, u"GPTPrompts"_qs).procedure(u"A_GPT_Prompt"_qs).param(u"PromptId"_qs, 0)
+                      .updateTable(u"GPTPrompts"_qs).key(u"Id"_qs);
+    GPTPromptsTable = &add(baza, u"GPTPromptsTable"_qs).table(u"GPTPrompts"_qs).key(u"Id"_qs).orderBy(u"Id"_qs);
+    GPTSystemMsg = &add(baza, u"GPTSystemMsg"_qs).table(u"GPTSystemMsg"_qs).key(u"Id"_qs).orderBy(u"Id"_qs);
     AiChatDocuments = &add(baza, u"AiChatDocuments"_qs).procedure(u"A_Ai_Chat_Documents;1"_qs)
                            .updateTable(u"AiChatDocuments"_qs).key(u"Id"_qs);
     // The web shop's request log, newest first.

@@ -22,6 +22,7 @@ public:
     db::Dataset* VrstaPakiranjaLang;
     db::Dataset* MjeraLang;
     db::Dataset* VrijemeIsporukeLang;
+    db::Dataset* NapomenaLang;        // translations of the notes
     db::Dataset* SocialNetworks;
     db::Dataset* KorisniciRole;      // roles of the web shop's customers
 
@@ -58,6 +59,10 @@ public:
     db::Dataset* PromoLandingBanner;
     db::Dataset* PromoLandingTopCategory;
     db::Dataset* PromoLandingTemplate;   // page templates with their background colour
+    // AI texts: the prompt a request loads (procedure), the prompts and system messages kept.
+    db::Dataset* GPTPrompts;
+    db::Dataset* GPTPromptsTable;
+    db::Dataset* GPTSystemMsg;
     db::Dataset* AiChatDocuments;
     db::Dataset* LogInfo;   // A_LogInfo_View
 

@@ -57,10 +57,18 @@ bool upisiPrijevod(Dataset& ds, const QString& stupac, const Prijevod& p, const 
     return false;
 }
 
+bool prevediPolje(db::Connection& baza, Session& s, Dataset& ds, const QString& stupac, const QString& tekst,
+                  const Poruka& poruka, const Poruka& log)
+{
+    const Prijevod p = TranslateText(baza, s, poruka, s.GlavniJezik.toLower(), s.IzborJezika.toLower(), tekst);
+    s.PrijevodValue = p.tekst;
+    return upisiPrijevod(ds, stupac, p, log);
+}
+
 void wireJezici(TFData& d, TFData2& d2, Session& s)
 {
     for (Dataset* x : {d2.ArtikliLang, d2.OpisiLang, d2.SEOLang, d2.VarijanteLang, d.OpisDodatniLang, d2.VrstaPakiranjaLang,
-                       d2.MjeraLang, d2.VrijemeIsporukeLang}) {
+                       d2.MjeraLang, d2.VrijemeIsporukeLang, d2.NapomenaLang}) {
         x->on(Dataset::Event::NewRecord, [&s](Dataset& r) {
             r.set(u"Jezik"_qs, s.IzborJezika);
             r.set(u"Prevedeno"_qs, 0);

@@ -38,6 +38,14 @@ void filtrirajJezik(db::Dataset& ds, const QString& kod);
 // False when nothing was written.
 bool upisiPrijevod(db::Dataset& ds, const QString& stupac, const Prijevod& p, const Poruka& log);
 
+// What every translate button does for one field: `tekst` (the text its editor shows) from the
+// main language into the working language, written into `stupac` of the "_Lang" dataset `ds`
+// with `Prevedeno` = 1, the answer kept in the session's PrijevodValue. Nothing is written when
+// there is nothing to translate or the service reported an error (shown through `poruka`); a
+// failed post goes to `log`. A database error of the call itself is thrown (db::DbError).
+bool prevediPolje(db::Connection& baza, Session& s, db::Dataset& ds, const QString& stupac, const QString& tekst,
+                  const Poruka& poruka, const Poruka& log);
+
 // A new "_Lang" row is in the working language and not yet translated.
 void wireJezici(TFData& d, TFData2& d2, Session& s);
 

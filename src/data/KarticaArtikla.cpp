@@ -206,9 +206,7 @@ bool KarticaArtikla::prevodenjeUkljuceno() const { return polje(*m_d.Parametri, 
 bool KarticaArtikla::prevedi(Dataset& prijevod, const QString& stupac, const QString& tekst, const Poruka& poruka,
                              const Poruka& log)
 {
-    const Prijevod p = TranslateText(m_d.Baza, m_s, poruka, m_s.GlavniJezik.toLower(), m_s.IzborJezika.toLower(), tekst);
-    m_s.PrijevodValue = p.tekst;
-    return upisiPrijevod(prijevod, stupac, p, log);
+    return prevediPolje(m_d.Baza, m_s, prijevod, stupac, tekst, poruka, log);
 }
 
 }  // namespace data

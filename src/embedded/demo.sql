@@ -872,3 +872,25 @@ INSERT INTO MessageUser (CustomerId, CustomerGUID, Created, Title, Message, Revi
 SELECT k.id, k.CustomerGUID, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-10 days'), 'Račun za tvrtku',
        'Trebamo R1 račun za narudžbu.', 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-9 days')
 FROM Korisnici k WHERE k.id = 4;
+
+-- Notes shown with articles, and description templates.
+INSERT INTO Napomena (Napomena, TrgovinaId, DatumOd, DatumDo, Opcija1, Opcija2, Active) VALUES
+    ('Besplatna dostava za narudžbe iznad 50 EUR.', 0, NULL, NULL, 0, 0, 1),
+    ('Artikl se isporučuje u originalnom pakiranju proizvođača.', 0, NULL, NULL, 0, 0, 1);
+INSERT INTO Tekstovi (Naziv, Tekst) VALUES
+    ('Jamstvo', '<p><strong>Jamstvo:</strong> 2 godine od datuma kupnje.</p>'),
+    ('Održavanje', '<p>Čistiti vlažnom krpom, bez agresivnih sredstava.</p>');
+
+-- AI texts: the system messages and the prompts the AI buttons ask for by number.
+INSERT INTO GPTSystemMsg (Id, Naziv, SysMsg, Temperature) VALUES
+    (1, 'Tekstovi web trgovine', 'Ti si stručnjak za opise proizvoda web trgovine. Piši jasno, na hrvatskom jeziku.', 0.7),
+    (2, 'SEO', 'Ti si SEO stručnjak web trgovine. Odgovaraj kratko, bez uvoda.', 0.3);
+INSERT INTO GPTPrompts (Id, Naziv, UserPrefix, SysMsgId, MaxTokens) VALUES
+    (1, 'Opis artikla', 'Napiši opis proizvoda u HTML obliku za:', 1, 1000),
+    (2, 'SEO ključne riječi', 'Predloži SEO ključne riječi odvojene zarezom za:', 2, 200),
+    (3, 'SEO naslov', 'Napiši SEO naslov do 60 znakova za:', 2, 100),
+    (4, 'SEO opis', 'Napiši SEO opis do 155 znakova za:', 2, 200),
+    (8, 'Slobodni upit', '', 1, 1000),
+    (10, 'Sinonimi pretrage', 'Predloži sinonime pojma pretrage, odvojene zarezom:', 2, 200),
+    (23, 'Slika bannera', 'Izradi sliku bannera:', 1, 0),
+    (24, 'Napomena kategorije', 'Napiši kratki tekst kategorije za:', 1, 500);

@@ -669,6 +669,65 @@ CREATE TABLE Napomena (
     Active      INTEGER
 );
 
+CREATE TABLE Napomena_Lang (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    NapomenaId  INTEGER,
+    Jezik       NVARCHAR(3) COLLATE NOCASE,
+    Napomena    NVARCHAR(900),
+    DatumOd     TEXT,
+    DatumDo     TEXT,
+    Opcija1     INTEGER,
+    Opcija2     INTEGER,
+    Active      INTEGER,
+    Prevedeno   INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX Napomena_Lang_NapomenaId ON Napomena_Lang (NapomenaId, Jezik);
+
+-- Named blocks of description text copied into descriptions.
+CREATE TABLE Tekstovi (
+    id     INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv  NVARCHAR(200) COLLATE NOCASE,
+    Tekst  TEXT
+);
+
+-- ---------------------------------------------------------------------------
+-- AI texts: prompts, system messages and the pending request of each user
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE GPTSystemMsg (
+    Id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv        NVARCHAR(100),
+    SysMsg       TEXT,
+    Temperature  REAL
+);
+
+-- Id is the number the AI buttons ask for.
+CREATE TABLE GPTPrompts (
+    Id          INTEGER PRIMARY KEY,
+    Naziv       NVARCHAR(100),
+    UserPrefix  TEXT,
+    SysMsgId    INTEGER,
+    MaxTokens   INTEGER
+);
+
+-- One pending request per user and computer (UserId); the AI procedure reads it.
+CREATE TABLE GPTTrans (
+    Id               INTEGER PRIMARY KEY AUTOINCREMENT,
+    UpitId           NVARCHAR(30),
+    Upit             TEXT,
+    CustomUpit       TEXT,
+    UserId           NVARCHAR(50),
+    Title            NVARCHAR(200),
+    VrstaUpita       NVARCHAR(10),
+    OdabirDimenzije  NVARCHAR(10),
+    Width            NVARCHAR(10),
+    Height           NVARCHAR(10),
+    ImageStyle       NVARCHAR(10),
+    resize           NVARCHAR(10),
+    position         NVARCHAR(10)
+);
+CREATE INDEX GPTTrans_UserId ON GPTTrans (UserId);
+
 -- ---------------------------------------------------------------------------
 -- Articles and their satellites
 -- ---------------------------------------------------------------------------

@@ -793,6 +793,7 @@ void TstKartica::zatvaranje()
 void TstKartica::napomene()
 {
     Trgovina t;
+    t.execute(u"DELETE FROM Napomena"_qs);
     for (const QString& n : {u"Prva napomena"_qs, u"Druga napomena"_qs, QString(120, u'x')})
         t.execute(u"INSERT INTO Napomena (Napomena) VALUES (?)"_qs, {n});
     const QString a = t.scalar(u"SELECT MIN(id) FROM Napomena"_qs).toString();
