@@ -28,6 +28,7 @@ struct Session {
     int MijenjamMPCijenu = 0, MijenjamVPCijenu = 0;
     QString GlavniJezik, IzborJezika, IzborJezikaNaziv, PrijevodValue;
     int PromjeneNaKategorijama = 0;
+    int PrikaziGPT = 0;   // 1: the AI buttons are offered for the rest of the run
     int DebugMode = 0;   // the shop parameter, as last read
     // web addresses derived from the shop parameters
     QString WebUrl;   // the shop's web address, without a trailing "/"
