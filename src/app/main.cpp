@@ -7,7 +7,7 @@
 #include "shell/Glavna.h"
 #include "shell/Settings.h"
 #include "shell/Start.h"
-#include "shell/WebBrowser.h"
+#include "ui/HtmlPregled.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv)
 {
-    shell::pripremiPreglednik();   // before the application object: the browser reads it at start
+    ui::pripremiPreglednik();   // before the application object: the browser reads it at start
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QLatin1String(shell::kOrganisation));
     // No application display name: Qt would append it to every caption, and the main window's

@@ -14,15 +14,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <unistd.h>
 
 namespace shell {
-
-void pripremiPreglednik()
-{
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-}
 
 TFWebBrowser::TFWebBrowser(TFGlavna& glavna, QWidget* parent) : QWidget(parent), m_glavna(glavna)
 {

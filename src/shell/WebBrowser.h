@@ -13,10 +13,6 @@ namespace shell {
 
 class TFGlavna;
 
-// Chromium will not start as root with its sandbox: for root only, the browser runs without
-// it. Call before the application object exists.
-void pripremiPreglednik();
-
 // The built-in browser tab: the shop's site and the pages other screens hand over through the
 // clipboard (the shared state's WebClipboard = 1, then its "Web Browser" command).
 class TFWebBrowser : public QWidget {

@@ -264,9 +264,13 @@ VMemo::VMemo(QWidget* parent) : QPlainTextEdit(parent)
 void VMemo::prikazi(const QVariant& v)
 {
     m_odgodeno = false;
-    m_prikazujem = true;
-    setPlainText(v.isNull() ? QString() : v.toString());
-    m_prikazujem = false;
+    // The text shown already keeps its caret, selection and undo steps (the row took what was typed).
+    const QString tekst = v.isNull() ? QString() : v.toString();
+    if (tekst != toPlainText()) {
+        m_prikazujem = true;
+        setPlainText(tekst);
+        m_prikazujem = false;
+    }
     m_promjena = false;
 }
 

@@ -2,6 +2,7 @@
 #include "shell/Settings.h"
 #include "shell/Start.h"
 #include "shell/WebBrowser.h"
+#include "ui/HtmlPregled.h"
 #include "support/PythonServer.h"
 
 #include <QAction>
@@ -282,7 +283,7 @@ int main(int argc, char** argv)
     qputenv("HOME", QFile::encodeName(home.path()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    shell::pripremiPreglednik();
+    ui::pripremiPreglednik();
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QLatin1String(shell::kOrganisation));
