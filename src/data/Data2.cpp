@@ -105,6 +105,8 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
     GPTSystemMsg = &add(baza, u"GPTSystemMsg"_qs).table(u"GPTSystemMsg"_qs).key(u"Id"_qs).orderBy(u"Id"_qs);
     AiChatDocuments = &add(baza, u"AiChatDocuments"_qs).procedure(u"A_Ai_Chat_Documents;1"_qs)
                            .updateTable(u"AiChatDocuments"_qs).key(u"Id"_qs);
+    AiChat = &add(baza, u"AiChat"_qs).procedure(u"A_Ai_Chat"_qs).key(u"Id"_qs).readOnly();
+    AiRate = &add(baza, u"AiRate"_qs).procedure(u"A_Ai_Rate"_qs).key(u"Id"_qs).readOnly();
     // The web shop's request log, newest first.
     LogInfo = &add(baza, u"LogInfo"_qs).procedure(u"A_LogInfo_View"_qs).key(u"ID"_qs).readOnly();
 

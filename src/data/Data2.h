@@ -64,6 +64,8 @@ public:
     db::Dataset* GPTPromptsTable;
     db::Dataset* GPTSystemMsg;
     db::Dataset* AiChatDocuments;
+    db::Dataset* AiChat;   // the site's AI chat conversations (A_Ai_Chat)
+    db::Dataset* AiRate;   // the visitors' ratings of its answers (A_Ai_Rate)
     db::Dataset* LogInfo;   // A_LogInfo_View
 
 private:

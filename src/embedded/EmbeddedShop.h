@@ -66,6 +66,8 @@ void registerPictureProcedures();
 void registerDashboardProcedures();
 // The notification count (A_PitanjaCount) and the request log (A_LogInfo_View).
 void registerToolProcedures();
+// The site's AI chat: A_Ai_Chat, A_Ai_Rate, A_Ai_Chat_Document_Insert, A_AiChatDocuments_Update.
+void registerAiChatProcedures();
 
 // Adds the back-office administrator `naziv` with the password hash `lozinkaHash`
 // (common::hashLozinke) and every right of every ribbon command of `Menu`, in one transaction.

@@ -72,10 +72,14 @@ void shopFixing(db::Connection& c, db::ProcArgs&, db::ResultSet&)
 
 }  // namespace
 
+void registerGptProcedures();   // ProceduresGpt.cpp
+
 void registerShellProcedures()
 {
+    registerGptProcedures();
     db::ProcedureRegistry::add(QStringLiteral("A_CustomProc"), customProc);
     db::ProcedureRegistry::add(QStringLiteral("A_Shop_Fixing"), shopFixing);
+    registerAiChatProcedures();
     // No A_Search_Index_Postavi: the search index is the web site's, which the embedded shop
     // does not have, and the command that builds it says so before it asks.
 }

@@ -894,3 +894,13 @@ INSERT INTO GPTPrompts (Id, Naziv, UserPrefix, SysMsgId, MaxTokens) VALUES
     (10, 'Sinonimi pretrage', 'Predloži sinonime pojma pretrage, odvojene zarezom:', 2, 200),
     (23, 'Slika bannera', 'Izradi sliku bannera:', 1, 0),
     (24, 'Napomena kategorije', 'Napiši kratki tekst kategorije za:', 1, 500);
+
+-- The site's AI chat: a few conversations and the visitors' ratings of answers (0 = bad).
+INSERT INTO AiChat (VrstaDokumenta, ConversationId, Term, Response, SearchResult, UserAgent, IpAddress, DCreated) VALUES
+    (1, 'c-1001', 'Imate li perilicu rublja do 400 EUR?', 'Da, u ponudi su perilice rublja od 329 EUR. Pogledajte kategoriju Kućanski aparati.', 4, 'Mozilla/5.0 (X11; Linux x86_64)', '192.0.2.10', '2025-01-14 09:12:00'),
+    (1, 'c-1002', 'Koliko traje dostava na otoke?', 'Dostava na otoke traje 3 do 5 radnih dana.', 0, 'Mozilla/5.0 (Windows NT 10.0)', '192.0.2.24', '2025-01-14 10:40:00'),
+    (2, 'c-1003', 'Kako vratiti proizvod?', 'Proizvod možete vratiti u roku od 14 dana uz račun.', 0, 'Mozilla/5.0 (iPhone)', '198.51.100.7', '2025-01-15 16:05:00');
+INSERT INTO AiRate (Rating, ConversationId, LastUserContent, LastAiContent, Razlog, UserAgent, IpAddress, DCreated) VALUES
+    (1, 'c-1001', 'Imate li perilicu rublja do 400 EUR?', 'Da, u ponudi su perilice rublja od 329 EUR. Pogledajte kategoriju Kućanski aparati.', 'Brz i točan odgovor.', 'Mozilla/5.0 (X11; Linux x86_64)', '192.0.2.10', '2025-01-14 09:13:00'),
+    (0, 'c-1002', 'Koliko traje dostava na otoke?', 'Dostava na otoke traje 3 do 5 radnih dana.', 'Dostava je trajala 8 dana.', 'Mozilla/5.0 (Windows NT 10.0)', '192.0.2.24', '2025-01-14 10:42:00'),
+    (1, 'c-1003', 'Kako vratiti proizvod?', 'Proizvod možete vratiti u roku od 14 dana uz račun.', '', 'Mozilla/5.0 (iPhone)', '198.51.100.7', '2025-01-15 16:06:00');

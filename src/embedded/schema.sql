@@ -682,6 +682,18 @@ CREATE TABLE Napomena_Lang (
     Prevedeno   INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX Napomena_Lang_NapomenaId ON Napomena_Lang (NapomenaId, Jezik);
+-- A note stays while an article's comma list Artikli.Napomena names it (spaces around the ids
+-- allowed); its texts in the other languages go with it.
+CREATE TRIGGER Napomena_u_upotrebi BEFORE DELETE ON Napomena
+BEGIN
+    SELECT RAISE(ABORT, 'The DELETE statement conflicted with a rule: the note is named in Artikli.Napomena.')
+    WHERE EXISTS (SELECT 1 FROM Artikli
+                  WHERE ',' || REPLACE(Napomena, ' ', '') || ',' LIKE '%,' || OLD.id || ',%');
+END;
+CREATE TRIGGER Napomena_jezici AFTER DELETE ON Napomena
+BEGIN
+    DELETE FROM Napomena_Lang WHERE NapomenaId = OLD.id;
+END;
 
 -- Named blocks of description text copied into descriptions.
 CREATE TABLE Tekstovi (
@@ -2269,8 +2281,37 @@ CREATE TABLE PromoLandingTemplateSection (
 CREATE INDEX PromoLandingTemplateSection_TemplateId ON PromoLandingTemplateSection (TemplateId);
 
 -- ---------------------------------------------------------------------------
--- AI chat documents (read through A_Ai_Chat_Documents)
+-- AI chat of the web shop: the conversations, the visitors' ratings of answers
+-- (read through A_Ai_Chat and A_Ai_Rate) and the documents the chat draws on
+-- (read through A_Ai_Chat_Documents). The web shop fills the first two.
 -- ---------------------------------------------------------------------------
+
+CREATE TABLE AiChat (
+    Id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    VrstaDokumenta  INTEGER,
+    ConversationId  VARCHAR(100),
+    Term            TEXT,
+    Response        TEXT,
+    SearchResult    INTEGER,
+    UserAgent       TEXT,
+    IpAddress       VARCHAR(30),
+    ResultJson      TEXT,
+    JsonDebug       TEXT,
+    DCreated        TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
+
+-- Rating 0 is a bad rating.
+CREATE TABLE AiRate (
+    Id               INTEGER PRIMARY KEY AUTOINCREMENT,
+    Rating           INTEGER,
+    ConversationId   VARCHAR(100),
+    LastUserContent  TEXT,
+    LastAiContent    TEXT,
+    Razlog           TEXT,
+    UserAgent        TEXT,
+    IpAddress        VARCHAR(30),
+    DCreated         TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
 
 -- Idd and TableName name the row the document was made from.
 CREATE TABLE AiChatDocuments (

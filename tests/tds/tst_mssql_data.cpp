@@ -43,6 +43,10 @@ const char* const kProcedures = R"json([
   {"name": "P_MPRabati", "parameters": [{"name": "Vrsta"}, {"name": "Active"}],
    "body": ["SELECT * FROM MPRabati WHERE Vrsta = :Vrsta AND (Active = 1 OR :Active = 0)"]},
   {"name": "A_Ai_Chat_Documents", "body": ["SELECT * FROM AiChatDocuments"]},
+  {"name": "A_Ai_Chat", "body": ["SELECT * FROM AiChat"]},
+  {"name": "A_Ai_Rate", "body": ["SELECT * FROM AiRate"]},
+  {"name": "A_GPT_Prompt", "parameters": [{"name": "PromptId"}],
+   "body": ["SELECT p.Id, p.UserPrefix, p.MaxTokens, s.Temperature, p.Naziv, s.SysMsg, p.SysMsgId FROM GPTPrompts p LEFT JOIN GPTSystemMsg s ON s.Id = p.SysMsgId WHERE p.Id = :PromptId"]},
   {"name": "PSlike", "parameters": [{"name": "kojasifra"}],
    "body": ["SELECT id, sifra, Slika, broj, Promo FROM Slike WHERE sifra = :kojasifra ORDER BY broj, id"]},
   {"name": "PSliku_Pridruzi", "body": ["SELECT a.sifra, a.artikl, a.id FROM Artikli a ORDER BY a.sifra"]},
@@ -230,7 +234,7 @@ void TstMssqlData::everyDatasetOpens()
     static const QStringList procedures = {u"Sifre"_qs, u"TraziMenu"_qs, u"CustomProcedura"_qs, u"Varijante"_qs,
                                            u"Rabati"_qs, u"RabatiMP"_qs, u"GenerateBon"_qs, u"MessageUsersDelete"_qs,
                                            u"OrderHead"_qs, u"OrderItem"_qs, u"NewOrder"_qs, u"OpcijeSimpleValue"_qs,
-                                           u"MPRabati"_qs, u"AiChatDocuments"_qs, u"ProductSearch"_qs,
+                                           u"MPRabati"_qs, u"AiChatDocuments"_qs, u"AiChat"_qs, u"AiRate"_qs, u"ProductSearch"_qs,
                                            u"Slike"_qs, u"SlikuPridruzi"_qs, u"PitanjaCount"_qs, u"LogInfo"_qs};
     if (name.startsWith(u"Dash"_qs)) return;
     if (procedures.contains(name)) return;
