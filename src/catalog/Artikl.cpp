@@ -82,6 +82,7 @@ TFArtikl::TFArtikl(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent)
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+    pripremiGPT();
     shell::PoveziNaziveOpcija(this, g.postavke(), u"Artikli"_qs);
     resize(sizeHint().expandedTo(QSize(980, 720)));
 }
@@ -157,6 +158,7 @@ void TFArtikl::pripremi()
         v->prikazi();
     ENapomena->napuni(*m_g.podaci()->Napomena);
     sifraOsvjezena();
+    napuniPredloske();
     const bool popust = m_g.podaci()->Artikli->value(u"RabatNaziv"_qs).toString().size() > 2;
     for (QWidget* w : {static_cast<QWidget*>(cxRabatLabel), cxRabatNaziv, static_cast<QWidget*>(cxRabatBtn)}) w->setVisible(popust);
     PrijevodBtn->setEnabled(m_kartica.prevodenjeUkljuceno());

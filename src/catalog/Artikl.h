@@ -22,6 +22,7 @@ class Kontekst;
 }
 
 namespace ui {
+class HtmlTraka;
 class JezikForme;
 class VLineEdit;
 class VLookupCombo;
@@ -87,6 +88,7 @@ public:
     // How the card's open dialogs choose a file (empty: cancelled); tests put their own here.
     using IzborDatoteke = std::function<QString(QWidget* roditelj, const QString& filter)>;
     static IzborDatoteke& izborDatoteke();
+    static IzborDatoteke& izborSpremanja();   // the same for the file a text is saved to
     // The size text of a file: megabytes with two decimals, then " MB".
     static QString velicinaTekst(qint64 bajtova);
     // Folders under the web site's FTP root of the attached files: the standard files and the
@@ -126,6 +128,24 @@ private:
     void sifraOsvjezena();
     void seoStranica(int index);
     void greska(const std::function<void()>& fn);
+
+    // --- the description page, AI texts and notes (ArtiklTekstovi.cpp)
+    QWidget* gradiOpis();
+    ui::VMemo* prikazaniOpis() const;   // the memo of the description sub-page shown
+    void spremiOpise();
+    void otvoriTekst();
+    void spremiTekst();
+    void napuniPredloske();
+    void prenesiPredlozak();
+    void spremiPredlozak();
+    void otvoriPredloske();
+    void pregledOpisa();
+    QWidget* gumbGPT(int koji);
+    int parametarGPT() const;
+    void pripremiGPT();
+    void stranicaOpisa(int index);
+    void pitajAI(int koji);
+    void urediNapomene();
 
     QWidget* gradiSlike();
     QWidget* gradiDatoteke();
@@ -187,6 +207,12 @@ private:
     QTabWidget* m_donje = nullptr;
     QWidget* m_seoStranica = nullptr;
     int m_zadnjaDonja = 0;
+
+    ui::HtmlTraka* m_traka = nullptr;
+    QTabWidget* m_opisi = nullptr;      // "  Opis artikla  ", "  Dodatni opis  "
+    QWidget* m_opisStranica = nullptr;
+    QComboBox* LTekstovi = nullptr;
+    QPushButton* m_gpt[4] = {};         // GPTOpis, GPTKeywords, GPTTitle, GPTDescription
 
     GalerijaSlika* ScrollBox1 = nullptr;
     QWidget* m_slikeStranica = nullptr;

@@ -147,7 +147,9 @@ QWidget* TFArtikl::gradiOsnovne()
     m.red(1, u"Rezervirano:"_qs, broj(u"ERezervirano"_qs, u"Rezervirano"_qs, true), tri(u"btnRezervirano"_qs, false));
     m.red(1, QString(), v.veza(ime(new ui::VCheckBox(u"Status"_qs), u"cxStatus"_qs), u"Status"_qs));
     ENapomena = ime(new NapomeneCombo, u"ENapomena"_qs);
-    m.red(1, u"Napomena artikla:"_qs, ENapomena, tri(u"btnNapomena"_qs, false));
+    auto* napomene = tri(u"btnNapomena"_qs);
+    connect(napomene, &QPushButton::clicked, this, &TFArtikl::urediNapomene);
+    m.red(1, u"Napomena artikla:"_qs, ENapomena, napomene);
     cxRabatNaziv = v.veza(ime(new ui::VLineEdit, u"cxRabatNaziv"_qs), u"RabatNaziv"_qs, true);
     cxRabatBtn = ime(new QPushButton(u"Pregled popusta"_qs), u"cxRabatBtn"_qs);
     cxRabatBtn->setEnabled(false);
@@ -259,9 +261,9 @@ QWidget* TFArtikl::gradiSeo()
     cxSeoName = ime(new ui::VLineEdit, u"cxSeoName"_qs);
     KreirajBtn = ime(new QPushButton(u"Kreiraj"_qs), u"KreirajBtn"_qs);
     EPojmovi = m_vezePojmovi->veza(ime(new ui::VLineEdit, u"EPojmovi"_qs), u"Pojam"_qs);
-    m.red(0, u"Naslov:"_qs, SeoTitle);
-    m.red(0, u"Ključne riječi (odvojeni zarezom):"_qs, SeoKey);
-    m.red(0, u"Opis:"_qs, SeoOpis);
+    m.red(0, u"Naslov:"_qs, SeoTitle, gumbGPT(2));
+    m.red(0, u"Ključne riječi (odvojeni zarezom):"_qs, SeoKey, gumbGPT(1));
+    m.red(0, u"Opis:"_qs, SeoOpis, gumbGPT(3));
     m.red(0, u"Tagovi:"_qs, SeoTag);
     m.red(0, u"SEO url naziv:"_qs, cxSeoName, KreirajBtn);
     m.red(0, u"Pojmovi pretrage:"_qs, EPojmovi);
@@ -273,19 +275,8 @@ QWidget* TFArtikl::gradiSeo()
 
 void TFArtikl::gradiDonjeStranice(QTabWidget* t)
 {
-    const auto memo = [](const QString& name) {
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
-        auto* m = ime(new ui::VMemo, name);
-        l->addWidget(m);
-        return std::pair{w, m};
-    };
-    auto [opis, o] = memo(u"Opis"_qs);
-    Opis = o;
-    t->addTab(opis, u"  Opis artikla  "_qs);
-    auto [ostalo, os] = memo(u"Ostalo"_qs);
-    Ostalo = os;
-    t->addTab(ostalo, u"  Dodatni opis  "_qs);
+    m_opisStranica = gradiOpis();
+    t->addTab(m_opisStranica, u"  Opis  "_qs);
     m_seoStranica = gradiSeo();
     t->addTab(m_seoStranica, u"  SEO  "_qs);
     m_slikeStranica = gradiSlike();
@@ -295,8 +286,7 @@ void TFArtikl::gradiDonjeStranice(QTabWidget* t)
     m_downloadStranica = gradiDownloadProduct();
     t->addTab(m_downloadStranica, u"  Download product  "_qs);
     for (const QString& naziv : {u"  Varijante i opcije  "_qs, u"  Kompleti i relacije  "_qs,
-                                 u"  Tehničke specifikacije  "_qs, u"  Naljepnice  "_qs, u"  Stavke opisa  "_qs,
-                                 u"  AI tekstovi  "_qs}) {
+                                 u"  Tehničke specifikacije  "_qs, u"  Naljepnice  "_qs, u"  Stavke opisa  "_qs}) {
         const int i = t->addTab(nedostupno(), naziv);
         t->setTabEnabled(i, false);
         t->setTabToolTip(i, kNijeDostupno);
@@ -326,7 +316,7 @@ QWidget* TFArtikl::gradiTraku()
     l->addWidget(web);
     connect(web, &QToolButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl(m_kartica.adresaProizvoda())); });
     gumb(u"Tehničke specifikacije"_qs, u"TehSpecBtn"_qs, false);
-    gumb(u"GPT"_qs, u"GPTBtn"_qs, false);
+    l->addWidget(gumbGPT(0));
     // Shown while the pictures page is.
     DodajSlikuBtn = gumb(u"Dodaj sliku"_qs, u"DodajSlikuBtn"_qs);
     PremjestiSlikuBtn = gumb(u"Premjesti sliku"_qs, u"PremjestiSlikuBtn"_qs);
@@ -386,6 +376,7 @@ void TFArtikl::povezi()
     connect(cxJezik, &QComboBox::activated, this, &TFArtikl::odaberiJezik);
     connect(m_donje, &QTabWidget::currentChanged, this, &TFArtikl::seoStranica);
     connect(m_donje, &QTabWidget::currentChanged, this, &TFArtikl::donjaStranica);
+    connect(m_donje, &QTabWidget::currentChanged, this, &TFArtikl::stranicaOpisa);
     for (QLineEdit* e : {static_cast<QLineEdit*>(SeoTitle), static_cast<QLineEdit*>(cxSeoName), static_cast<QLineEdit*>(SeoKey),
                          static_cast<QLineEdit*>(SeoTag), static_cast<QLineEdit*>(SeoOpis), static_cast<QLineEdit*>(EPojmovi)})
         connect(e, &QLineEdit::textEdited, this, [this, e] { brojiZnakove(e); });

@@ -337,8 +337,9 @@ void TstKartica::noviBezSifre()
     t.g->upozorenja.clear();
     if (put == u"stranica SEO") {
         auto* donje = nadji<QTabWidget>(f.get(), "PageDonji");
-        donje->setCurrentIndex(2);
-        QCOMPARE(donje->tabText(2), u"  SEO  "_qs);
+        for (int i = 0; i < donje->count(); ++i)
+            if (donje->tabText(i) == u"  SEO  "_qs) donje->setCurrentIndex(i);
+        QCOMPARE(donje->tabText(donje->currentIndex()), u"  SEO  "_qs);
     } else if (put == u"popis napomena") {
         auto* n = nadji<catalog::NapomeneCombo>(f.get(), "ENapomena");
         n->showPopup();
@@ -631,10 +632,10 @@ void TstKartica::neuspjeloSpremanje()
     prikazi(f.get());
     odaberi(f.get(), "cxJezik", jezik);
     upisi(f.get(), "EMPCijena", u"777,77"_qs);
-    auto* donje = nadji<QTabWidget>(f.get(), "PageDonji");
     QWidget* w = nadji<QWidget>(f.get(), polje.constData());
-    for (int i = 0; i < donje->count(); ++i)
-        if (donje->widget(i)->isAncestorOf(w)) donje->setCurrentIndex(i);
+    for (QTabWidget* stranice : f->findChildren<QTabWidget*>())
+        for (int i = 0; i < stranice->count(); ++i)
+            if (stranice->widget(i) == w || stranice->widget(i)->isAncestorOf(w)) stranice->setCurrentIndex(i);
     w->setFocus();
     QTest::keyClicks(w, u"Novi tekst"_qs);
     const QString upisano = tekst(f.get(), polje.constData());
@@ -839,12 +840,12 @@ void TstKartica::nedostupnoJeOnemoguceno()
         if (donje->isTabEnabled(i)) dostupne << donje->tabText(i);
         else QCOMPARE(donje->tabToolTip(i), u"Još nije dostupno"_qs);
     }
-    QCOMPARE(dostupne, (QStringList{u"  Opis artikla  "_qs, u"  Dodatni opis  "_qs, u"  SEO  "_qs, u"  Pregled slika  "_qs,
-                                    u"  Datoteke  "_qs, u"  Download product  "_qs}));
-    for (const char* name : {"TehSpecBtn", "GPTBtn", "btnManufacture", "btnNapomena", "btnRezervirano"})
+    QCOMPARE(dostupne, (QStringList{u"  Opis  "_qs, u"  SEO  "_qs, u"  Pregled slika  "_qs, u"  Datoteke  "_qs,
+                                    u"  Download product  "_qs}));
+    for (const char* name : {"TehSpecBtn", "btnManufacture", "btnRezervirano"})
         QVERIFY2(!nadji<QWidget>(f.get(), name)->isEnabled(), name);
-    // Machine translation is off in the demo shop.
-    QVERIFY(!nadji<QToolButton>(f.get(), "PrijevodBtn")->isEnabled());
+    // Machine translation is offered in the demo shop (its service answers that there is none).
+    QVERIFY(nadji<QToolButton>(f.get(), "PrijevodBtn")->isEnabled());
     // The upper pages are not squeezed below what their controls need.
     auto* gornje = nadji<QTabWidget>(f.get(), "PageGornji");
     for (int i = 0; i < gornje->count(); ++i) {

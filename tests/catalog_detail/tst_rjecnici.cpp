@@ -633,7 +633,7 @@ void TstRjecnici::jezik()
     QCOMPARE(vidjeniNazivi, nazivi);
     QCOMPARE(dodaj, !drugi);
     QCOMPARE(obrisi, !drugi);
-    QVERIFY(!prevedi);   // GoogleTranslate is 0 in the demo shop
+    QVERIFY(prevedi);   // GoogleTranslate is 1 in the demo shop
     if (rjecnik == Rjecnik::Mjera) QCOMPARE(kvacica, !drugi);
     const QString uBazi = t.izBaze(u"SELECT %1 FROM %2 WHERE id = 2"_qs.arg(tb.naziv, tb.tablica)).toString();
     if (drugi) {
