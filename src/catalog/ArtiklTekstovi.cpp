@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
@@ -102,21 +103,24 @@ QWidget* TFArtikl::gradiOpis()
     QAction* pregled = m_traka->addAction(u"HTML pregled"_qs);
     pregled->setObjectName(u"GPregled"_qs);
     connect(pregled, &QAction::triggered, this, &TFArtikl::pregledOpisa);
-    m_traka->addSeparator();
-    m_traka->addWidget(new QLabel(u" Prenesi tekst: "_qs));
+    // The templates beside the two descriptions' tabs: the bar holds the formatting.
+    auto* predlosci = new QWidget;
+    auto* pl = new QHBoxLayout(predlosci);
+    pl->setContentsMargins(0, 0, 0, 2);
+    pl->addWidget(new QLabel(u" Prenesi tekst: "_qs));
     LTekstovi = new QComboBox;
     LTekstovi->setObjectName(u"LTekstovi"_qs);
     LTekstovi->setMaxVisibleItems(7);
     LTekstovi->setFixedWidth(200);
     LTekstovi->setFocusPolicy(Qt::ClickFocus);
-    m_traka->addWidget(LTekstovi);
-    const auto gumb = [this](const QString& tekst, const QString& ime, void (TFArtikl::*fn)()) {
+    pl->addWidget(LTekstovi);
+    const auto gumb = [this, pl](const QString& tekst, const QString& ime, void (TFArtikl::*fn)()) {
         auto* b = new QPushButton(tekst);
         b->setObjectName(ime);
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, fn);
-        m_traka->addWidget(b);
+        pl->addWidget(b);
         return b;
     };
     gumb(u" Prenesi "_qs, u"GPrenesi"_qs, &TFArtikl::prenesiPredlozak);
@@ -134,6 +138,7 @@ QWidget* TFArtikl::gradiOpis()
     }
     m_traka->dodajMemo(Ostalo);
     m_traka->dodajMemo(Opis);
+    m_opisi->setCornerWidget(predlosci, Qt::TopRightCorner);
     l->addWidget(m_opisi, 1);
     return w;
 }
