@@ -7,6 +7,7 @@
 #include "data/Pravila.h"
 #include "data/Session.h"
 #include "db/Errors.h"
+#include "ui/Popis.h"
 #include "ui/Gumb.h"
 #include "ui/Kontekst.h"
 #include "ui/Odabir.h"
@@ -101,13 +102,7 @@ TFNapomena::TFNapomena(ui::Kontekst& g, const ui::Prava& prava, bool jezik, QWid
     m_veze = new ui::Veze(*m_ds, poruka, this);
 
     auto* glavni = new QVBoxLayout(this);
-    m_lista = new QTableView(this);
-    m_lista->setObjectName(u"cxLista"_qs);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->verticalHeader()->hide();
-    m_lista->horizontalHeader()->setStretchLastSection(true);
+    m_lista = ui::popisRedova(this);
     glavni->addWidget(m_lista, 1);
 
     m_panel = new QWidget(this);

@@ -4,6 +4,7 @@
 #include "data/Data.h"
 #include "data/Pravila.h"
 #include "db/Errors.h"
+#include "ui/Popis.h"
 #include "ui/Gumb.h"
 #include "ui/Kontekst.h"
 #include "ui/Odabir.h"
@@ -56,13 +57,7 @@ TFTekstovi::TFTekstovi(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent)
 
     auto* glavni = new QVBoxLayout(this);
     auto* sredina = new QHBoxLayout;
-    m_lista = new QTableView(this);
-    m_lista->setObjectName(u"cxLista"_qs);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->verticalHeader()->hide();
-    m_lista->horizontalHeader()->setStretchLastSection(true);
+    m_lista = ui::popisRedova(this);
     m_lista->setMinimumWidth(260);
     ui::pratiRed(m_lista, new catalog_detail::RjecnikModel(m_ds, {{u"id"_qs, u"Id"_qs}, {kNaziv, kNaziv}}, this), poruka);
     sredina->addWidget(m_lista, 1);

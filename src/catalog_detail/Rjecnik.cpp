@@ -1,4 +1,5 @@
 #include "catalog_detail/Rjecnik.h"
+#include "ui/Popis.h"
 #include "ui/Gumb.h"
 #include "ui/Odabir.h"
 
@@ -72,13 +73,7 @@ TFRjecnik::TFRjecnik(ui::Kontekst& g, Dataset& ds, const ui::Prava& prava, QWidg
     m_veze = new ui::Veze(ds, [&g](const QString& t) { g.upozorenje(t); }, this);
 
     auto* glavni = new QVBoxLayout(this);
-    m_lista = new QTableView(this);
-    m_lista->setObjectName(u"cxLista"_qs);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->verticalHeader()->hide();
-    m_lista->horizontalHeader()->setStretchLastSection(true);
+    m_lista = ui::popisRedova(this);
     glavni->addWidget(m_lista, 1);
 
     m_panel = new QWidget(this);

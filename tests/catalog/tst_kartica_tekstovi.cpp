@@ -1,5 +1,6 @@
 // The article card's description page: the HTML toolbar on the two descriptions, text files,
 // templates and the preview; the AI buttons, machine translation and the notes catalogue.
+#include "support/WebMain.h"
 #include "catalog/Artikl.h"
 #include "catalog/Kontrole.h"
 #include "catalog/Napomena.h"
@@ -390,15 +391,7 @@ void TstKarticaTekstovi::napomeneIzKartice()
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    if (!home.isValid()) return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::pripremiPreglednik();
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QLatin1String(shell::kOrganisation));
-    TstKarticaTekstovi test;
-    return QTest::qExec(&test, argc, argv);
+    return webTestMain<TstKarticaTekstovi>(argc, argv);
 }
 
 #include "tst_kartica_tekstovi.moc"

@@ -1,3 +1,4 @@
+#include "support/WebMain.h"
 #include "shell/Glavna.h"
 #include "shell/Settings.h"
 #include "shell/Start.h"
@@ -276,19 +277,7 @@ void TstPreglednik::izmjenjivacSamoWebAdrese()
 
 int main(int argc, char** argv)
 {
-    // A private home for the settings files and the offscreen platform unless told otherwise.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::pripremiPreglednik();
-
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QLatin1String(shell::kOrganisation));
-    TstPreglednik test;
-    return QTest::qExec(&test, argc, argv);
+    return webTestMain<TstPreglednik>(argc, argv);
 }
 
 #include "tst_preglednik.moc"

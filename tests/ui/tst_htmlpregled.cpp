@@ -1,3 +1,4 @@
+#include "support/WebMain.h"
 #include "ui/HtmlPregled.h"
 #include "shell/Settings.h"
 #include "support/PythonServer.h"
@@ -277,19 +278,7 @@ void TstHtmlPregled::datotekaSeNeMozeZapisati()
 
 int main(int argc, char** argv)
 {
-    // A private home for the settings files and the offscreen platform unless told otherwise.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::pripremiPreglednik();
-
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QLatin1String(shell::kOrganisation));
-    TstHtmlPregled test;
-    return QTest::qExec(&test, argc, argv);
+    return webTestMain<TstHtmlPregled>(argc, argv);
 }
 
 #include "tst_htmlpregled.moc"
