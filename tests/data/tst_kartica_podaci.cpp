@@ -246,6 +246,8 @@ void TstKarticaPodaci::prevodenje_data()
                                             << QString();
     QTest::newRow("SQL Server: service error changes nothing")
         << db::Backend::SqlServer << u"en"_qs << u"kvar"_qs << staro << 1 << u"Usluga prevođenja trenutno ne radi."_qs;
+    QTest::newRow("SQL Server: service error with a text changes nothing")
+        << db::Backend::SqlServer << u"en"_qs << u"djelomicno"_qs << staro << 1 << u"Prijevod je djelomičan."_qs;
     QTest::newRow("embedded: no service") << db::Backend::Sqlite << u"en"_qs << u"Monitor"_qs << staro << 1
                                           << u"Strojno prevođenje nije dostupno u ugrađenoj trgovini."_qs;
     QTest::newRow("main language: nothing asked") << db::Backend::SqlServer << u"hr"_qs << u"Monitor"_qs << QString() << -1

@@ -21,7 +21,7 @@
 // embedded ones. GenerateBon (Koliko): a voucher code of Koliko upper-case letters and digits
 // (8 when Koliko is missing or below 4, at most 50) that no voucher holds yet.
 // Lang_Translate (source, target, translateText): "target:text" as the translation; the text
-// "kvar" gets the service's error instead.
+// "kvar" gets the service's error instead, "djelomicno" the error with a translation as well.
 // A_Update_Table (ArtiklIdString, Table, Column, KeyField, Value): the bulk change, here only of
 // the articles' Garancija by Id (what the tests change); Broj: the rows changed.
 inline const char* const kTestProcedures = R"json([
@@ -31,7 +31,7 @@ inline const char* const kTestProcedures = R"json([
             "SELECT changes() AS Broj"]},
   {"name": "Lang_Translate",
    "parameters": [{"name": "source"}, {"name": "target"}, {"name": "translateText"}],
-   "body": ["SELECT CASE WHEN :translateText = 'kvar' THEN '' ELSE :target || ':' || :translateText END AS Rezultat, CASE WHEN :translateText = 'kvar' THEN 'Usluga prevođenja trenutno ne radi.' ELSE '' END AS MsgError"]},
+   "body": ["SELECT CASE WHEN :translateText = 'kvar' THEN '' ELSE :target || ':' || :translateText END AS Rezultat, CASE :translateText WHEN 'kvar' THEN 'Usluga prevođenja trenutno ne radi.' WHEN 'djelomicno' THEN 'Prijevod je djelomičan.' ELSE '' END AS MsgError"]},
   {"name": "GenerateBon",
    "parameters": [{"name": "Koliko", "default": null}],
    "body": ["WITH RECURSIVE duljina(n) AS (SELECT CASE WHEN :Koliko IS NULL OR :Koliko < 4 THEN 8 WHEN :Koliko > 50 THEN 50 ELSE CAST(:Koliko AS INTEGER) END), pokusaj(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM pokusaj WHERE i < 100), kod(Bon) AS (SELECT substr(upper(hex(randomblob(25))), 1, (SELECT n FROM duljina)) FROM pokusaj) SELECT Bon FROM kod WHERE Bon NOT IN (SELECT BonCode FROM Bonovi WHERE BonCode IS NOT NULL) LIMIT 1"]}
