@@ -338,16 +338,6 @@ QString slugImena(const QString& tekst)
     return s;
 }
 
-// The main window's progress bar for a count of bytes (large counts in kilobytes).
-void napredak(ui::Kontekst& g, qint64 gotovo, qint64 ukupno)
-{
-    while (ukupno > std::numeric_limits<int>::max()) {
-        gotovo /= 1024;
-        ukupno /= 1024;
-    }
-    g.progress(int(gotovo), int(ukupno));
-}
-
 QTableView* mreza(const QString& ime)
 {
     auto* t = new QTableView;
@@ -446,7 +436,7 @@ qint64 posaljiUMapu(ui::Kontekst& g, const QString& odabrana, const QString& map
     QDir().mkpath(lokalna);
     if (!QFile::exists(lokalna + ime)) QFile::copy(odabrana, lokalna + ime);
     const qint64 velicina = common::DohvatiVelicinuDatoteke(odabrana);
-    napredak(g, 0, velicina);
+    ui::napredakBajtova(g, 0, velicina);
     g.ftp().upload(odabrana, ime);
     return velicina;
 }
@@ -830,7 +820,7 @@ bool TFArtikl::PreuzmiDatoteku(const QString& adresa, const QString& datoteka)
         if (f.write(r->readAll()) < 0) zapisano = false;
     });
     connect(r, &QNetworkReply::downloadProgress, &petlja, [this](qint64 gotovo, qint64 ukupno) {
-        if (ukupno > 0) napredak(m_g, gotovo, ukupno);
+        if (ukupno > 0) ui::napredakBajtova(m_g, gotovo, ukupno);
     });
     connect(r, &QNetworkReply::finished, &petlja, &QEventLoop::quit);
     if (!r->isFinished()) petlja.exec(QEventLoop::ExcludeUserInputEvents);

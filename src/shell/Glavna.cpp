@@ -954,14 +954,8 @@ void TFGlavna::postaviFtp()
     for (net::FtpSession* sesija : {clFtp1, clFTP}) {
         connect(sesija, &net::FtpSession::opened, this, &TFGlavna::stanjeFtpa);
         connect(sesija, &net::FtpSession::closed, this, &TFGlavna::stanjeFtpa);
-        connect(sesija, &net::FtpSession::progress, this, [this](qint64 gotovo, qint64 ukupno) {
-            // The bar counts in int: large files are shown in kilobytes.
-            while (ukupno > std::numeric_limits<int>::max()) {
-                gotovo /= 1024;
-                ukupno /= 1024;
-            }
-            napredak(int(gotovo), int(ukupno));
-        });
+        connect(sesija, &net::FtpSession::progress, this,
+                [this](qint64 gotovo, qint64 ukupno) { ui::napredakBajtova(*this, gotovo, ukupno); });
         connect(sesija, &net::FtpSession::commandSent, this,
                 [this](const QString& naredba) { FTPStatus(QStringLiteral("->>  ") + naredba); });
         connect(sesija, &net::FtpSession::responseReceived, this, [this](const QStringList& linije) {

@@ -17,6 +17,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -491,7 +492,7 @@ void HtmlTraka::postaviDatoteku(QPlainTextEdit* memo)
             throw common::FileError(odabrana, QStringLiteral("Datoteka „%1“ ne može se kopirati u mapu „%2“.")
                                                   .arg(QDir::toNativeSeparators(odabrana), QDir::toNativeSeparators(lokalna)));
         faza = QStringLiteral("Slanje datoteke „%1“ na FTP server nije uspjelo.").arg(ime);
-        m_g.ftp().upload(odabrana, ime);
+        posalji(odabrana, ime);
         if (!m) return;
         const QString adresa = m_g.WebUrl() + traka::ftpMapa(m_p.webDatoteka) + ime;
         zamijeni(m, [&](const QString& s) { return datotekaHtml(adresa, ime, s); });
@@ -561,7 +562,7 @@ void HtmlTraka::postaviSliku(QPlainTextEdit* memo)
         traka::uPozadini([&] { greska = traka::napraviSliku(odabrana, nova, velika); });
         if (!greska.isEmpty()) throw common::FileError(odabrana, greska);
         faza = QStringLiteral("Slanje slike „%1“ na FTP server nije uspjelo.").arg(ime);
-        m_g.ftp().upload(velika, ime);
+        posalji(velika, ime);
         if (m) {
             const QString prefiks = m_p.webSlika.isEmpty() ? m_g.session().NewsWebVelike : m_p.webSlika;
             const QString html = slikaHtml(prefiks + ime, naslov, poravnanje, m_p.lijeneSlike, m_p.divUvijek);
@@ -574,6 +575,13 @@ void HtmlTraka::postaviSliku(QPlainTextEdit* memo)
         m_g.upozorenje(ex.message());
     }
     m_g.ZatvoriFTP();
+}
+
+void HtmlTraka::posalji(const QString& datoteka, const QString& ime)
+{
+    // The main window's bar follows the session's transfer; it is emptied when it ends.
+    const auto kraj = qScopeGuard([this] { m_g.progress(0, 0); });
+    m_g.ftp().upload(datoteka, ime);
 }
 
 }  // namespace ui

@@ -98,6 +98,8 @@ private:
     void predaj(QPlainTextEdit* memo);
     // The FTP name that is free in the current folder; `ime(i)` gives the i-th candidate.
     QString slobodnoIme(const std::function<QString(int)>& ime);
+    // Sends the file as `ime` into the open FTP folder; the progress bar is emptied afterwards.
+    void posalji(const QString& datoteka, const QString& ime);
 
     Kontekst& m_g;
     HtmlPostavke m_p;

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+#include <limits>
 
 class QObject;
 class QPlainTextEdit;
@@ -145,6 +146,16 @@ public:
     virtual bool spojiFtpKlijent() = 0;
     virtual void ZatvoriFTPKlijent() noexcept = 0;
 };
+
+// The progress bar for a count of bytes (large counts in kilobytes, so they fit).
+inline void napredakBajtova(Kontekst& g, qint64 gotovo, qint64 ukupno)
+{
+    while (ukupno > std::numeric_limits<int>::max()) {
+        gotovo /= 1024;
+        ukupno /= 1024;
+    }
+    g.progress(int(gotovo), int(ukupno));
+}
 
 // A screen of a command, created when the command runs.
 using FormaFactory = std::function<QWidget*(Kontekst&)>;

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QProgressBar>
 #include <QtTest>
 
 #include <functional>
@@ -604,6 +605,9 @@ private slots:
         zapisi(lokalna, "lokalna kopija");
         Izbori izbori(izvor, {u"0badf00d"_qs});
 
+        // The progress bar follows the transfer and is emptied afterwards.
+        QList<int> napredak;
+        connect(t.g->ProgressBar, &QProgressBar::valueChanged, t.g.get(), [&](int v) { napredak << v; });
         t.p->odaberi(u"Vidi cjenik ovdje"_qs, 5, 11);
         t.p->izbornik(u"Postavi datoteku na označeno"_qs);
         const QString adresa = t.webUrl + u'/' + mapa + ime;
@@ -613,6 +617,8 @@ private slots:
         QCOMPARE(procitaj(t.naWebu(mapa + ime)), QByteArray("novi cjenik"));
         if (naServeru) QCOMPARE(procitaj(t.naWebu(mapa + u"Cjenik \"A\" 2024.pdf"_qs)), QByteArray("tudji cjenik"));
         QCOMPARE(procitaj(lokalna), QByteArray("lokalna kopija"));
+        QVERIFY2(napredak.contains(11), qPrintable(u"%1"_qs.arg(napredak.size())));
+        QCOMPARE(t.g->ProgressBar->value(), 0);
         QCOMPARE(t.p->uredjivanja, 1);
         QCOMPARE(t.p->spremanja, 1);
         QVERIFY(t.g->clFtp1->isOpen());
