@@ -233,7 +233,13 @@ void TstHtmlPregled::stilIUdaljeneSlikeSUWebMjesta()
     QFile::remove(m_zapis);
     TFHtmlPreview p(*m_k, m_k->prozor());
     QVERIFY(prikazi(p, u"<p>Slika:</p><img src=\"%1/slike/velike/proba.png\">"_qs.arg(m_web)));
-    QTRY_COMPARE_WITH_TIMEOUT(zahtjevi(), (QStringList{u"/css/site.css"_qs, u"/slike/velike/proba.png"_qs}), 10000);
+    // The browser asks for the two side by side, in either order.
+    const auto poRedu = [this] {
+        QStringList z = zahtjevi();
+        z.sort();
+        return z;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(poRedu(), (QStringList{u"/css/site.css"_qs, u"/slike/velike/proba.png"_qs}), 10000);
 }
 
 // Two previews in a row write the same file: it holds the second page only.
