@@ -193,6 +193,8 @@ TFOnline::TFOnline(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent)
     m_izbornik->primijeniPrava();
 
     napuniKategorije();
+    // The category form reads this list again after its changes: the tree follows.
+    connect(m_g.podaci()->PrikazKate, &db::Dataset::modelReset, this, &TFOnline::napuniKategorije);
     napuniProizvodace();
     ucitajIzgled();
     m_model->osvjezi();

@@ -10,6 +10,7 @@
 #include "data/Session.h"
 #include "ui/Kontekst.h"
 #include "shell/Ribbon.h"
+#include "taxonomy/Proizvodjaci.h"
 
 #include <QAction>
 #include <QMenu>
@@ -31,6 +32,7 @@ enum class Vrsta {
     Opcije,          // "Opcija 1" .. "Opcija 10", each a pair of flag items on OpcijaN
     OstaleInfo,      // the setters of OpcijaFloat1/2 and OpcijaText1/2, captions from the INI file
     SlikuPridruzi,   // "Pridruži sliku": the pictures of one article to the selected ones
+    Proizvodjaci,    // "Postavi proizvođače": one manufacturer on the selected articles
 };
 
 // One row of the menu: `put` is the submenu for Zastava, Kasnije, Opcije and OstaleInfo ("" is the
@@ -109,7 +111,7 @@ const Opis kIzbornik[] = {
     {"Varijante artikla/Varijante 3", Vrsta::Kasnije, "Obriši sve opcije za izabrane artikle"},
     {"Ostale opcije", Vrsta::Opcije},
 
-    {"Proizvođači", Vrsta::Kasnije, "Postavi proizvođače"},
+    {"Proizvođači/Postavi proizvođače", Vrsta::Proizvodjaci},
     {"Proizvođači/Obriši proizvođače", Vrsta::Ocisti, "", "ManufactureId"},
     {"Dobavljači", Vrsta::Kasnije, "Postavi dobavljače"},
     {"Dobavljači/Obriši dobavljače", Vrsta::Ocisti, "", "Supplier"},
@@ -239,6 +241,15 @@ void IzbornikOnline::gradi()
                 if (m_lista.radi() || m_lista.prava().Izmjeni != 1) return;
                 ui::Kontekst& g = m_lista.glavna();
                 TFSlikuPridruzi f(g, m_lista, g.prozor());
+                f.exec();
+            });
+            break;
+        case Vrsta::Proizvodjaci:
+            connect(list(put), &QAction::triggered, this, [this] {
+                if (m_lista.radi() || m_lista.prava().Izmjeni != 1) return;
+                ui::Kontekst& g = m_lista.glavna();
+                taxonomy::TFManufacturePostavi f(g, m_lista.prava(), m_lista.odabir(), [this] { m_lista.OsvjeziListuArtikala(); },
+                                                 g.prozor());
                 f.exec();
             });
             break;

@@ -9,6 +9,7 @@
 #include "db/Errors.h"
 #include "shell/Dialogs.h"
 #include "data/Session.h"
+#include "ui/JezikForme.h"
 #include "ui/Kontekst.h"
 
 #include <QComboBox>
@@ -242,32 +243,42 @@ void TFRjecnik::vezaJezika(Dataset& lang, const QString& kljuc)
 {
     m_lang = &lang;
     m_langKljuc = kljuc;
-    const data::Session& s = m_g.session();
     const QVariant google = data::polje(*m_g.podaci()->Parametri, u"GoogleTranslate"_qs);
     cxPrevedi->setVisible(google.toInt() == 1);
-    if (s.IzborJezika.isEmpty() || s.IzborJezika.compare(s.GlavniJezik, Qt::CaseInsensitive) == 0 || !m_naziv) return;
+    if (!m_naziv || m_jezik) return;
 
-    m_uJeziku = true;
     m_vezeJezika = new ui::Veze(lang, [this](const QString& t) { m_g.upozorenje(t); }, this);
-    m_veze->odvezi(m_naziv);
-    m_vezeJezika->veza(m_naziv, m_poljeNaziva);
+    m_jezik = new ui::JezikForme(m_g.session(), this);
+    m_jezik->dodaj(m_naziv, *m_veze, m_poljeNaziva, *m_vezeJezika, m_poljeNaziva);
+    m_jezik->poslije([this](bool glavni) { jezikPovezan(glavni); });
+    // The base row follows the language row, for the fields that have no translation.
+    connect(&lang, &Dataset::currentChanged, this, &TFRjecnik::slijediJezik);
+    m_jezik->povezi();
+}
+
+void TFRjecnik::jezikPovezan(bool glavni)
+{
+    m_uJeziku = !glavni;
+    if (glavni || !m_lang) {
+        stanje();
+        return;
+    }
     QString naslov = m_poljeNaziva;
     for (const Stupac& st : m_stupci)
         if (st.polje.compare(m_poljeNaziva, Qt::CaseInsensitive) == 0) naslov = st.naslov;
-    pratiRed(new RjecnikModel(&lang, {{kljuc, u"Id"_qs}, {m_poljeNaziva, naslov}}, this));
-
-    // The base row follows the language row, for the fields that have no translation.
-    const auto slijedi = [this] {
-        if (!m_lang || !m_ds || m_lang->isEmpty() || m_lang->recNo() < 0) return;
-        const QVariant id = m_lang->value(m_langKljuc);
-        if (m_ds->value(m_ds->keyField()) == id) return;
-        prikaziGreske([this, id] { m_ds->locate(m_ds->keyField(), id); });
-    };
-    connect(&lang, &Dataset::currentChanged, this, slijedi);
-    slijedi();
+    pratiRed(new RjecnikModel(m_lang, {{m_langKljuc, u"Id"_qs}, {m_poljeNaziva, naslov}}, this));
+    slijediJezik();
     jezikVezan();
     stanje();
     m_lista->resizeColumnsToContents();
+}
+
+void TFRjecnik::slijediJezik()
+{
+    if (!m_uJeziku || !m_lang || !m_ds || m_lang->isEmpty() || m_lang->recNo() < 0) return;
+    const QVariant id = m_lang->value(m_langKljuc);
+    if (m_ds->value(m_ds->keyField()) == id) return;
+    prikaziGreske([this, id] { m_ds->locate(m_ds->keyField(), id); });
 }
 
 void TFRjecnik::done(int r)

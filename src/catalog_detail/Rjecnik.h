@@ -15,6 +15,7 @@ class QTableView;
 class QVBoxLayout;
 
 namespace ui {
+class JezikForme;
 class Kontekst;
 }
 
@@ -122,6 +123,8 @@ private:
     void potvrdiUpisano();
     void stanje();
     void pratiRed(db::DatasetModel* m);
+    void jezikPovezan(bool glavni);
+    void slijediJezik();
 
     QPointer<db::Dataset> m_ds;
     QPointer<db::Dataset> m_lang;
@@ -129,6 +132,7 @@ private:
     bool m_uJeziku = false;
     ui::Veze* m_veze = nullptr;
     ui::Veze* m_vezeJezika = nullptr;
+    ui::JezikForme* m_jezik = nullptr;   // the name edit on the base or the language rows
     RjecnikModel* m_model = nullptr;
     QList<Stupac> m_stupci;
     QTableView* m_lista = nullptr;

@@ -34,7 +34,11 @@ void TFData::declare()
 {
     // Tag 0: opened at login and with the article list.
     Kategorije = &add(Baza, u"Kategorije"_qs).sql(u"SELECT * FROM Kategorije ORDER BY PodkateId, DispOrd, KateNaziv"_qs).key(u"KateId"_qs).tag(0);
-    Manufacture = &add(Baza, u"Manufacture"_qs).sql(u"SELECT * FROM Manufacture ORDER BY Naziv"_qs).key(u"id"_qs).tag(0);
+    // With the name of the series of a model.
+    Manufacture = &add(Baza, u"Manufacture"_qs)
+                       .sql(u"SELECT m.*, s.Naziv AS NazivSection FROM Manufacture m "
+                            "LEFT JOIN ManufactureSerija s ON s.Id = m.SerijaId ORDER BY m.Naziv"_qs)
+                       .updateTable(u"Manufacture"_qs).key(u"id"_qs).tag(0);
     PrikazKate = &add(Baza, u"PrikazKate"_qs)
                       .sql(u"SELECT KateId, KateNaziv, PodkateId, KateLevel FROM Kategorije WHERE PodkateId = 0 ORDER BY KateNaziv"_qs)
                       .key(u"KateId"_qs).tag(0).readOnly();
@@ -85,6 +89,7 @@ void TFData::declare()
     SkladisteVrsta = &add(Baza, u"SkladisteVrsta"_qs).table(u"SkladisteVrsta"_qs).key(u"Id"_qs).tag(777);
 
     // Tag 99: opened by the code that needs them.
+    ManufactureSection = &add(Baza, u"ManufactureSection"_qs).table(u"ManufactureSerija"_qs).key(u"Id"_qs).orderBy(u"DispOrd, Naziv"_qs);
     Parametri = &add(Baza, u"Parametri"_qs).sql(u"SELECT * FROM Parametri"_qs).key(u"id"_qs);
     // One article's pictures (the table holds every article's): `kojasifra` is the article's code.
     Slike = &add(Baza, u"Slike"_qs).procedure(u"PSlike"_qs).param(u"kojasifra"_qs, QString()).updateTable(u"Slike"_qs)

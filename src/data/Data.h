@@ -80,6 +80,7 @@ public:
     db::Dataset* Artikli;
     db::Dataset* Kategorije;
     db::Dataset* Manufacture;
+    db::Dataset* ManufactureSection;   // the series of models
     db::Dataset* PrikazKate;
     db::Dataset* PrikazPodkate;
     db::Dataset* KategorijeLista;

@@ -43,6 +43,23 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
     MjeraLang = &add(baza, u"MjeraLang"_qs).table(u"Mjera_Lang"_qs).key(u"id"_qs).orderBy(u"MjeraId"_qs);
     VrijemeIsporukeLang = &add(baza, u"VrijemeIsporukeLang"_qs).table(u"VrijemeIsporuke_Lang"_qs).key(u"id"_qs).orderBy(u"VrijemeId"_qs);
     NapomenaLang = &add(baza, u"NapomenaLang"_qs).table(u"Napomena_Lang"_qs).key(u"id"_qs).orderBy(u"NapomenaId"_qs);
+    // Every language's rows of the categories (with the tree's parent) and of the departments;
+    // the translation form filters them to one.
+    KategorijeLang = &add(baza, u"KategorijeLang"_qs)
+                          .sql(u"SELECT l.Id, l.KateId, k.PodkateId, l.KateNaziv, l.SEOTitle, l.SEOKeywords, l.SEODescription, "
+                               "l.SEOName, l.Temp, l.Temp1, l.Jezik, l.Active, j.TwoLetterISOCode, l.Prevedeno "
+                               "FROM Kategorije_Lang l JOIN Kategorije k ON k.KateId = l.KateId "
+                               "LEFT JOIN Lang j ON j.TwoLetterISOCode = l.Jezik "
+                               "ORDER BY k.PodkateId, k.DispOrd, k.KateNaziv, l.Id"_qs)
+                          .updateTable(u"Kategorije_Lang"_qs)
+                          .key(u"Id"_qs);
+    KateLevelLang = &add(baza, u"KateLevelLang"_qs)
+                         .sql(u"SELECT l.id, l.LevelNaziv, l.LevelId, l.Jezik, l.Active, j.TwoLetterISOCode, l.SEOTitle, "
+                              "l.SEOKeywords, l.SEODescription, l.Napomena, l.Prevedeno "
+                              "FROM KateLevel_Lang l JOIN KateLevel k ON k.Id = l.LevelId "
+                              "LEFT JOIN Lang j ON j.TwoLetterISOCode = l.Jezik ORDER BY k.DispOrd, l.id"_qs)
+                         .updateTable(u"KateLevel_Lang"_qs)
+                         .key(u"id"_qs);
     SocialNetworks = &add(baza, u"SocialNetworks"_qs).table(u"SocialNetworks"_qs).key(u"Id"_qs);
     KorisniciRole = &add(baza, u"KorisniciRole"_qs).table(u"Korisnici_Role"_qs).key(u"Id"_qs).orderBy(u"Name"_qs).tag(777);
 
@@ -65,6 +82,13 @@ TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(p
                              .master(ArtikliOpcije, {{u"id"_qs, u"ArtikliOpcijaId"_qs}});
     TehSpecQuery = &add(baza, u"TehSpecQuery"_qs).table(u"TehSpec"_qs).key(u"id"_qs).orderBy(u"Naziv"_qs).tag(75);
     TehSpecItem = &add(baza, u"TehSpecItem"_qs).table(u"TehSpecItem"_qs).key(u"id"_qs).orderBy(u"Naziv"_qs).tag(777);
+    // The technical-data groups of the current category, with the group's name.
+    TehSpecKate = &add(baza, u"TehSpecKate"_qs)
+                       .sql(u"SELECT k.id, k.KateId, k.TehSpecId, k.Active, k.DispOrd, k.Filter, k.Show, k.Tag, k.Opcija1, "
+                            "k.Opcija2, t.Naziv FROM TehSpecKate k LEFT JOIN TehSpec t ON t.id = k.TehSpecId "
+                            "ORDER BY DispOrd, Naziv"_qs)
+                       .updateTable(u"TehSpecKate"_qs).key(u"id"_qs)
+                       .master(data.Kategorije, {{u"KateId"_qs, u"KateId"_qs}});
     Stickers = &add(baza, u"Stickers"_qs).table(u"Stickers"_qs).key(u"Id"_qs).orderBy(u"DispOrd"_qs).tag(75);
     SlikeLink = &add(baza, u"SlikeLink"_qs).table(u"SlikeLink"_qs).key(u"id"_qs);
     SlikeImport = &add(baza, u"SlikeImport"_qs)

@@ -23,6 +23,8 @@ public:
     db::Dataset* MjeraLang;
     db::Dataset* VrijemeIsporukeLang;
     db::Dataset* NapomenaLang;        // translations of the notes
+    db::Dataset* KategorijeLang;      // names, SEO texts and notes of categories per language
+    db::Dataset* KateLevelLang;       // the same of the departments
     db::Dataset* SocialNetworks;
     db::Dataset* KorisniciRole;      // roles of the web shop's customers
 
@@ -36,6 +38,7 @@ public:
     db::Dataset* ArtikliOpcijeItem;
     db::Dataset* TehSpecQuery;        // groups of technical data
     db::Dataset* TehSpecItem;
+    db::Dataset* TehSpecKate;         // groups of the current category (Kategorije)
     db::Dataset* Stickers;
     db::Dataset* SlikeLink;           // clickable spots on article pictures
     db::Dataset* SlikeImport;         // pictures to fetch from addresses

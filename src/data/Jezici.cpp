@@ -68,7 +68,8 @@ bool prevediPolje(db::Connection& baza, Session& s, Dataset& ds, const QString& 
 void wireJezici(TFData& d, TFData2& d2, Session& s)
 {
     for (Dataset* x : {d2.ArtikliLang, d2.OpisiLang, d2.SEOLang, d2.VarijanteLang, d.OpisDodatniLang, d2.VrstaPakiranjaLang,
-                       d2.MjeraLang, d2.VrijemeIsporukeLang, d2.NapomenaLang}) {
+                       d2.MjeraLang, d2.VrijemeIsporukeLang, d2.NapomenaLang,
+                       d2.KategorijeLang, d2.KateLevelLang}) {
         x->on(Dataset::Event::NewRecord, [&s](Dataset& r) {
             r.set(u"Jezik"_qs, s.IzborJezika);
             r.set(u"Prevedeno"_qs, 0);

@@ -6,6 +6,7 @@
 #include "data/Data2.h"
 #include "data/Session.h"
 #include "db/Dataset.h"
+#include "db/ResultSet.h"
 
 #include <QSet>
 #include <climits>
@@ -28,6 +29,44 @@ bool uUpotrebi(const db::DbError& e)
 
 }  // namespace
 
+QString slugSeoNaziva(const QString& naziv)
+{
+    // The column is single-byte and SeoNazivDuljina long. Letters left out of it may leave
+    // dashes side by side, which are joined as the slug joins them.
+    const QString izvorni = common::SeoSlug(naziv);
+    QString slug = common::Jednobajtni1250(izvorni);
+    if (slug != izvorni)
+        while (slug.contains(u"--"_qs)) slug.replace(u"--"_qs, u"-"_qs);
+    return slug.toLower().left(SeoNazivDuljina);
+}
+
+QString seoNazivKategorije(db::Connection& c, const QString& naziv, const Dataset& edited)
+{
+    const QString slug = slugSeoNaziva(naziv);
+    if (slug.isEmpty()) return slug;
+    // Every web name that could collide: those starting as the slug (a suffix may cut its end).
+    QString prefiks = slug.left(SeoNazivDuljina - 12);
+    for (const QChar z : {u'\\', u'%', u'_', u'['}) prefiks.replace(z, u"\\"_qs + z);
+    prefiks += u'%';
+    const QVariant kljuc = edited.isOpen() && edited.state() == Dataset::State::Edit ? edited.value(u"KateId"_qs) : QVariant();
+    const db::ResultSet rs = c.query(
+        u"SELECT SEOName FROM Kategorije WHERE SEOName LIKE ? ESCAPE '\\' AND KateId <> COALESCE(?, -1) "
+        "UNION ALL SELECT SEOName FROM Pages WHERE SEOName LIKE ? ESCAPE '\\' "
+        "UNION ALL SELECT SEOName FROM Manufacture WHERE SEOName LIKE ? ESCAPE '\\'"_qs,
+        {prefiks, kljuc, prefiks, prefiks});
+    QSet<QString> zauzeti;
+    for (int r = 0; r < rs.size(); ++r) zauzeti.insert(rs.value(r, 0).toString().toLower());
+    // Rows of the dataset not stored yet, or stored by it after it read the others.
+    for (int i = 0; i < edited.recordCount(); ++i)
+        if (i != edited.recNo()) zauzeti.insert(edited.valueAt(i, u"SEOName"_qs).toString().toLower());
+    if (!zauzeti.contains(slug)) return slug;
+    for (int n = 2;; ++n) {
+        const QString sufiks = u'-' + QString::number(n);
+        const QString ime = slug.left(SeoNazivDuljina - sufiks.size()) + sufiks;
+        if (!zauzeti.contains(ime)) return ime;
+    }
+}
+
 QString seoNaziv(const QString& naziv, const Dataset& seoNazivi, const Dataset& edited, const Dataset& brojani)
 {
     // Names in use, in lower case. The edited row's stored name is its own, not taken.
@@ -46,13 +85,7 @@ QString seoNaziv(const QString& naziv, const Dataset& seoNazivi, const Dataset& 
     for (int i = 0; i < edited.recordCount(); ++i)
         if (i != edited.recNo()) zauzeti.insert(edited.valueAt(i, u"SEOName"_qs).toString().toLower());
 
-    // The column is single-byte and SeoNazivDuljina long. Letters left out of it may leave
-    // dashes side by side, which are joined as the slug joins them.
-    const QString izvorni = common::SeoSlug(naziv);
-    QString slug = common::Jednobajtni1250(izvorni);
-    if (slug != izvorni)
-        while (slug.contains(u"--"_qs)) slug.replace(u"--"_qs, u"-"_qs);
-    slug = slug.toLower().left(SeoNazivDuljina);
+    const QString slug = slugSeoNaziva(naziv);
     if (!zauzeti.contains(slug)) return slug;
     // Rows held, without a new row not yet posted.
     int n = brojani.recordCount() - (brojani.state() == Dataset::State::Insert ? 1 : 0);
@@ -135,10 +168,8 @@ void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
 
     // Web names (both category queries hold the rows of the same table).
     for (Dataset* k : {d.Kategorije, d.KateTemplKate}) {
-        // The suffix counts the categories of `Kategorije`, also for a change through `KateTemplKate`.
-        k->onChange(u"KateNaziv"_qs, [&d](Dataset& x) {
-            otvori(*d.SeoNazivi);
-            x.set(u"SEOName"_qs, seoNaziv(x.value(u"KateNaziv"_qs).toString(), *d.SeoNazivi, x, *d.Kategorije));
+        k->onChange(u"KateNaziv"_qs, [](Dataset& x) {
+            x.set(u"SEOName"_qs, seoNazivKategorije(*x.connection(), x.value(u"KateNaziv"_qs).toString(), x));
         });
         k->on(Ev::NewRecord, [&d](Dataset& x) {
             postavi(x, {{"KateLevel", d.FKategorijeLevel}, {"PodkateId", d.FParentValue}, {"FilterSuggest", 0}});

@@ -6,6 +6,7 @@
 #include <functional>
 
 namespace db {
+class Connection;
 class Dataset;
 }
 
@@ -26,7 +27,18 @@ void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka);
 // Length of the `SEOName` columns.
 constexpr int SeoNazivDuljina = 100;
 
-// `SEOName` of a category or manufacturer named `naziv`: the lower-case slug in the
+// The lower-case slug of `naziv` in the single-byte code page of the web side
+// (`common::Jednobajtni1250`), cut to SeoNazivDuljina.
+QString slugSeoNaziva(const QString& naziv);
+
+// `SEOName` of a category named `naziv`, unique against what the database holds now (the web
+// names of categories, pages and manufacturers, without regard to case) and against the other
+// rows of `edited`: the slug, or else slug-2, slug-3, ... the first free one. The row's own
+// stored name (a category being edited) is not taken. Cut to SeoNazivDuljina, the suffix kept
+// whole.
+QString seoNazivKategorije(db::Connection& c, const QString& naziv, const db::Dataset& edited);
+
+// `SEOName` of a manufacturer named `naziv`: the lower-case slug in the
 // single-byte code page of the web side (`common::Jednobajtni1250`), or, when it is taken in
 // `SeoNazivi` or by another row of `edited`, the slug + "-" + the first free number from the
 // count of the rows `brojani` holds + 1 (a new row not yet posted not counted). The row's own

@@ -72,14 +72,18 @@ void shopFixing(db::Connection& c, db::ProcArgs&, db::ResultSet&)
 
 }  // namespace
 
-void registerGptProcedures();   // ProceduresGpt.cpp
+void registerGptProcedures();        // ProceduresGpt.cpp
+void registerCategoryProcedures();   // ProceduresKategorije.cpp
+void registerTehSpecKateProcedures();   // ProceduresTehSpecKate.cpp
 
 void registerShellProcedures()
 {
     registerGptProcedures();
+    registerCategoryProcedures();
     db::ProcedureRegistry::add(QStringLiteral("A_CustomProc"), customProc);
     db::ProcedureRegistry::add(QStringLiteral("A_Shop_Fixing"), shopFixing);
     registerAiChatProcedures();
+    registerTehSpecKateProcedures();
     // No A_Search_Index_Postavi: the search index is the web site's, which the embedded shop
     // does not have, and the command that builds it says so before it asks.
 }

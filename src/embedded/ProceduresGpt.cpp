@@ -96,7 +96,7 @@ void gptUArtikl(db::Connection& c, const GptCilj& t, const QVariant& id, const Q
 // A_GPT_Result (Tabela, Polje, Vrijednost, Kljuc, Id, Jezik): stores an accepted answer in a
 // column the AI buttons write, nowhere else. A text goes into the main row for the main language
 // and into the "_Lang" row for another where the table has one (and nowhere where it has none);
-// a picture's name or the synonyms go into the row itself.
+// a picture's name or the synonyms go into the row itself. A missing language row is made.
 void gptResult(db::Connection& c, db::ProcArgs& args, db::ResultSet&)
 {
     const GptCilj* t = nadjiGptCilj(args.in(u"Tabela"_qs).toString(), args.in(u"Polje"_qs).toString(),
@@ -109,7 +109,11 @@ void gptResult(db::Connection& c, db::ProcArgs& args, db::ResultSet&)
     const bool glavni = jezik.isEmpty()
                         || c.scalar(u"SELECT COUNT(*) FROM Lang WHERE GlavniJezik = 1 AND TwoLetterISOCode = ?"_qs, {jezik}).toInt() > 0;
     const bool clanak = t->kljuc == u"ArtiklId"_qs;
-    if (!glavni && t->poJeziku && !clanak) return;   // no per-language row for this table here
+    // Categories and departments keep their other languages in "_Lang" rows keyed by the row's id.
+    const QString langKljuc = t->tabela == u"Kategorije"_qs ? u"KateId"_qs
+                              : t->tabela == u"KateLevel"_qs ? u"LevelId"_qs
+                                                             : QString();
+    if (!glavni && t->poJeziku && !clanak && langKljuc.isEmpty()) return;   // no per-language row for this table
     const QVariant vrijednost = args.in(u"Vrijednost"_qs);
     const auto upisi = [&] {
         if (clanak) {
@@ -117,6 +121,20 @@ void gptResult(db::Connection& c, db::ProcArgs& args, db::ResultSet&)
             return;
         }
         const db::Dialect& d = c.dialect();
+        if (!glavni && t->poJeziku) {
+            const QString lang = t->tabela + u"_Lang"_qs;
+            const QString stupac = d.quoteIdent(t->polje);
+            // Only a row that exists in the main table gets a language row.
+            if (c.scalar(u"SELECT COUNT(*) FROM "_qs + t->tabela + u" WHERE "_qs + d.quoteIdent(t->kljuc) + u" = ?"_qs, {id}).toInt() == 0)
+                return;
+            if (c.execute(u"UPDATE "_qs + lang + u" SET "_qs + stupac + u" = ? WHERE "_qs + langKljuc + u" = ? AND Jezik = ?"_qs,
+                          {vrijednost, id, jezik})
+                > 0)
+                return;
+            c.execute(u"INSERT INTO "_qs + lang + u" ("_qs + langKljuc + u", Jezik, Prevedeno, "_qs + stupac + u") VALUES (?, ?, 0, ?)"_qs,
+                      {id, jezik, vrijednost});
+            return;
+        }
         c.execute(u"UPDATE "_qs + t->tabela + u" SET "_qs + d.quoteIdent(t->polje) + u" = ? WHERE "_qs + d.quoteIdent(t->kljuc)
                       + u" = ?"_qs,
                   {vrijednost, id});

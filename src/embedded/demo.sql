@@ -253,6 +253,12 @@ UPDATE Kategorije SET
     KatePopust = 0, Jacina = 0, FilterSuggest = 0, KateTehFilter = 0, Katalog = 0,
     ShowCategory = 1, ShowSubcate = 1, DisableCate = 0;
 
+-- The English rows of the departments and categories, not yet translated.
+INSERT INTO KateLevel_Lang (LevelId, LevelNaziv, SEOTitle, Jezik, Active, Prevedeno)
+SELECT Id, LevelNaziv, LevelNaziv, 'en', 1, 0 FROM KateLevel;
+INSERT INTO Kategorije_Lang (KateId, KateNaziv, SEOTitle, SEOName, Jezik, Active, Prevedeno)
+SELECT KateId, KateNaziv, KateNaziv, SEOName, 'en', 1, 0 FROM Kategorije;
+
 INSERT INTO Manufacture (id, GlavnaId, Sifra, Naziv, Link, Otvori, Active, DispOrd, SEOName, CountryId) VALUES
     (1, 0, 'ADT', 'Adria Tech', 'https://adriatech.demo.example', '_blank', 1, 1, 'adria-tech', 24),
     (2, 0, 'TPL', 'Tehnoplus', 'https://tehnoplus.demo.example', '_blank', 1, 2, 'tehnoplus', 68),

@@ -624,6 +624,37 @@ CREATE TABLE Kategorije (
 CREATE INDEX Kategorije_PodkateId ON Kategorije (PodkateId);
 CREATE INDEX Kategorije_SEOName ON Kategorije (SEOName);
 
+-- Names, SEO texts and notes of categories and departments per language.
+CREATE TABLE Kategorije_Lang (
+    Id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    KateId          INTEGER NOT NULL,
+    KateNaziv       NVARCHAR(100) COLLATE NOCASE,
+    SEOTitle        NVARCHAR(150),
+    SEOKeywords     NVARCHAR(150),
+    SEODescription  NVARCHAR(255),
+    SEOName         VARCHAR(100) COLLATE NOCASE,
+    Temp            TEXT,
+    Temp1           NVARCHAR(250),
+    Jezik           NVARCHAR(3) COLLATE NOCASE,
+    Active          INTEGER,
+    Prevedeno       INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX Kategorije_Lang_KateId ON Kategorije_Lang (KateId, Jezik);
+
+CREATE TABLE KateLevel_Lang (
+    id              INTEGER PRIMARY KEY AUTOINCREMENT,
+    LevelId         INTEGER NOT NULL,
+    LevelNaziv      NVARCHAR(100) COLLATE NOCASE,
+    SEOTitle        NVARCHAR(150),
+    SEOKeywords     NVARCHAR(150),
+    SEODescription  NVARCHAR(250),
+    Napomena        NVARCHAR(600),
+    Jezik           NVARCHAR(3) COLLATE NOCASE,
+    Active          INTEGER,
+    Prevedeno       INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX KateLevel_Lang_LevelId ON KateLevel_Lang (LevelId, Jezik);
+
 -- Manufacturers (GlavnaId = 0) and their models (GlavnaId = the manufacturer's id).
 CREATE TABLE Manufacture (
     id              INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -648,6 +679,12 @@ CREATE TABLE Manufacture (
 );
 CREATE INDEX Manufacture_GlavnaId ON Manufacture (GlavnaId);
 CREATE INDEX Manufacture_SEOName ON Manufacture (SEOName);
+-- Series that models of manufacturers are grouped into (Manufacture.SerijaId).
+CREATE TABLE ManufactureSerija (
+    Id       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv    NVARCHAR(120) COLLATE NOCASE,
+    DispOrd  INTEGER
+);
 
 -- Content pages of the web shop.
 CREATE TABLE Pages (
@@ -2060,6 +2097,19 @@ CREATE TABLE BannerLink (
     Napomena      NVARCHAR(250)
 );
 CREATE INDEX BannerLink_BannerId ON BannerLink (BannerId);
+-- The manufacturers and the shop departments a banner is limited to.
+CREATE TABLE BannerManufacture (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    BannerId       INTEGER,
+    ManufactureId  INTEGER
+);
+CREATE INDEX BannerManufacture_BannerId ON BannerManufacture (BannerId);
+CREATE TABLE BannerLevel (
+    id        INTEGER PRIMARY KEY AUTOINCREMENT,
+    BannerId  INTEGER,
+    LevelId   INTEGER
+);
+CREATE INDEX BannerLevel_BannerId ON BannerLevel (BannerId);
 
 -- News ticker; ArtiklId 0 for a free text.
 CREATE TABLE Marquee (
@@ -2455,6 +2505,21 @@ CREATE TABLE TehSpec (
     Opcija2     INTEGER,
     Slika       VARCHAR(250)
 );
+
+-- Technical-data groups attached to a (sub)category; the flags say how the site uses them.
+CREATE TABLE TehSpecKate (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    KateId     INTEGER,
+    TehSpecId  INTEGER,
+    Active     INTEGER,
+    DispOrd    INTEGER,
+    Filter     INTEGER,
+    Show       INTEGER,
+    Tag        INTEGER,
+    Opcija1    INTEGER,
+    Opcija2    INTEGER
+);
+CREATE INDEX TehSpecKate_KateId ON TehSpecKate (KateId);
 
 -- Values of a group of technical data.
 CREATE TABLE TehSpecItem (

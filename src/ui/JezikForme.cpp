@@ -19,7 +19,11 @@ void JezikForme::dodaj(Vezano* w, Veze& glavne, const QString& polje, Veze& prij
 
 void JezikForme::samoGlavni(QWidget* w, bool sakrij) { m_samoGlavni.emplace_back(w, sakrij); }
 
-bool JezikForme::glavni() const { return m_s.IzborJezika.compare(m_s.GlavniJezik, Qt::CaseInsensitive) == 0; }
+bool JezikForme::glavni() const
+{
+    // No working language chosen yet is the main one.
+    return m_s.IzborJezika.isEmpty() || m_s.IzborJezika.compare(m_s.GlavniJezik, Qt::CaseInsensitive) == 0;
+}
 
 void JezikForme::filtriraj(const QList<db::Dataset*>& skupovi) const
 {

@@ -31,6 +31,7 @@ public:
     // Called after every rebinding (a grid switching its model, an id column, ...).
     void poslije(std::function<void(bool glavni)> fn) { m_poslije.push_back(std::move(fn)); }
 
+    // The working language is the main one (or none is chosen yet).
     bool glavni() const;
     // Filters the "_Lang" datasets of `skupovi` to the working language.
     void filtriraj(const QList<db::Dataset*>& skupovi) const;

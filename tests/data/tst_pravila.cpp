@@ -541,9 +541,11 @@ void TstPravila::seoNaziv_data()
 
     for (const auto& [baza, naziv] : kObjeBaze) {
         QTest::addRow("%s, slobodan", naziv) << baza << u"Manufacture"_qs << QStringList{} << 3 << u"Novi Brend"_qs << u"novi-brend"_qs;
-        // 36 categories are loaded: the suffix starts at 37.
-        QTest::addRow("%s, stranica, druga velicina slova", naziv) << baza << u"Kategorije"_qs << QStringList{u"Akcija"_qs} << 0 << u"akcija"_qs << u"akcija-37"_qs;
-        QTest::addRow("%s, zauzet i sufiks", naziv) << baza << u"Kategorije"_qs << QStringList{u"akcija"_qs, u"AKCIJA-37"_qs} << 5 << u"Akcija"_qs << u"akcija-38"_qs;
+        // A taken name of a category gets the first free number from 2 on.
+        QTest::addRow("%s, stranica, druga velicina slova", naziv) << baza << u"Kategorije"_qs << QStringList{u"Akcija"_qs} << 0 << u"akcija"_qs << u"akcija-2"_qs;
+        QTest::addRow("%s, zauzet i sufiks", naziv) << baza << u"Kategorije"_qs << QStringList{u"akcija"_qs, u"AKCIJA-2"_qs} << 5 << u"Akcija"_qs << u"akcija-3"_qs;
+        QTest::addRow("%s, ime proizvodjaca", naziv) << baza << u"Kategorije"_qs << QStringList{} << 0 << u"Adria Tech"_qs << u"adria-tech-2"_qs;
+        QTest::addRow("%s, ime druge kategorije", naziv) << baza << u"Kategorije"_qs << QStringList{} << 9 << u"Monitori"_qs << u"monitori-2"_qs;
         QTest::addRow("%s, drugi proizvodjac", naziv) << baza << u"Manufacture"_qs << QStringList{} << 2 << u"Adria Tech"_qs << u"adria-tech-13"_qs;
         // A row's own stored web name is not taken by another row: its page keeps its address.
         QTest::addRow("%s, vlastito ime ostaje", naziv) << baza << u"Kategorije"_qs << QStringList{} << 10 << u"MONITORI"_qs << u"monitori"_qs;
@@ -559,7 +561,8 @@ void TstPravila::seoNaziv_data()
         QTest::addRow("%s, slovo bez naglaska zauzeto", naziv) << baza << u"Manufacture"_qs << QStringList{u"smorrebrod"_qs} << 0 << u"Smørrebrød"_qs << u"smorrebrod-13"_qs;
         // 100 characters, the column's length: the suffix takes the end of a taken name.
         const QString sto = QString(100, u'a');
-        QTest::addRow("%s, najdulji naziv, zauzet", naziv) << baza << u"Kategorije"_qs << QStringList{sto} << 0 << sto << QString(97, u'a') + u"-37"_qs;
+        QTest::addRow("%s, najdulji naziv, zauzet", naziv) << baza << u"Kategorije"_qs << QStringList{sto} << 0 << sto << QString(98, u'a') + u"-2"_qs;
+        QTest::addRow("%s, najdulji naziv, skraceni zauzet", naziv) << baza << u"Kategorije"_qs << QStringList{sto, QString(98, u'a') + u"-2"_qs} << 0 << sto << QString(98, u'a') + u"-3"_qs;
     }
 }
 
@@ -603,28 +606,27 @@ void TstPravila::seoNazivDvijeNove()
     k.set(u"KateNaziv"_qs, u"Novo"_qs);
     k.post();
     QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo"_qs}).toInt(), 1);
-    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo-38"_qs}).toInt(), 1);
+    QCOMPARE(s.izBaze(u"SELECT COUNT(*) FROM Kategorije WHERE SEOName = ?"_qs, {u"novo-2"_qs}).toInt(), 1);
+    k.append();
+    k.set(u"KateNaziv"_qs, u"Novo"_qs);
+    QCOMPARE(k.value(u"SEOName"_qs).toString(), u"novo-3"_qs);
 }
 
 void TstPravila::seoNazivKrozKateTemplKate()
 {
-    // A category renamed through the second category query gets its suffix from the count of
-    // the categories `Kategorije` holds (36), not from the rows of that query (41).
+    // A category renamed through the second category query is checked against what the
+    // database holds now: names stored after both queries were read are taken too.
     DataShop s;
-    s.data.Baza.execute(u"INSERT INTO Pages (SEOName) VALUES ('akcija')"_qs);
     s.data.Kategorije->open();
-    QCOMPARE(s.data.Kategorije->recordCount(), 36);
-    for (int i = 1; i <= 5; ++i)
-        s.data.Baza.execute(u"INSERT INTO Kategorije (KateNaziv, PodkateId, SEOName) VALUES (?, 0, ?)"_qs,
-                            {u"Dodana %1"_qs.arg(i), u"dodana-%1"_qs.arg(i)});
     Dataset& t = *s.data.KateTemplKate;
     t.open();
-    QCOMPARE(t.recordCount(), 41);
+    s.data.Baza.execute(u"INSERT INTO Pages (SEOName) VALUES ('akcija')"_qs);
+    s.data.Baza.execute(u"INSERT INTO Kategorije (KateNaziv, PodkateId, SEOName) VALUES ('Akcija 2', 0, 'akcija-2')"_qs);
     QVERIFY(t.locate(u"KateId"_qs, 5));
     t.set(u"KateNaziv"_qs, u"Akcija"_qs);
-    QCOMPARE(t.value(u"SEOName"_qs).toString(), u"akcija-37"_qs);
+    QCOMPARE(t.value(u"SEOName"_qs).toString(), u"akcija-3"_qs);
     t.post();
-    QCOMPARE(s.izBaze(u"SELECT SEOName FROM Kategorije WHERE KateId = 5"_qs).toString(), u"akcija-37"_qs);
+    QCOMPARE(s.izBaze(u"SELECT SEOName FROM Kategorije WHERE KateId = 5"_qs).toString(), u"akcija-3"_qs);
 }
 
 void TstPravila::sifraVarijante()

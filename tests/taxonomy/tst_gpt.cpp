@@ -424,9 +424,17 @@ void TstGpt::embeddedResultStoresOnlyListedTargets_data()
                                                   << seoEn << true;
     QTest::newRow("kategorija, SEO opis") << u"Kategorije"_qs << u"SEODescription"_qs << u"KateId"_qs << u"kategorija"_qs
                                           << u"hr"_qs << u"SELECT SEODescription FROM Kategorije WHERE KateId = ?"_qs << true;
-    QTest::newRow("kategorija, SEO opis na engleskom") << u"Kategorije"_qs << u"SEODescription"_qs << u"KateId"_qs
-                                                       << u"kategorija"_qs << u"en"_qs
-                                                       << u"SELECT SEODescription FROM Kategorije WHERE KateId = ?"_qs << false;
+    // A category's or department's text in another language goes into its language row (the
+    // category's is made; the department's exists in the demo shop).
+    QTest::newRow("kategorija, SEO opis na engleskom")
+        << u"Kategorije"_qs << u"SEODescription"_qs << u"KateId"_qs << u"kategorija"_qs << u"en"_qs
+        << u"SELECT SEODescription || '|' || Prevedeno FROM Kategorije_Lang WHERE KateId = ? AND Jezik = 'en'"_qs << true;
+    QTest::newRow("odjel, napomena na engleskom")
+        << u"KateLevel"_qs << u"Napomena"_qs << u"Id"_qs << u"odjel"_qs << u"en"_qs
+        << u"SELECT Napomena || '|' || Prevedeno FROM KateLevel_Lang WHERE LevelId = ? AND Jezik = 'en'"_qs << true;
+    QTest::newRow("kategorija koje nema, na engleskom")
+        << u"Kategorije"_qs << u"SEOTitle"_qs << u"KateId"_qs << u"nepostojeca"_qs << u"en"_qs
+        << u"SELECT COUNT(*) FROM Kategorije_Lang WHERE KateId = ?"_qs << false;
     QTest::newRow("kategorija, logo na engleskom") << u"Kategorije"_qs << u"KateLogo2"_qs << u"KateId"_qs << u"kategorija"_qs
                                                    << u"en"_qs << u"SELECT KateLogo2 FROM Kategorije WHERE KateId = ?"_qs << true;
     QTest::newRow("odjel, napomena") << u"KateLevel"_qs << u"Napomena"_qs << u"Id"_qs << u"odjel"_qs << u"hr"_qs
@@ -464,13 +472,15 @@ void TstGpt::embeddedResultStoresOnlyListedTargets()
                                            {u"kategorija"_qs, u"SELECT MIN(KateId) FROM Kategorije"_qs},
                                            {u"odjel"_qs, u"SELECT MIN(Id) FROM KateLevel"_qs},
                                            {u"banner"_qs, u"SELECT MIN(id) FROM Banner"_qs},
-                                           {u"sinonim"_qs, u"SELECT MIN(Id) FROM Synonym"_qs}};
+                                           {u"sinonim"_qs, u"SELECT MIN(Id) FROM Synonym"_qs},
+                                           {u"nepostojeca"_qs, u"SELECT MAX(KateId) + 1 FROM Kategorije"_qs}};
     const QVariant id = k.scalar(kljucevi.value(kljuc));
     QVERIFY(!id.isNull());
     const QString sifra = k.scalar(u"SELECT sifra FROM Artikli WHERE id = ?"_qs, {id}).toString();
     // The article has no translation rows yet: the store makes them.
     k.execute(u"DELETE FROM Opisi_Lang WHERE sifra = ?"_qs, {sifra});
     k.execute(u"DELETE FROM SEO_Lang WHERE sifra = ?"_qs, {sifra});
+    if (kljuc == u"kategorija"_qs) k.execute(u"DELETE FROM Kategorije_Lang WHERE KateId = ?"_qs, {id});
     const QVariant prije = k.scalar(provjera, {id});
 
     // Twice: a row made by the first call is changed by the second.
@@ -487,7 +497,9 @@ void TstGpt::embeddedResultStoresOnlyListedTargets()
     if (poJeziku) {
         // One row of the language; the main row as it was.
         const QString lang = tabela + u"_Lang"_qs;
-        QCOMPARE(k.scalar(u"SELECT COUNT(*) FROM "_qs + lang + u" WHERE sifra = ? AND Jezik = 'en'"_qs, {sifra}).toInt(), 1);
+        const QString langKljuc = tabela == u"Kategorije"_qs ? u"KateId"_qs : tabela == u"KateLevel"_qs ? u"LevelId"_qs : u"sifra"_qs;
+        const QVariant langId = langKljuc == u"sifra"_qs ? QVariant(sifra) : id;
+        QCOMPARE(k.scalar(u"SELECT COUNT(*) FROM "_qs + lang + u" WHERE "_qs + langKljuc + u" = ? AND Jezik = 'en'"_qs, {langId}).toInt(), 1);
         const QString glavni = tabela == u"Opisi"_qs ? u"opis"_qs : polje;
         QVERIFY(k.scalar(u"SELECT COUNT(*) FROM "_qs + tabela + u" WHERE "_qs + glavni + u" LIKE 'Odgovor%'"_qs).toInt() == 0);
     }
