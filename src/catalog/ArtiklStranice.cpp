@@ -6,6 +6,7 @@
 #include "data/Data2.h"
 #include "db/Dataset.h"
 #include "db/Errors.h"
+#include "taxonomy/Proizvodjaci.h"
 #include "ui/Kontekst.h"
 #include "ui/JezikForme.h"
 #include "ui/Vezani.h"
@@ -129,8 +130,18 @@ QWidget* TFArtikl::gradiOsnovne()
     EPodkategorije = izbor(d.PrikazPodkate, u"KateId"_qs, u"KateNaziv"_qs, u"EPodkategorije"_qs, u"PodKateId"_qs);
     m.red(0, u"Podkategorija:"_qs, EPodkategorije);
 
-    m.red(1, u"Proizvođač:"_qs, izbor(d.Manufacture, u"id"_qs, u"Naziv"_qs, u"EManufacture"_qs, u"ManufactureId"_qs),
-          tri(u"btnManufacture"_qs, false));
+    auto* proizvodjac = izbor(d.Manufacture, u"id"_qs, u"Naziv"_qs, u"EManufacture"_qs, u"ManufactureId"_qs);
+    auto* proizvodjaci = tri(u"btnManufacture"_qs);
+    connect(proizvodjaci, &QPushButton::clicked, this, [this, proizvodjac] {
+        potvrdiUnose();
+        {
+            taxonomy::TFManufacture f(m_g, m_prava, taxonomy::TFManufacture::IzKartice, this);
+            f.exec();
+        }
+        // What was added or renamed is offered at once.
+        proizvodjac->napuni();
+    });
+    m.red(1, u"Proizvođač:"_qs, proizvodjac, proizvodjaci);
     auto* dobavljac = tri(u"btnSupplier"_qs);
     connect(dobavljac, &QPushButton::clicked, this, [this] { otvoriRjecnik(RjecnikDobavljac); });
     m.red(1, u"Dobavljač:"_qs, izbor(d.Supplier, u"id"_qs, u"Naziv"_qs, u"cxSupplier"_qs, u"Supplier"_qs), dobavljac);

@@ -842,7 +842,7 @@ void TstKartica::nedostupnoJeOnemoguceno()
     }
     QCOMPARE(dostupne, (QStringList{u"  Opis  "_qs, u"  SEO  "_qs, u"  Pregled slika  "_qs, u"  Datoteke  "_qs,
                                     u"  Download product  "_qs}));
-    for (const char* name : {"TehSpecBtn", "btnManufacture", "btnRezervirano"})
+    for (const char* name : {"TehSpecBtn", "btnRezervirano"})
         QVERIFY2(!nadji<QWidget>(f.get(), name)->isEnabled(), name);
     // Machine translation is offered in the demo shop (its service answers that there is none).
     QVERIFY(nadji<QToolButton>(f.get(), "PrijevodBtn")->isEnabled());

@@ -10,6 +10,7 @@
 #include "shell/Settings.h"
 #include "support/Prijava.h"
 #include "taxonomy/GPT.h"
+#include "taxonomy/Proizvodjaci.h"
 #include "ui/HtmlPregled.h"
 #include "ui/HtmlTraka.h"
 
@@ -126,6 +127,7 @@ private slots:
     void zahtjevGPTNaUgradenojTrgovini();
     void prijevodNaUgradenojTrgovini();
     void napomeneIzKartice();
+    void proizvodjaciIzKartice();
 };
 
 // Bold on the selected description, then "Spremi": the description is stored with the tags.
@@ -386,6 +388,24 @@ void TstKarticaTekstovi::napomeneIzKartice()
     QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Napomena WHERE Napomena = 'Dostava u 24 sata'"_qs).toInt(), 1);
     auto* n = nadji<catalog::NapomeneCombo>(f.get(), "ENapomena");
     QVERIFY(n->findText(u"Dostava u 24 sata"_qs) >= 0);
+    QCOMPARE(t.g->upozorenja, QStringList());
+}
+
+// "..." beside the manufacturer opens the manufacturers; one added there is offered at once.
+void TstKarticaTekstovi::proizvodjaciIzKartice()
+{
+    Trgovina t;
+    auto f = t.kartica();
+    const bool vidjen = naDijalogu<taxonomy::TFManufacture>([&] { nadji<QPushButton>(f.get(), "btnManufacture")->click(); },
+                                                            [&](taxonomy::TFManufacture* d) {
+                                                                d->DodajProizvodjaca->trigger();
+                                                                d->cxNaziv->setFocus();
+                                                                QTest::keyClicks(d->cxNaziv, u"Nova Tvrtka"_qs);
+                                                                d->Spremi->click();
+                                                            });
+    QVERIFY(vidjen);
+    QCOMPARE(t.scalar(u"SELECT COUNT(*) FROM Manufacture WHERE Naziv = 'Nova Tvrtka' AND GlavnaId = 0"_qs).toInt(), 1);
+    QVERIFY(nadji<QComboBox>(f.get(), "EManufacture")->findText(u"Nova Tvrtka"_qs) >= 0);
     QCOMPARE(t.g->upozorenja, QStringList());
 }
 
