@@ -5,7 +5,8 @@
 // (o) a prefix typed in the grid sorted by name, its first row beyond 80 % of the list, until that row is focused and its page read: at most 100 ms;
 // (p) Enter in the search box with a word of many hits and one of none, until the count and first page or the message: within 1.5x the same statements;
 // (q) Ctrl+A in the grid, then one column of every listed article set by the bulk engine: within 1.3x the keys read and one UPDATE;
-// each of them with the longest gap of the interface thread's event loop at most 50 ms.
+// each of them with the longest gap of the interface thread's event loop at most 50 ms;
+// (r) the category form on 5,000 categories and 20,000 manufacturers (bench_kategorije.cpp): the tree shown within 300 ms.
 // Prints absolute times, the ratios and whether each figure meets its goal. Always exits 0
 // unless the setup itself fails.
 // Options: --runs N (per side, default 7), --articles N (default 1,000,000), --cold-heap,
@@ -29,6 +30,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Prijava.h"
 #include "bench_dashboard.h"
+#include "bench_kategorije.h"
 #include "bench_lista.h"
 #include "bench_proces.h"
 #include "bench_slike.h"
@@ -1383,6 +1385,7 @@ int main(int argc, char** argv)
 {
     if (hasArg(argc, argv, "--slike")) return slikeMain(argc, argv);   // the picture figures' own process
     if (hasArg(argc, argv, "--dashboard")) return dashboardMain(argc, argv);   // the dashboard figures' own process
+    if (hasArg(argc, argv, "--kategorije")) return kategorijeMain(argc, argv);   // the category form's own process
     if (hasArg(argc, argv, "--lista")) return listaMain(argc, argv);   // the list window's figures' own process
     QCoreApplication app(argc, argv);
     const int articles = std::max(kWorkRows, argValue(argc, argv, "--articles", 1000000));
@@ -1739,6 +1742,8 @@ int main(int argc, char** argv)
         slikeFigures(runs);
         // ---- (m) the dashboard's panels, (n) F5 on the open dashboard
         dashboardFigures(runs);
+        // ---- (r) the category form on a large tree
+        kategorijeFigures(runs);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Database error: %s\n", qPrintable(e.message()));
         return 2;
