@@ -40,7 +40,7 @@ QString slugSeoNaziva(const QString& naziv)
     return slug.toLower().left(SeoNazivDuljina);
 }
 
-QString seoNazivKategorije(db::Connection& c, const QString& naziv, const Dataset& edited)
+QString seoNazivReda(db::Connection& c, const QString& naziv, const Dataset& edited, const QString& tablica)
 {
     const QString slug = slugSeoNaziva(naziv);
     if (slug.isEmpty()) return slug;
@@ -48,12 +48,17 @@ QString seoNazivKategorije(db::Connection& c, const QString& naziv, const Datase
     QString prefiks = slug.left(SeoNazivDuljina - 12);
     for (const QChar z : {u'\\', u'%', u'_', u'['}) prefiks.replace(z, u"\\"_qs + z);
     prefiks += u'%';
-    const QVariant kljuc = edited.isOpen() && edited.state() == Dataset::State::Edit ? edited.value(u"KateId"_qs) : QVariant();
+    // The edited row's own stored name is not another's.
+    const bool kategorija = tablica == u"Kategorije"_qs;
+    const QVariant kljuc = edited.isOpen() && edited.state() == Dataset::State::Edit
+                               ? edited.value(kategorija ? u"KateId"_qs : u"id"_qs)
+                               : QVariant();
+    const QVariant bez = QVariant(QMetaType::fromType<qlonglong>());
     const db::ResultSet rs = c.query(
         u"SELECT SEOName FROM Kategorije WHERE SEOName LIKE ? ESCAPE '\\' AND KateId <> COALESCE(?, -1) "
         "UNION ALL SELECT SEOName FROM Pages WHERE SEOName LIKE ? ESCAPE '\\' "
-        "UNION ALL SELECT SEOName FROM Manufacture WHERE SEOName LIKE ? ESCAPE '\\'"_qs,
-        {prefiks, kljuc, prefiks, prefiks});
+        "UNION ALL SELECT SEOName FROM Manufacture WHERE SEOName LIKE ? ESCAPE '\\' AND id <> COALESCE(?, -1)"_qs,
+        {prefiks, kategorija ? kljuc : bez, prefiks, prefiks, kategorija ? bez : kljuc});
     QSet<QString> zauzeti;
     for (int r = 0; r < rs.size(); ++r) zauzeti.insert(rs.value(r, 0).toString().toLower());
     // Rows of the dataset not stored yet, or stored by it after it read the others.
@@ -65,36 +70,6 @@ QString seoNazivKategorije(db::Connection& c, const QString& naziv, const Datase
         const QString ime = slug.left(SeoNazivDuljina - sufiks.size()) + sufiks;
         if (!zauzeti.contains(ime)) return ime;
     }
-}
-
-QString seoNaziv(const QString& naziv, const Dataset& seoNazivi, const Dataset& edited, const Dataset& brojani)
-{
-    // Names in use, in lower case. The edited row's stored name is its own, not taken.
-    QString vlastiti;
-    if (edited.state() == Dataset::State::Edit) vlastiti = edited.oldValue(u"SEOName"_qs).toString().toLower();
-    QSet<QString> zauzeti;
-    bool preskocen = vlastiti.isEmpty();
-    for (int i = 0; i < seoNazivi.recordCount(); ++i) {
-        const QString n = seoNazivi.valueAt(i, u"Naziv"_qs).toString().toLower();
-        if (!preskocen && n == vlastiti) {
-            preskocen = true;
-            continue;
-        }
-        zauzeti.insert(n);
-    }
-    for (int i = 0; i < edited.recordCount(); ++i)
-        if (i != edited.recNo()) zauzeti.insert(edited.valueAt(i, u"SEOName"_qs).toString().toLower());
-
-    const QString slug = slugSeoNaziva(naziv);
-    if (!zauzeti.contains(slug)) return slug;
-    // Rows held, without a new row not yet posted.
-    int n = brojani.recordCount() - (brojani.state() == Dataset::State::Insert ? 1 : 0);
-    QString ime;
-    do {
-        const QString sufiks = u'-' + QString::number(++n);
-        ime = slug.left(SeoNazivDuljina - sufiks.size()) + sufiks;
-    } while (zauzeti.contains(ime));
-    return ime;
 }
 
 void wireSifraVarijante(Dataset& varijante, const QString& sifraField, std::function<bool(const QString&)> postoji,
@@ -169,15 +144,14 @@ void wireKatalog(TFData& d, TFData2& d2, Session& s, Poruka poruka)
     // Web names (both category queries hold the rows of the same table).
     for (Dataset* k : {d.Kategorije, d.KateTemplKate}) {
         k->onChange(u"KateNaziv"_qs, [](Dataset& x) {
-            x.set(u"SEOName"_qs, seoNazivKategorije(*x.connection(), x.value(u"KateNaziv"_qs).toString(), x));
+            x.set(u"SEOName"_qs, seoNazivReda(*x.connection(), x.value(u"KateNaziv"_qs).toString(), x, u"Kategorije"_qs));
         });
         k->on(Ev::NewRecord, [&d](Dataset& x) {
             postavi(x, {{"KateLevel", d.FKategorijeLevel}, {"PodkateId", d.FParentValue}, {"FilterSuggest", 0}});
         });
     }
-    d.Manufacture->onChange(u"Naziv"_qs, [&d](Dataset& x) {
-        otvori(*d.SeoNazivi);
-        x.set(u"SEOName"_qs, seoNaziv(x.value(u"Naziv"_qs).toString(), *d.SeoNazivi, x, x));
+    d.Manufacture->onChange(u"Naziv"_qs, [](Dataset& x) {
+        x.set(u"SEOName"_qs, seoNazivReda(*x.connection(), x.value(u"Naziv"_qs).toString(), x, u"Manufacture"_qs));
     });
     d.Manufacture->on(Ev::NewRecord, [](Dataset& x) {
         postavi(x, {{"Active", 1}, {"Otvori", u"_blank"_qs}, {"Opcija1", 0}, {"Opcija2", 0}, {"Opcija3", 0}});

@@ -31,20 +31,13 @@ constexpr int SeoNazivDuljina = 100;
 // (`common::Jednobajtni1250`), cut to SeoNazivDuljina.
 QString slugSeoNaziva(const QString& naziv);
 
-// `SEOName` of a category named `naziv`, unique against what the database holds now (the web
-// names of categories, pages and manufacturers, without regard to case) and against the other
-// rows of `edited`: the slug, or else slug-2, slug-3, ... the first free one. The row's own
-// stored name (a category being edited) is not taken. Cut to SeoNazivDuljina, the suffix kept
+// `SEOName` of a category or a manufacturer named `naziv` (the row being edited in `edited`, a
+// dataset over table `tablica`, "Kategorije" or "Manufacture"), unique against what the
+// database holds now (the web names of categories, pages and manufacturers, without regard to
+// case) and against the other rows of `edited`: the slug, or else slug-2, slug-3, ... the first
+// free one. The row's own stored name is not taken. Cut to SeoNazivDuljina, the suffix kept
 // whole.
-QString seoNazivKategorije(db::Connection& c, const QString& naziv, const db::Dataset& edited);
-
-// `SEOName` of a manufacturer named `naziv`: the lower-case slug in the
-// single-byte code page of the web side (`common::Jednobajtni1250`), or, when it is taken in
-// `SeoNazivi` or by another row of `edited`, the slug + "-" + the first free number from the
-// count of the rows `brojani` holds + 1 (a new row not yet posted not counted). The row's own
-// stored name does not count as taken. Cut to SeoNazivDuljina, the suffix kept whole.
-QString seoNaziv(const QString& naziv, const db::Dataset& seoNazivi, const db::Dataset& edited,
-                 const db::Dataset& brojani);
+QString seoNazivReda(db::Connection& c, const QString& naziv, const db::Dataset& edited, const QString& tablica);
 
 // A new code assigned to `sifraField` of `varijante` is refused when `postoji` finds it.
 void wireSifraVarijante(db::Dataset& varijante, const QString& sifraField, std::function<bool(const QString&)> postoji,

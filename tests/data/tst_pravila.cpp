@@ -541,15 +541,15 @@ void TstPravila::seoNaziv_data()
 
     for (const auto& [baza, naziv] : kObjeBaze) {
         QTest::addRow("%s, slobodan", naziv) << baza << u"Manufacture"_qs << QStringList{} << 3 << u"Novi Brend"_qs << u"novi-brend"_qs;
-        // A taken name of a category gets the first free number from 2 on.
+        // A taken name gets the first free number from 2 on.
         QTest::addRow("%s, stranica, druga velicina slova", naziv) << baza << u"Kategorije"_qs << QStringList{u"Akcija"_qs} << 0 << u"akcija"_qs << u"akcija-2"_qs;
         QTest::addRow("%s, zauzet i sufiks", naziv) << baza << u"Kategorije"_qs << QStringList{u"akcija"_qs, u"AKCIJA-2"_qs} << 5 << u"Akcija"_qs << u"akcija-3"_qs;
         QTest::addRow("%s, ime proizvodjaca", naziv) << baza << u"Kategorije"_qs << QStringList{} << 0 << u"Adria Tech"_qs << u"adria-tech-2"_qs;
         QTest::addRow("%s, ime druge kategorije", naziv) << baza << u"Kategorije"_qs << QStringList{} << 9 << u"Monitori"_qs << u"monitori-2"_qs;
-        QTest::addRow("%s, drugi proizvodjac", naziv) << baza << u"Manufacture"_qs << QStringList{} << 2 << u"Adria Tech"_qs << u"adria-tech-13"_qs;
+        QTest::addRow("%s, drugi proizvodjac", naziv) << baza << u"Manufacture"_qs << QStringList{} << 2 << u"Adria Tech"_qs << u"adria-tech-2"_qs;
         // A row's own stored web name is not taken by another row: its page keeps its address.
         QTest::addRow("%s, vlastito ime ostaje", naziv) << baza << u"Kategorije"_qs << QStringList{} << 10 << u"MONITORI"_qs << u"monitori"_qs;
-        QTest::addRow("%s, naziv kategorije", naziv) << baza << u"Manufacture"_qs << QStringList{} << 0 << u"Alati"_qs << u"alati-13"_qs;
+        QTest::addRow("%s, naziv kategorije", naziv) << baza << u"Manufacture"_qs << QStringList{} << 0 << u"Alati"_qs << u"alati-2"_qs;
         // The column holds the single-byte Central-European code page: its letters stay, others
         // lose their accents, and what it cannot hold is left out, never written as "?".
         QTest::addRow("%s, madjarsko slovo", naziv) << baza << u"Manufacture"_qs << QStringList{} << 3 << u"Győr"_qs << u"győr"_qs;
@@ -558,7 +558,7 @@ void TstPravila::seoNaziv_data()
         QTest::addRow("%s, cirilica u nazivu", naziv) << baza << u"Kategorije"_qs << QStringList{} << 10 << u"Hotel Москва centar"_qs << u"hotel-centar"_qs;
         QTest::addRow("%s, samo cirilica, slobodno", naziv) << baza << u"Manufacture"_qs << QStringList{} << 3 << u"Москва"_qs << u""_qs;
         // Taken names are compared after the folding.
-        QTest::addRow("%s, slovo bez naglaska zauzeto", naziv) << baza << u"Manufacture"_qs << QStringList{u"smorrebrod"_qs} << 0 << u"Smørrebrød"_qs << u"smorrebrod-13"_qs;
+        QTest::addRow("%s, slovo bez naglaska zauzeto", naziv) << baza << u"Manufacture"_qs << QStringList{u"smorrebrod"_qs} << 0 << u"Smørrebrød"_qs << u"smorrebrod-2"_qs;
         // 100 characters, the column's length: the suffix takes the end of a taken name.
         const QString sto = QString(100, u'a');
         QTest::addRow("%s, najdulji naziv, zauzet", naziv) << baza << u"Kategorije"_qs << QStringList{sto} << 0 << sto << QString(98, u'a') + u"-2"_qs;
