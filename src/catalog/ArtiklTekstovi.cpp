@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShortcut>
-#include <QStringDecoder>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,18 +50,6 @@ const ZahtjevKartice kZahtjevi[4] = {
     {3, "SEO", "TitleTag", "Generiraj SEO Title"},
     {4, "SEO", "Description", "Generiraj SEO opis"},
 };
-
-// A text file as it was written: UTF-8 (with or without a byte-order mark), else Windows-1250.
-QString procitajTekst(const QByteArray& b)
-{
-    if (b.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(b.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString s = utf8(b);
-    if (!utf8.hasError()) return s;
-    QString t(b.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < b.size(); ++i) t[i] = common::Znak1250(uchar(b[i]));
-    return t;
-}
 
 }  // namespace
 
@@ -163,7 +150,7 @@ void TFArtikl::otvoriTekst()
     // Through the memo shown, so the text reaches its row (main or working language) as typed text does.
     ui::VMemo* m = prikazaniOpis();
     m->setFocus();
-    m->setPlainText(procitajTekst(f.readAll()));
+    m->setPlainText(common::TekstDatoteke(f.readAll()));
     spremiOpise();
 }
 

@@ -14,6 +14,7 @@
 #include "db/Errors.h"
 #include "net/Ftp.h"
 #include "net/Http.h"
+#include "ui/Pokusaj.h"
 #include "ui/Kontekst.h"
 #include "ui/ColorPick.h"
 #include "ui/Gumb.h"
@@ -346,14 +347,7 @@ void TFSlikaDodaj::showEvent(QShowEvent* e)
 
 bool TFSlikaDodaj::prikaziGreske(const std::function<void()>& fn)
 {
-    try {
-        fn();
-        return true;
-    } catch (const db::Abort&) {
-    } catch (const db::DbError& e) {
-        m_g.upozorenje(e.message());
-    }
-    return false;
+    return ui::pokusaj(m_g, fn);
 }
 
 void TFSlikaDodaj::potvrdiUpisano()

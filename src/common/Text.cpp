@@ -1,5 +1,6 @@
 #include "common/Text.h"
 
+#include <QStringDecoder>
 #include <QUrl>
 #include <QUuid>
 
@@ -229,6 +230,17 @@ QString SqlBezWhere(const QString& sql)
 {
     const qsizetype pos = sql.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive);
     return pos < 0 ? sql : sql.left(pos);
+}
+
+QString TekstDatoteke(const QByteArray& b)
+{
+    if (b.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(b.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString s = utf8(b);
+    if (!utf8.hasError()) return s;
+    QString t(b.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < b.size(); ++i) t[i] = Znak1250(uchar(b[i]));
+    return t;
 }
 
 }  // namespace common

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // Slugs, accent folding, URL encoding and small text helpers.
@@ -25,6 +26,9 @@ QString UkloniNaglaske(const QString& text);
 QString Jednobajtni1250(const QString& text);
 // The character of one Windows-1250 byte; U+FFFD for the bytes the code page leaves unused.
 QChar Znak1250(uchar b);
+// A text file's bytes as it was written: UTF-8 (with or without a byte-order mark), else
+// Windows-1250.
+QString TekstDatoteke(const QByteArray& b);
 
 // Percent-encodes everything except A-Z a-z 0-9 - . _ ; non-ASCII characters as
 // their UTF-8 bytes. A space becomes "+" when spaceAsPlus is set, else "%20".

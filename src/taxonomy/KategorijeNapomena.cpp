@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
 namespace taxonomy {
@@ -24,18 +23,6 @@ namespace taxonomy {
 using db::Dataset;
 
 namespace {
-
-// A text file as it was written: UTF-8 (with or without a byte-order mark), else Windows-1250.
-QString tekstDatoteke(const QByteArray& b)
-{
-    if (b.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(b.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString s = utf8(b);
-    if (!utf8.hasError()) return s;
-    QString t(b.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < b.size(); ++i) t[i] = common::Znak1250(uchar(b[i]));
-    return t;
-}
 
 const QString kFilter = u"Tekst (*.txt *.htm *.html);;Sve datoteke (*)"_qs;
 
@@ -147,7 +134,7 @@ void KategorijaNapomena::otvoriTekst()
             m_g.upozorenje(u"Datoteku „%1“ nije moguće otvoriti: %2"_qs.arg(datoteka, f.errorString()));
             return;
         }
-        const QString tekst = tekstDatoteke(f.readAll());
+        const QString tekst = common::TekstDatoteke(f.readAll());
         try {
             m_g.podaci()->Kategorije->set(u"Temp"_qs, tekst);
         } catch (const db::Abort&) {

@@ -9,6 +9,7 @@
 #include "db/Dataset.h"
 #include "db/DatasetModel.h"
 #include "db/Errors.h"
+#include "ui/Pokusaj.h"
 #include "ui/Gumb.h"
 #include "ui/Kontekst.h"
 #include "ui/Odabir.h"
@@ -347,14 +348,7 @@ Dataset& TFManufacture::d() const
 
 bool TFManufacture::pokusaj(const std::function<void()>& fn)
 {
-    try {
-        fn();
-        return true;
-    } catch (const db::Abort&) {
-    } catch (const db::DbError& e) {
-        m_g.upozorenje(e.message());
-    }
-    return false;
+    return ui::pokusaj(m_g, fn);
 }
 
 void TFManufacture::gradiStablo()
@@ -725,14 +719,7 @@ TFManufactureSection::TFManufactureSection(ui::Kontekst& g, const ui::Prava& pra
 
 bool TFManufactureSection::pokusaj(const std::function<void()>& fn)
 {
-    try {
-        fn();
-        return true;
-    } catch (const db::Abort&) {
-    } catch (const db::DbError& e) {
-        m_g.upozorenje(e.message());
-    }
-    return false;
+    return ui::pokusaj(m_g, fn);
 }
 
 void TFManufactureSection::dodaj()

@@ -11,6 +11,7 @@
 #include "net/Ftp.h"
 #include "net/Http.h"
 #include "shell/Dialogs.h"
+#include "ui/Pokusaj.h"
 #include "ui/Kontekst.h"
 #include "ui/Gumb.h"
 #include "ui/Odabir.h"
@@ -272,14 +273,7 @@ void TFTvrtka::showEvent(QShowEvent* e)
 
 bool TFTvrtka::prikaziGreske(const std::function<void()>& fn)
 {
-    try {
-        fn();
-        return true;
-    } catch (const db::Abort&) {
-    } catch (const db::DbError& e) {
-        m_g.upozorenje(e.message());
-    }
-    return false;
+    return ui::pokusaj(m_g, fn);
 }
 
 void TFTvrtka::zauzet(bool da)
