@@ -5,6 +5,7 @@
 #include "db/ResultSet.h"
 #include "db/StoredProc.h"
 
+#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QDateTime>
@@ -241,6 +242,31 @@ QStringList splitStatements(const QString& sqlText)
 void createSchema(db::Connection& c)
 {
     runScript(c, QStringLiteral(":/embedded/schema.sql"));
+}
+
+QStringList dopuniShemu(db::Connection& c)
+{
+    static const QRegularExpression kreira(
+        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(TABLE|INDEX|TRIGGER|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression komentari(QStringLiteral("^(?:\\s*--[^\\n]*\\n)*\\s*"));
+    QSet<QString> postoji;
+    const db::ResultSet rs = c.query(QStringLiteral("SELECT lower(name) FROM sqlite_master"));
+    for (int r = 0; r < rs.size(); ++r) postoji.insert(rs.value(r, 0).toString());
+    QStringList dodano;
+    // Only a shop: another database file is left as it is.
+    if (!postoji.contains(QStringLiteral("parametri")) || !postoji.contains(QStringLiteral("artikli"))) return dodano;
+    c.transaction([&] {
+        for (const QString& naredba : splitStatements(readScript(QStringLiteral(":/embedded/schema.sql")))) {
+            const QString tekst = QString(naredba).remove(komentari);
+            const QRegularExpressionMatch m = kreira.match(tekst);
+            if (!m.hasMatch() || postoji.contains(m.captured(2).toLower())) continue;
+            c.execute(naredba);
+            postoji.insert(m.captured(2).toLower());
+            dodano << m.captured(2);
+        }
+    });
+    return dodano;
 }
 
 void loadDemoData(db::Connection& c)

@@ -24,6 +24,12 @@ QStringList splitStatements(const QString& sqlText);
 // Creates every table and index (resource ":/embedded/schema.sql") in one transaction.
 void createSchema(db::Connection& c);
 
+// Adds to an open shop made by an earlier version the tables, indexes and triggers of the
+// schema it lacks, in one transaction; what it has is left as it is (columns added to an
+// existing table are not added); a database that is not a shop is left alone. Returns the names
+// added.
+QStringList dopuniShemu(db::Connection& c);
+
 // Loads the demo shop (resource ":/embedded/demo.sql") in one transaction.
 void loadDemoData(db::Connection& c);
 

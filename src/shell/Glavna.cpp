@@ -1355,6 +1355,19 @@ bool TFGlavna::spojiProfil(const Profil& p, const QString& korisnik, const QStri
     if (p.baza == db::Backend::Sqlite) {
         embedded::registerProcedures();
         params = embedded::shopConnection(p.datoteka);
+        // A shop made by an earlier version gets the tables it lacks before anything reads them.
+        if (QFileInfo::exists(p.datoteka)) {
+            try {
+                db::Connection dopuna(QStringLiteral("DopunaSheme"));
+                dopuna.open(params);
+                embedded::dopuniShemu(dopuna);
+                dopuna.close();
+            } catch (const db::DbError& e) {
+                upozorenje(QStringLiteral("Ugrađenu bazu „%1“ nije moguće pripremiti za ovu verziju programa:\n%2")
+                               .arg(QDir::toNativeSeparators(p.datoteka), e.message()));
+                return false;
+            }
+        }
     } else {
         params.server = p.host;
         bool brojPorta = false;

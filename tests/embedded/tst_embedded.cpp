@@ -59,6 +59,7 @@ private slots:
 
     void createDemoShopRefusesExistingFile();
     void createDemoShopBuildsNewFile();
+    void olderShopGetsMissingTables();
     void createDemoShopFailureLeavesNoFile();
     void createDemoShopCrashLeavesNoFile();
     void shopConnectionRefusesForeignFile_data();
@@ -1091,6 +1092,35 @@ void TstEmbedded::createDemoShopBuildsNewFile()
     // A second run on the same file is refused and leaves the shop as it was.
     QVERIFY_THROWS_EXCEPTION(db::DbError, embedded::createDemoShop(file));
     QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Parametri")).toInt(), 1);
+}
+
+// A shop of an earlier version lacks tables, an index and a trigger of today's schema: they are
+// added, its rows stay; a second run adds nothing; a database that is not a shop is left alone.
+void TstEmbedded::olderShopGetsMissingTables()
+{
+    const QString file = newFile();
+    embedded::createDemoShop(file);
+    auto c = openFile(file);
+    const int kategorija = c->scalar(QStringLiteral("SELECT count(*) FROM Kategorije")).toInt();
+    for (const char* sql : {"DROP TABLE TehSpecKate", "DROP TABLE Kategorije_Lang", "DROP INDEX Slike_Slika",
+                            "DROP TRIGGER Napomena_u_upotrebi"})
+        c->execute(QString::fromLatin1(sql));
+    QStringList dodano = embedded::dopuniShemu(*c);
+    dodano.sort();
+    // The tables come with their indexes.
+    const QStringList ocekivano{QStringLiteral("Kategorije_Lang"), QStringLiteral("Kategorije_Lang_KateId"),
+                                QStringLiteral("Napomena_u_upotrebi"), QStringLiteral("Slike_Slika"), QStringLiteral("TehSpecKate"),
+                                QStringLiteral("TehSpecKate_KateId")};
+    QCOMPARE(dodano, ocekivano);
+    QCOMPARE(c->scalar(QStringLiteral("SELECT count(*) FROM Kategorije")).toInt(), kategorija);
+    c->execute(QStringLiteral("INSERT INTO TehSpecKate (KateId, TehSpecId) VALUES (1, 1)"));
+    QCOMPARE(embedded::dopuniShemu(*c), QStringList());
+
+    const QString drugi = newFile();
+    auto d = openFile(drugi);
+    d->execute(QStringLiteral("CREATE TABLE Biljeske (id INTEGER)"));
+    QCOMPARE(embedded::dopuniShemu(*d), QStringList());
+    QCOMPARE(d->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt(), 1);
 }
 
 void TstEmbedded::createDemoShopFailureLeavesNoFile()
