@@ -1357,10 +1357,14 @@ bool TFGlavna::spojiProfil(const Profil& p, const QString& korisnik, const QStri
         params = embedded::shopConnection(p.datoteka);
         // A shop made by an earlier version gets the tables it lacks before anything reads them.
         if (QFileInfo::exists(p.datoteka)) {
+            db::Connection dopuna(QStringLiteral("DopunaSheme"));
             try {
-                db::Connection dopuna(QStringLiteral("DopunaSheme"));
                 dopuna.open(params);
-                embedded::dopuniShemu(dopuna);
+            } catch (const db::DbError&) {
+                // Not a shop, or not readable: the login says why.
+            }
+            try {
+                if (dopuna.isOpen()) embedded::dopuniShemu(dopuna);
                 dopuna.close();
             } catch (const db::DbError& e) {
                 upozorenje(QStringLiteral("Ugrađenu bazu „%1“ nije moguće pripremiti za ovu verziju programa:\n%2")
