@@ -653,37 +653,38 @@ void TFKategorije::obrisi()
         m_g.upozorenje(u"Kategorija sadrži podkategorije? Brisanje onemogućeno!"_qs);
         return;
     }
-    // What happens to the subcategory's articles is asked before anything is deleted: the
-    // category, its children's new parent and the articles go in one transaction.
+    // What happens to the category's articles is asked before anything is deleted: the
+    // category, its children's new parent and the articles go in one transaction. A top
+    // category's articles are those of no subcategory left; a subcategory's are its own.
+    const bool podkategorija = roditelj > 0;
+    const QString uvjet = podkategorija ? u"KateId = ? AND PodKateId = ?"_qs : u"KateId = ?"_qs;
+    const QVariantList vrijednosti = podkategorija ? QVariantList{roditelj, id} : QVariantList{id};
     std::optional<ArtikliPodkategorije> artikli;
     int brojArtikala = 0;
-    if (roditelj > 0) {
-        if (!naredba([&] {
-                brojArtikala = k.connection()->scalar(u"SELECT COUNT(*) FROM Artikli WHERE KateId = ? AND PodKateId = ?"_qs,
-                                                      {roditelj, id}).toInt();
-            }))
-            return;
-        if (brojArtikala > 0) {
-            const bool da = m_g.pitanje(
-                u"Podkategorija sadrži artikala: %1. Želite li obrisati i artikle u toj podkategoriji?"_qs.arg(brojArtikala) + kRed
-                + u"Da: artikli se brišu zajedno sa slikama, opisima i ostalim podacima artikla."_qs + kRed
-                + u"Ne: artikli ostaju u trgovini, bez kategorije i podkategorije."_qs);
-            artikli = da ? ArtikliPodkategorije::Obrisi : ArtikliPodkategorije::Oslobodi;
-        }
+    if (!naredba([&] { brojArtikala = k.connection()->scalar(u"SELECT COUNT(*) FROM Artikli WHERE "_qs + uvjet, vrijednosti).toInt(); }))
+        return;
+    if (brojArtikala > 0) {
+        const bool da = m_g.pitanje(
+            (podkategorija ? u"Podkategorija sadrži artikala: %1. Želite li obrisati i artikle u toj podkategoriji?"_qs
+                           : u"Kategorija sadrži artikala: %1. Želite li obrisati i artikle u toj kategoriji?"_qs)
+                .arg(brojArtikala)
+            + kRed + u"Da: artikli se brišu zajedno sa slikama, opisima i ostalim podacima artikla."_qs + kRed
+            + u"Ne: artikli ostaju u trgovini, bez kategorije i podkategorije."_qs);
+        artikli = da ? ArtikliPodkategorije::Obrisi : ArtikliPodkategorije::Oslobodi;
     }
-    const QString greska = uPozadini(m_g, artikli ? u"Brišem podkategoriju i njezine artikle..."_qs : QString(),
+    const QString greska = uPozadini(m_g, artikli ? u"Brišem kategoriju i njezine artikle..."_qs : QString(),
                                      [&](db::Connection& c) {
         c.transaction([&] {
-            if (roditelj > 0) c.execute(u"UPDATE Kategorije SET PodkateId = ? WHERE PodkateId = ?"_qs, {roditelj, id});
+            if (podkategorija) c.execute(u"UPDATE Kategorije SET PodkateId = ? WHERE PodkateId = ?"_qs, {roditelj, id});
             c.execute(u"DELETE FROM Kategorije WHERE KateId = ?"_qs, {id});
             if (artikli == ArtikliPodkategorije::Obrisi) {
                 QList<qint64> kljucevi;
-                const db::ResultSet rs = c.query(u"SELECT id FROM Artikli WHERE KateId = ? AND PodKateId = ?"_qs, {roditelj, id});
+                const db::ResultSet rs = c.query(u"SELECT id FROM Artikli WHERE "_qs + uvjet, vrijednosti);
                 kljucevi.reserve(rs.size());
                 for (int r = 0; r < rs.size(); ++r) kljucevi << rs.value(r, 0).toLongLong();
                 if (!kljucevi.isEmpty()) data::obrisiRetke(c, data::tekstOdabira(kljucevi), u"Artikli"_qs, u"Id"_qs);
             } else if (artikli == ArtikliPodkategorije::Oslobodi) {
-                c.execute(u"UPDATE Artikli SET KateId = NULL, PodKateId = NULL WHERE KateId = ? AND PodKateId = ?"_qs, {roditelj, id});
+                c.execute(u"UPDATE Artikli SET KateId = NULL, PodKateId = NULL WHERE "_qs + uvjet, vrijednosti);
             }
         });
     });

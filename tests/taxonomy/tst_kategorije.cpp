@@ -293,8 +293,12 @@ void TstKategorije::brisanje_data()
         QTest::addRow("%s, glavna s podkategorijama", naziv) << baza << 1 << QList<bool>{true} << false << u"ostali"_qs << sadrzi;
         QTest::addRow("%s, podkategorija, artikli obrisani", naziv) << baza << 10 << QList<bool>{true, true} << true << u"obrisani"_qs << QString();
         QTest::addRow("%s, podkategorija, artikli slobodni", naziv) << baza << 10 << QList<bool>{true, false} << true << u"slobodni"_qs << QString();
-        // A top category without subcategories: only its row; its articles stay as they were.
-        QTest::addRow("%s, prazna glavna", naziv) << baza << 99 << QList<bool>{true} << true << u"ostali"_qs << QString();
+        // A top category without subcategories whose articles point at it: the same question, so
+        // no article is left pointing at a category that is gone.
+        QTest::addRow("%s, glavna bez podkategorija, artikli obrisani", naziv) << baza << 99 << QList<bool>{true, true} << true
+                                                                             << u"obrisani"_qs << QString();
+        QTest::addRow("%s, glavna bez podkategorija, artikli slobodni", naziv) << baza << 99 << QList<bool>{true, false} << true
+                                                                             << u"slobodni"_qs << QString();
     }
 }
 
@@ -309,7 +313,7 @@ void TstKategorije::brisanje()
     Kat t(baza, {1, 1, 1, 1},
           {u"INSERT INTO Kategorije (KateId, PodkateId, KateNaziv, KateLevel, SEOName) VALUES (99, 0, 'Prazna', 1, 'prazna')"_qs,
            u"UPDATE Artikli SET KateId = 99, PodKateId = 0 WHERE PodKateId = 11"_qs,
-           u"INSERT INTO SEO (ArtiklId, sifra, TitleTag) SELECT id, sifra, 'naslov' FROM Artikli WHERE PodKateId = 10"_qs});
+           u"INSERT INTO SEO (ArtiklId, sifra, TitleTag) SELECT id, sifra, 'naslov' FROM Artikli WHERE PodKateId = 10 OR KateId = 99"_qs});
     const QString uvjet = id == 99 ? u"KateId = 99"_qs : u"PodKateId = 10"_qs;
     const int artikala = t.broj(u"SELECT COUNT(*) FROM Artikli WHERE "_qs + uvjet);
     const int ukupno = t.broj(u"SELECT COUNT(*) FROM Artikli"_qs);
@@ -323,7 +327,7 @@ void TstKategorije::brisanje()
     QCOMPARE(t.broj(u"SELECT COUNT(*) FROM Kategorije WHERE KateId = ?"_qs, {id}), obrisana ? 0 : 1);
     QCOMPARE(t.kate().locate(u"KateId"_qs, id), !obrisana);
     if (odgovori.size() == 2) {
-        // The question says how many articles the subcategory holds and what each answer does.
+        // The question says how many articles the category holds and what each answer does.
         QCOMPARE(t.k->pitanja.size(), 2);
         QVERIFY2(t.k->pitanja.at(1).contains(QString::number(artikala)), qPrintable(t.k->pitanja.at(1)));
         QVERIFY(t.k->pitanja.at(1).contains(u"Da:"_qs) && t.k->pitanja.at(1).contains(u"Ne:"_qs));
@@ -332,7 +336,8 @@ void TstKategorije::brisanje()
         QCOMPARE(t.broj(u"SELECT COUNT(*) FROM Artikli WHERE "_qs + uvjet), artikala);
     } else if (artikli == u"obrisani"_qs) {
         QCOMPARE(t.broj(u"SELECT COUNT(*) FROM Artikli"_qs), ukupno - artikala);
-        QCOMPARE(t.broj(u"SELECT COUNT(*) FROM SEO WHERE TitleTag = 'naslov'"_qs), 0);   // nothing left hanging
+        // Nothing left hanging: no SEO row of an article that is gone.
+        QCOMPARE(t.broj(u"SELECT COUNT(*) FROM SEO WHERE TitleTag = 'naslov' AND ArtiklId NOT IN (SELECT id FROM Artikli)"_qs), 0);
     } else {
         QCOMPARE(t.broj(u"SELECT COUNT(*) FROM Artikli WHERE KateId IS NULL AND PodKateId IS NULL"_qs), artikala);
         QCOMPARE(t.broj(u"SELECT COUNT(*) FROM Artikli"_qs), ukupno);
