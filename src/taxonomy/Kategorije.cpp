@@ -271,6 +271,7 @@ TFKategorije::TFKategorije(ui::Kontekst& g, const ui::Prava& prava, QWidget* par
     }
 
     auto* polja = new QFormLayout;
+    polja->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     polja->addRow(u"Id:"_qs, cxKateId);
     polja->addRow(u"Naziv kategorije ili podkategorije:"_qs, cxNaziv);
     polja->addRow(QString(), cxActive);
@@ -377,6 +378,7 @@ TFKategorije::TFKategorije(ui::Kontekst& g, const ui::Prava& prava, QWidget* par
     auto* osnovneOdjela = new QWidget;
     {
         auto* f = new QFormLayout;
+        f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         f->addRow(u"Naziv:"_qs, cxLevelNaziv);
         f->addRow(u"Redoslijed:"_qs, cxLevelDispOrd);
         f->addRow(u"Vrsta izbornika:"_qs, cxVrstaIzbornika);
@@ -402,6 +404,7 @@ TFKategorije::TFKategorije(ui::Kontekst& g, const ui::Prava& prava, QWidget* par
     auto* seoOdjela = new QWidget;
     {
         auto* f = new QFormLayout(seoOdjela);
+        f->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         f->addRow(u"Title:"_qs, saGpt(cxLevelSEOTitle, u"GPTLevelSEOTitle"_qs));
         f->addRow(u"Description:"_qs, saGpt(cxLevelSEODescription, u"GPTLevelSEODescription"_qs));
         f->addRow(u"Keywords:"_qs, saGpt(cxLevelSEOKeywords, u"GPTLevelSEOKeywords"_qs));
@@ -478,8 +481,9 @@ TFKategorije::TFKategorije(ui::Kontekst& g, const ui::Prava& prava, QWidget* par
     auto* razdjelnik = new QSplitter(Qt::Horizontal);
     razdjelnik->addWidget(PageControlLijevo);
     razdjelnik->addWidget(desno);
-    razdjelnik->setStretchFactor(0, 1);
-    razdjelnik->setStretchFactor(1, 1);
+    // The editor's long labels need the wider half.
+    razdjelnik->setStretchFactor(0, 2);
+    razdjelnik->setStretchFactor(1, 3);
     razdjelnik->setChildrenCollapsible(false);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(2, 2, 2, 2);
