@@ -45,7 +45,7 @@ public:
     ~TFKategorije() override;
 
     // Left: departments, the category tree, the note; right: the category editor and the
-    // technical specifications.
+    // technical data.
     QTabWidget *PageControlLijevo = nullptr, *PageControlDesno = nullptr;
     QWidget *tsOdjeli = nullptr, *tsKategorije = nullptr, *tsNapomena = nullptr;
     QWidget *tsOsnovne = nullptr, *tsTehSpec = nullptr;

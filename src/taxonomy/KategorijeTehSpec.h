@@ -1,5 +1,5 @@
 #pragma once
-// The technical-specification groups of a category: the tab of the category form, the picker of
+// The technical-data groups of a category: the tab of the category form, the picker of
 // the subcategory to copy from and the list of groups to attach.
 #include "ui/Kontekst.h"
 #include "ui/Prava.h"

@@ -160,7 +160,7 @@ void TstKategorije::krozVrpcu()
     for (int i = 0; i < f->PageControlDesno->count(); ++i) desno << f->PageControlDesno->tabText(i);
     QCOMPARE(lijevo, (QStringList{u"  Odjeli trgovine  "_qs, u"  Kategorije i potkategorije  "_qs, u"  Dodatna napomena  za kategorije  "_qs}));
     QCOMPARE(desno, (QStringList{u"  Osnovne informacije  "_qs, u" Tehničke specifikacije "_qs}));
-    // The pages of pictures, files, links, specifications and the note.
+    // The pages of pictures, files, links, technical data and the note.
     QVERIFY(qobject_cast<taxonomy::KategorijaSlike*>(f->findChild<QWidget*>(u"stranicaSlikaKategorije"_qs)));
     QVERIFY(qobject_cast<taxonomy::KategorijaDatoteke*>(f->findChild<QWidget*>(u"stranicaDatotekeKategorije"_qs)));
     QVERIFY(qobject_cast<taxonomy::KategorijaLink*>(f->findChild<QWidget*>(u"stranicaLinkKategorije"_qs)));

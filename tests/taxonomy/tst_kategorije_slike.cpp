@@ -1,5 +1,5 @@
 // Pictures, colours, links and files of categories and departments, and the category's
-// technical-specification tab: names, uploads to the test web site, the colour pairs, the file
+// technical-data tab: names, uploads to the test web site, the colour pairs, the file
 // rows, the group procedures on the embedded shop and on the SQL Server stand-in.
 #include "catalog_detail/Slika.h"
 #include "data/Data.h"
@@ -160,7 +160,7 @@ struct Web : WebTrgovina {
     }
 };
 
-// The technical-specification tab on the embedded demo shop with the test categories.
+// The technical-data tab on the embedded demo shop with the test categories.
 struct Tab {
     TestKontekst k;
     std::unique_ptr<KategorijaTehSpec> w;
