@@ -3,6 +3,7 @@
 #include "common/Text.h"
 #include "data/Data.h"
 #include "data/Data2.h"
+#include "data/Kategorije.h"
 #include "data/Masovno.h"
 #include "data/Parametri.h"
 #include "data/Pravila.h"
@@ -661,12 +662,9 @@ void TFKategorije::obrisi()
     // category, its children's new parent and the articles go in one transaction. A top
     // category's articles are those of no subcategory left; a subcategory's are its own.
     const bool podkategorija = roditelj > 0;
-    const QString uvjet = podkategorija ? u"KateId = ? AND PodKateId = ?"_qs : u"KateId = ?"_qs;
-    const QVariantList vrijednosti = podkategorija ? QVariantList{roditelj, id} : QVariantList{id};
-    std::optional<ArtikliPodkategorije> artikli;
+    data::ArtikliKategorije artikli = data::ArtikliKategorije::Ostaju;
     int brojArtikala = 0;
-    if (!naredba([&] { brojArtikala = k.connection()->scalar(u"SELECT COUNT(*) FROM Artikli WHERE "_qs + uvjet, vrijednosti).toInt(); }))
-        return;
+    if (!naredba([&] { brojArtikala = data::brojArtikalaKategorije(*k.connection(), id, roditelj); })) return;
     if (brojArtikala > 0) {
         const bool da = m_g.pitanje(
             (podkategorija ? u"Podkategorija sadrži artikala: %1. Želite li obrisati i artikle u toj podkategoriji?"_qs
@@ -674,24 +672,12 @@ void TFKategorije::obrisi()
                 .arg(brojArtikala)
             + kRed + u"Da: artikli se brišu zajedno sa slikama, opisima i ostalim podacima artikla."_qs + kRed
             + u"Ne: artikli ostaju u trgovini, bez kategorije i podkategorije."_qs);
-        artikli = da ? ArtikliPodkategorije::Obrisi : ArtikliPodkategorije::Oslobodi;
+        artikli = da ? data::ArtikliKategorije::Obrisi : data::ArtikliKategorije::Oslobodi;
     }
-    const QString greska = uPozadini(m_g, artikli ? u"Brišem kategoriju i njezine artikle..."_qs : QString(),
-                                     [&](db::Connection& c) {
-        c.transaction([&] {
-            if (podkategorija) c.execute(u"UPDATE Kategorije SET PodkateId = ? WHERE PodkateId = ?"_qs, {roditelj, id});
-            c.execute(u"DELETE FROM Kategorije WHERE KateId = ?"_qs, {id});
-            if (artikli == ArtikliPodkategorije::Obrisi) {
-                QList<qint64> kljucevi;
-                const db::ResultSet rs = c.query(u"SELECT id FROM Artikli WHERE "_qs + uvjet, vrijednosti);
-                kljucevi.reserve(rs.size());
-                for (int r = 0; r < rs.size(); ++r) kljucevi << rs.value(r, 0).toLongLong();
-                if (!kljucevi.isEmpty()) data::obrisiRetke(c, data::tekstOdabira(kljucevi), u"Artikli"_qs, u"Id"_qs);
-            } else if (artikli == ArtikliPodkategorije::Oslobodi) {
-                c.execute(u"UPDATE Artikli SET KateId = NULL, PodKateId = NULL WHERE "_qs + uvjet, vrijednosti);
-            }
-        });
-    });
+    const QString greska = uPozadini(m_g,
+                                     artikli != data::ArtikliKategorije::Ostaju ? u"Brišem kategoriju i njezine artikle..."_qs
+                                                                                : QString(),
+                                     [&](db::Connection& c) { data::obrisiKategoriju(c, id, roditelj, artikli); });
     if (greska.isEmpty()) m_g.session().PromjeneNaKategorijama = 1;
     else m_g.upozorenje(u"Kategoriju nije moguće obrisati."_qs + kRed + greska);
     naredba([&] { k.refresh(); });
@@ -722,12 +708,7 @@ void TFKategorije::spusti(int izvor, int cilj)
     const bool saArtiklima = data::polje(*m_g.podaci()->Parametri, u"PrebaciArtikle"_qs).toInt() == 1;
     const QString greska = uPozadini(m_g, saArtiklima ? u"Prebacujem podkategoriju i njezine artikle..."_qs : QString(),
                                      [&](db::Connection& c) {
-        c.transaction([&] {
-            c.execute(u"UPDATE Kategorije SET PodkateId = ?, KateLevel = ? WHERE KateId = ? AND PodkateId = ?"_qs,
-                      {ciljId, ciljOdjel, izvorId, stari});
-            if (saArtiklima)
-                c.execute(u"UPDATE Artikli SET KateId = ? WHERE PodKateId = ? AND KateId = ?"_qs, {ciljId, izvorId, stari});
-        });
+        data::premjestiPodkategoriju(c, izvorId, stari, ciljId, ciljOdjel, saArtiklima);
     });
     if (greska.isEmpty()) {
         m_g.session().PromjeneNaKategorijama = 1;
@@ -750,7 +731,7 @@ void TFKategorije::boost(db::Dataset& d, QVariant& v)
         throw db::Abort();
     }
     Cekanje c(m_g);
-    d.connection()->execute(u"UPDATE Kategorije SET Jacina = ? WHERE PodkateId = ?"_qs, {v.isNull() ? QVariant() : QVariant(v.toInt()), d.value(kKateId)});
+    data::boostPodkategorija(*d.connection(), d.value(kKateId), v);
 }
 
 void TFKategorije::spremi()

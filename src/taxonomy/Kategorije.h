@@ -33,8 +33,6 @@ namespace taxonomy {
 class KateStablo;
 class KateStabloModel;
 
-// What a delete of a subcategory does with the articles it holds.
-enum class ArtikliPodkategorije { Obrisi, Oslobodi };
 
 class TFKategorije : public QWidget {
     Q_OBJECT
