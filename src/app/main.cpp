@@ -1,5 +1,6 @@
 #include "catalog/Katalog.h"
 #include "taxonomy/Taksonomija.h"
+#include "orders/Narudzbe.h"
 #include "catalog_detail/Rjecnici.h"
 #include "tools/Alati.h"
 #include "izvjestaji/Izvjestaji.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     catalog_detail::prikljuci(glavna);
     catalog::prikljuci(glavna);
     taxonomy::prikljuci(glavna);
+    orders::prikljuci(glavna);
     razmjena::prikljuci(glavna);
     izvjestaji::prikljuci(glavna);
     tools::prikljuci(glavna);

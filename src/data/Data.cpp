@@ -186,14 +186,28 @@ void TFData::declareShop()
     MessageUsersDelete = &add(Baza, u"MessageUsersDelete"_qs).procedure(u"PMessageForUsers_Delete;1"_qs).param(u"MessageId"_qs, 0).readOnly();
     Upit = &add(Baza, u"Upit"_qs).table(u"Upit"_qs).key(u"id"_qs).orderBy(u"id DESC"_qs).calcField(u"Naziv"_qs).tag(50);
     OrderStatus = &add(Baza, u"OrderStatus"_qs).table(u"OrderStatus"_qs).key(u"id"_qs).orderBy(u"id"_qs).tag(55);
-    OrderHead = &add(Baza, u"OrderHead"_qs).procedure(u"POrderHead"_qs).param(u"StartDate"_qs, {}).param(u"EndDate"_qs, {})
+    // One order: the list pages through the orders itself; the card and the commands work on
+    // the order it names.
+    OrderHead = &add(Baza, u"OrderHead"_qs)
+                     .sql(u"SELECT o.*, s.Naziv AS OrderStatus, s.BojaStr AS BojaStr FROM OrderHead o "
+                          "LEFT JOIN OrderStatus s ON s.id = o.Status WHERE o.id = :Id"_qs)
+                     .param(u"Id"_qs, QVariant())
                      .updateTable(u"OrderHead"_qs).key(u"id"_qs)
-                     .refreshSql(u"SELECT o.*, s.Naziv AS OrderStatus FROM OrderHead o INNER JOIN OrderStatus s ON o.Status = s.id "
-                                 "WHERE o.id = ?"_qs)
-                     .calcField(u"NapomenaIkona"_qs).calcField(u"ImaRacun"_qs).tag(55);
+                     .refreshSql(u"SELECT o.*, s.Naziv AS OrderStatus, s.BojaStr AS BojaStr FROM OrderHead o "
+                                 "LEFT JOIN OrderStatus s ON s.id = o.Status WHERE o.id = ?"_qs)
+                     .calcField(u"NapomenaIkona"_qs).calcField(u"ImaRacun"_qs);
     OrderItem = &add(Baza, u"OrderItem"_qs).procedure(u"dbo.POrderItem;1"_qs).updateTable(u"OrderItem"_qs).key(u"id"_qs)
                      .master(OrderHead, {{u"id"_qs, u"Id"_qs}}, true).linkOnInsert(u"id"_qs, u"OrderId"_qs)
-                     .calcField(u"NapomenaIkona"_qs).tag(55);
+                     .calcField(u"NapomenaIkona"_qs);
+    CartHead = &add(Baza, u"CartHead"_qs).procedure(u"PCartHead"_qs).updateTable(u"CartHead"_qs).key(u"id"_qs).readOnly();
+    CartItem = &add(Baza, u"CartItem"_qs)
+                    .sql(u"SELECT id, CartGuid, CustomerId, WebKorisnikId, User_Id, Sifra, Artikl, Price, Kolicina, Popust, Ukupno, "
+                         "PorezPosto, PorezIznos, PorezOsnovica, Created, Slika, WholeSale, VrstaArtikla, Shipping, Supplier, "
+                         "PoljeXML, RealPrice, VremenskiPopust, SumPopust, Komplet, Download, PakTezina, CartPakTezina, ErpCode, "
+                         "Digital, ShopUserId FROM Cart WHERE WebKorisnikId = :WebKorisnikId OR User_Id = :User_Id"_qs)
+                    .master(CartHead, {{u"WebKorisnikId"_qs, u"WebKorisnikId"_qs}, {u"User_Id"_qs, u"User_Id"_qs}}, true)
+                    .key(u"id"_qs).readOnly();
+    OrderMessage = &add(Baza, u"OrderMessage"_qs).table(u"OrderMessage"_qs).key(u"id"_qs);
     OrderOpcije = &add(Baza, u"OrderOpcije"_qs).table(u"OrderOpcije"_qs).key(u"id"_qs).tag(55);
     NewOrder = &add(Baza, u"NewOrder"_qs).procedure(u"NewOrder"_qs).param(u"OrderId"_qs, 0).updateTable(u"OrderHead"_qs).key(u"id"_qs);
     NewOrderItem = &add(Baza, u"NewOrderItem"_qs).table(u"OrderItem"_qs).key(u"id"_qs)

@@ -168,8 +168,11 @@ public:
     db::Dataset* MessageUsersDelete;
     db::Dataset* Upit;
     db::Dataset* OrderStatus;
-    db::Dataset* OrderHead;
-    db::Dataset* OrderItem;
+    db::Dataset* OrderHead;           // one order, by its parameter Id
+    db::Dataset* OrderItem;           // its lines
+    db::Dataset* CartHead;            // unfinished carts
+    db::Dataset* CartItem;            // the articles of the focused cart
+    db::Dataset* OrderMessage;        // the partial-delivery message
     db::Dataset* OrderOpcije;
     db::Dataset* NewOrder;            // an order typed in the back office
     db::Dataset* NewOrderItem;

@@ -15,6 +15,15 @@ namespace data {
 TFData2::TFData2(TFData& data, Session& session, QObject* parent) : DataModule(parent), m_session(session)
 {
     db::Connection& baza = data.Baza;
+    NarudzbaHead = &add(baza, u"NarudzbaHead"_qs)
+                        .sql(u"SELECT KorisnikId, id, Email, Ime, Prezime, Mjesto, Adresa, Posta, Tel, Tvrtka, Maticni, DIme, DPrezime, "
+                             "DMjesto, DAdresa, DPosta, DDrzava, DTvrtka, DTel FROM OrderHead WHERE id = :Id"_qs)
+                        .param(u"Id"_qs, QVariant())
+                        .updateTable(u"OrderHead"_qs)
+                        .key(u"id"_qs);
+    OrderStatusLang = &add(baza, u"OrderStatusLang"_qs).table(u"OrderStatus_Lang"_qs).key(u"Id"_qs).orderBy(u"OrderStatusId"_qs);
+    OrderOpcijeLang = &add(baza, u"OrderOpcijeLang"_qs).table(u"OrderOpcije_Lang"_qs).key(u"id"_qs).orderBy(u"OrderOpcijeId"_qs);
+    AbandonedCart = &add(baza, u"AbandonedCart"_qs).table(u"CartAbandoned"_qs).key(u"Id"_qs).orderBy(u"Id"_qs);
     // Every language with the number of all of them; the list then shows the active ones.
     Jezik = &add(baza, u"Jezik"_qs)
                  .sql(u"SELECT l.*, (SELECT COUNT(*) FROM Lang) AS LangZbroj FROM Lang l ORDER BY l.GlavniJezik DESC, l.Name"_qs)

@@ -70,6 +70,12 @@ public:
     db::Dataset* AiChat;   // the site's AI chat conversations (A_Ai_Chat)
     db::Dataset* AiRate;   // the visitors' ratings of its answers (A_Ai_Rate)
     db::Dataset* LogInfo;   // A_LogInfo_View
+    // Orders: the order's own copy of the addresses, status and option names per language, the
+    // reminder rules of abandoned carts.
+    db::Dataset* NarudzbaHead;
+    db::Dataset* OrderStatusLang;
+    db::Dataset* OrderOpcijeLang;
+    db::Dataset* AbandonedCart;
 
 private:
     Session& m_session;

@@ -4,9 +4,22 @@
 
 namespace data {
 
-TFData4::TFData4(Host& host, QObject* parent) : QObject(parent), ADOConn(QStringLiteral("ADOConn")), m_host(host) {}
+TFData4::TFData4(Host& host, QObject* parent)
+    : QObject(parent), ADOConn(QStringLiteral("ADOConn")), ADONarudzbe(QStringLiteral("ADONarudzbe")), m_host(host)
+{
+}
 
-void TFData4::spoji(const db::ConnectionParams& params) { ADOConn.open(params); }
+void TFData4::spoji(const db::ConnectionParams& params)
+{
+    ADOConn.open(params);
+    ADONarudzbe.open(params);
+}
+
+void TFData4::zatvori()
+{
+    ADOConn.close();
+    ADONarudzbe.close();
+}
 
 QString TFData4::ADOArtikliOdabir() const
 {

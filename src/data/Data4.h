@@ -7,14 +7,17 @@ namespace data {
 
 class Host;
 
-// The second connection to the shop database, which serves only the article list grid.
+// The further connections to the shop database, each serving one paged list: the article list
+// grid and the order list.
 class TFData4 : public QObject {
     Q_OBJECT
 public:
     explicit TFData4(Host& host, QObject* parent = nullptr);
     db::Connection ADOConn;
-    // Opens the second connection with the same profile as the first.
+    db::Connection ADONarudzbe;
+    // Opens both connections with the same profile as the first.
     void spoji(const db::ConnectionParams& params);
+    void zatvori();
 
     // The article list's source `ADOArtikli`, as "SELECT <odabir> FROM <izvor>": every article
     // column with the names of its lookups; variants are left out by the condition

@@ -137,6 +137,15 @@ void registerShopProcedures()
 
     ProcedureRegistry::add(QStringLiteral("POrderHead"), orderHead);
 
+    // The unfinished carts, newest first, with the buyer's name: the customer's, else the one
+    // typed for delivery.
+    ProcedureRegistry::add(QStringLiteral("PCartHead"), [](db::Connection& c, db::ProcArgs&, db::ResultSet& result) {
+        result = c.query(QStringLiteral(
+            "SELECT h.*, COALESCE(NULLIF(k.PuniNaziv, ''), trim(COALESCE(h.DIme, '') || ' ' || COALESCE(h.DPrezime, ''))) AS Korisnik, "
+            "'' AS TrgovinaNaziv FROM CartHead h LEFT JOIN Korisnici k ON k.id = h.CustomerId AND h.CustomerId > 0 "
+            "ORDER BY h.Created DESC, h.id DESC"));
+    });
+
     // The lines of order Id with the name of their unit.
     ProcedureRegistry::add(QStringLiteral("POrderItem"), [](db::Connection& c, db::ProcArgs& args, db::ResultSet& result) {
         result = c.query(QStringLiteral("SELECT i.*, m.Mjera AS Mjera FROM OrderItem i "

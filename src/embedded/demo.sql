@@ -695,6 +695,48 @@ UPDATE OrderHead SET
 INSERT INTO UserPoints (KorisnikId, Grupa, GrupaNaziv, Code, Points, OrderId, DCreated) VALUES
     (4, 1, 'Narudžba', '', 0, 3, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-17 days'));
 
+-- Two unfinished carts: a visitor's and a registered customer's.
+INSERT INTO CartHead (id, CartHaedGuid, CustomerId, CartCustomerId, Created, SveUkupno, Ukupno, DostavaId, Dostava,
+                      DostavaNaziv, PlacanjeId, PlacanjeNaziv, PlacanjePopust, WholeSale, IpAddress, TipRacuna, Digital,
+                      Kartica, Rate, DIme, DPrezime, DMjesto, DAdresa, DPosta, DDrzava, TrgovinaId, Valuta, Tecaj,
+                      WebKorisnikId, User_Id, Email, DTel) VALUES
+    (1, '5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c01', 0, 0, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-3 hours'),
+     0, 0, 1, 4.99, 'Dostava kurirskom službom', 2, 'Kartično plaćanje', 0, 0, '192.0.2.15', 0, 0, 0, 0,
+     'Tomislav', 'Jurić', 'Rijeka', 'Korzo 3', '51000', 'Hrvatska', 1, 'EUR', 1,
+     'w-7f3a9c21e4b8', NULL, 'tomislav.juric@demo.example', '+385 51 555 0605'),
+    (2, '6b2c3d4e-5f6a-4b7c-9d8e-0f1a2b3c4d02', 3, 3, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-2 days'),
+     0, 0, 3, 3.49, 'Dostava u paketomat', 1, 'Virmansko plaćanje', 0, 0, '198.51.100.7', 0, 0, 0, 0,
+     'Petra', 'Novak', 'Osijek', 'Europska avenija 7', '31000', 'Hrvatska', 1, 'EUR', 1,
+     NULL, '2d8b5e9a-7c63-4f4d-9e3a-5b3c4d9f1a03', 'petra.novak@demo.example', '+385 31 555 0403');
+
+INSERT INTO Cart (CartGuid, CustomerId, WebKorisnikId, User_Id, Sifra, Artikl, Price, Kolicina, Popust, Ukupno, PorezPosto,
+                  PorezIznos, PorezOsnovica, Created, WholeSale, VrstaArtikla, Supplier, RealPrice, Komplet, Download,
+                  PakTezina, ErpCode, Digital)
+SELECT h.CartHaedGuid, h.CustomerId, h.WebKorisnikId, h.User_Id, a.sifra, a.artikl, a.PriceMP, s.Kolicina, 0,
+       round(a.PriceMP * s.Kolicina, 2), a.Porez,
+       round(a.PriceMP * s.Kolicina - a.PriceMP * s.Kolicina / (1 + a.Porez / 100.0), 2),
+       round(a.PriceMP * s.Kolicina / (1 + a.Porez / 100.0), 2), h.Created, 0, a.VrstaArtikla, a.Supplier, a.PriceMP, 0, 0,
+       0, '', 0
+FROM (SELECT 1 AS CartId, 'A00003' AS Sifra, 1 AS Kolicina UNION ALL SELECT 1, 'A00011', 2
+      UNION ALL SELECT 2, 'A00016', 1) s
+JOIN CartHead h ON h.id = s.CartId
+JOIN Artikli a ON a.sifra = s.Sifra;
+
+UPDATE CartHead SET
+    Ukupno = (SELECT round(sum(c.Ukupno), 2) FROM Cart c WHERE c.WebKorisnikId = CartHead.WebKorisnikId OR c.User_Id = CartHead.User_Id),
+    PorezIznos = (SELECT round(sum(c.PorezIznos), 2) FROM Cart c WHERE c.WebKorisnikId = CartHead.WebKorisnikId OR c.User_Id = CartHead.User_Id),
+    PorezOsnovica = (SELECT round(sum(c.PorezOsnovica), 2) FROM Cart c WHERE c.WebKorisnikId = CartHead.WebKorisnikId OR c.User_Id = CartHead.User_Id);
+UPDATE CartHead SET SveUkupno = round(Ukupno + Dostava, 2);
+
+-- The reminder of an abandoned cart after a day, with a 10 % discount for a week.
+INSERT INTO CartAbandoned (Naziv, Naslov, Content, Hour, Popust, PopustPosto, PopustIznos, PopustDana) VALUES
+    ('Podsjetnik nakon 24 sata', 'Zaboravili ste nešto u košarici?',
+     'Poštovani, u vašoj košarici čekaju artikli. Dovršite kupnju uz 10 % popusta.', 24, 1, 10, 0, 7);
+
+-- The prefix of the order numbers on the site's documents.
+INSERT INTO Prijevod (Parent, Node, Naziv, ParentNode) VALUES (0, 'Narudzba', NULL, NULL);
+INSERT INTO Prijevod (Parent, Node, Naziv, ParentNode) VALUES (1, 'OrderPrefix', 'WEB-', 'Narudzba');
+
 -- ---------------------------------------------------------------------------
 -- Site activity: reviews, article views and searches
 -- ---------------------------------------------------------------------------

@@ -1943,6 +1943,150 @@ CREATE INDEX OrderItem_OrderId ON OrderItem (OrderId, Sifra, Kolicina, Ukupno);
 -- Sales per article, read from the index alone.
 CREATE INDEX OrderItem_Sifra ON OrderItem (Sifra, OrderId, Kolicina, Ukupno);
 
+-- The names of a status per language, made by the database for every language.
+CREATE TABLE OrderStatus_Lang (
+    Id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    OrderStatusId  INTEGER REFERENCES OrderStatus (id) ON DELETE CASCADE,
+    Naziv          NVARCHAR(30),
+    WebNaziv       NVARCHAR(30),
+    Jezik          VARCHAR(3)
+);
+CREATE UNIQUE INDEX OrderStatus_Lang_StatusId ON OrderStatus_Lang (OrderStatusId, Jezik);
+
+CREATE TABLE OrderOpcije_Lang (
+    id             INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv          NVARCHAR(200),
+    Price          REAL,
+    Active         INTEGER,
+    OrderOpcijeId  INTEGER REFERENCES OrderOpcije (id) ON DELETE CASCADE,
+    Jezik          NVARCHAR(3),
+    Prevedeno      INTEGER
+);
+CREATE UNIQUE INDEX OrderOpcije_Lang_OpcijaId ON OrderOpcije_Lang (OrderOpcijeId, Jezik);
+
+-- The orders of a window of days, newest first, from the index alone.
+CREATE INDEX OrderHead_DatumId ON OrderHead (Datum, id);
+
+-- Unfinished carts: one head per visitor (WebKorisnikId) or logged-in user (User_Id), their
+-- articles in Cart.
+CREATE TABLE CartHead (
+    id                   INTEGER PRIMARY KEY AUTOINCREMENT,
+    CartHaedGuid         TEXT,
+    CustomerId           INTEGER,
+    CartCustomerId       INTEGER,
+    Created              TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    SveUkupno            REAL,
+    Ukupno               REAL,
+    DostavaId            INTEGER,
+    Dostava              REAL,
+    DostavaNaziv         NVARCHAR(100),
+    OpcijaId             INTEGER,
+    Opcija               REAL,
+    OpcijaNaziv          NVARCHAR(100),
+    PorezIznos           REAL,
+    PorezOsnovica        REAL,
+    UkupnaTezina         REAL,
+    Bon                  REAL,
+    BonCode              NVARCHAR(50),
+    Points               REAL,
+    CustomerPopust       REAL,
+    CustomerPopustPosto  REAL,
+    PlacanjeId           INTEGER,
+    PlacanjeNaziv        NVARCHAR(100),
+    PlacanjePopust       REAL,
+    Referral             NVARCHAR(100),
+    WholeSale            INTEGER,
+    IpAddress            VARCHAR(50),
+    TipRacuna            INTEGER,
+    Digital              INTEGER,
+    Kartica              INTEGER,
+    Rate                 INTEGER,
+    DPrezime             NVARCHAR(50),
+    DIme                 NVARCHAR(50),
+    DMjesto              NVARCHAR(50),
+    DAdresa              NVARCHAR(100),
+    DTvrtka              NVARCHAR(100),
+    DDrzava              NVARCHAR(100),
+    DPosta               NVARCHAR(20),
+    TrgovinaId           INTEGER,
+    Valuta               VARCHAR(10),
+    Tecaj                REAL,
+    WebKorisnikId        VARCHAR(40),
+    User_Id              VARCHAR(40),
+    Email                VARCHAR(120),
+    DTel                 VARCHAR(30)
+);
+CREATE INDEX CartHead_WebKorisnikId ON CartHead (WebKorisnikId);
+CREATE INDEX CartHead_User_Id ON CartHead (User_Id);
+
+CREATE TABLE Cart (
+    id               INTEGER PRIMARY KEY AUTOINCREMENT,
+    CartGuid         TEXT,
+    CustomerId       INTEGER,
+    WebKorisnikId    VARCHAR(40),
+    User_Id          VARCHAR(40),
+    Sifra            VARCHAR(30),
+    Artikl           NVARCHAR(200),
+    Price            REAL,
+    Kolicina         REAL,
+    Popust           REAL,
+    Ukupno           REAL,
+    PorezPosto       REAL,
+    PorezIznos       REAL,
+    PorezOsnovica    REAL,
+    Created          TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')),
+    Slika            NVARCHAR(200),
+    WholeSale        INTEGER,
+    VrstaArtikla     INTEGER,
+    Shipping         INTEGER,
+    Supplier         INTEGER,
+    PoljeXML         TEXT,
+    RealPrice        REAL,
+    VremenskiPopust  REAL,
+    SumPopust        REAL,
+    Komplet          INTEGER,
+    Download         INTEGER,
+    PakTezina        REAL,
+    CartPakTezina    REAL,
+    ErpCode          VARCHAR(50),
+    Digital          INTEGER,
+    ShopUserId       VARCHAR(40)
+);
+CREATE INDEX Cart_WebKorisnikId ON Cart (WebKorisnikId);
+CREATE INDEX Cart_User_Id ON Cart (User_Id);
+
+-- The rules of the reminder mails of abandoned carts: a percent or an amount, not both.
+CREATE TABLE CartAbandoned (
+    Id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    Naziv        NVARCHAR(100),
+    Naslov       TEXT,
+    Content      TEXT,
+    Hour         INTEGER,
+    Popust       INTEGER,
+    PopustPosto  REAL,
+    PopustIznos  REAL,
+    PopustDana   INTEGER,
+    Created      TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
+
+-- The text of the partial-delivery message (one row).
+CREATE TABLE OrderMessage (
+    id                       INTEGER PRIMARY KEY AUTOINCREMENT,
+    ParcijalnaIsporukaNaziv  NVARCHAR(200),
+    ParcijalnaIsporukaText   TEXT
+);
+
+-- The site's own texts: groups (Parent = 0) and their strings by key (Node).
+CREATE TABLE Prijevod (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Parent      INTEGER,
+    Node        VARCHAR(50),
+    Naziv       TEXT,
+    Grupa       INTEGER,
+    ParentNode  VARCHAR(50)
+);
+CREATE INDEX Prijevod_Node ON Prijevod (Node);
+
 -- A customer with orders stays; the message names the constraint as the server does.
 CREATE TRIGGER OrderHead_fk BEFORE DELETE ON Korisnici
 WHEN EXISTS (SELECT 1 FROM OrderHead WHERE KorisnikId = OLD.id)

@@ -228,7 +228,7 @@ QString Prijava::provjeriNastavak()
 void Prijava::zatvoriVeze()
 {
     m_prijavljen = false;
-    tiho([this] { m_d4.ADOConn.close(); });
+    tiho([this] { m_d4.zatvori(); });
     tiho([this] { m_d.Baza.close(); });
 }
 
@@ -288,9 +288,8 @@ void Prijava::ZatvaranjeBaze()
     tiho([this] { m_d.KateLevel->close(); });
     tiho([this] {
         m_d.Korisnici->setParam(QStringLiteral("Koliko"), 1000);
-        m_d.OrderHead->setParam(QStringLiteral("StartDate"), QVariant());
-        m_d.OrderHead->setParam(QStringLiteral("EndDate"), QVariant());
         m_d.OrderHead->close();
+        m_d.OrderHead->setParam(QStringLiteral("Id"), QVariant());
     });
 
     tiho([this] { m_dialogs.cekanje(false); });

@@ -182,6 +182,17 @@ QString IzgledTablice::filterUTekst(const ServerModel::Filter& filter)
     for (const auto& [stupac, uzorak] : filter.slicnosti()) slicno.append(QJsonArray{stupac, uzorak});
     if (!slicno.isEmpty()) o.insert(u"slicno"_qs, slicno);
     if (filter.imaKljuceve()) o.insert(u"kljucevi"_qs, QJsonArray::fromVariantList(filter.kljuceviFiltra()));
+    QJsonArray ili;
+    for (const auto& g : filter.iliGrupe()) {
+        QJsonArray grupa;
+        for (const auto& [stupac, uzorak] : g) grupa.append(QJsonArray{stupac, uzorak});
+        ili.append(grupa);
+    }
+    if (!ili.isEmpty()) o.insert(u"ili"_qs, ili);
+    QJsonArray rasponi;
+    for (const auto& r : filter.rasponi())
+        rasponi.append(QJsonArray{r.stupac, QJsonValue::fromVariant(r.od), QJsonValue::fromVariant(r.doVrijednosti)});
+    if (!rasponi.isEmpty()) o.insert(u"raspon"_qs, rasponi);
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -225,6 +236,27 @@ std::optional<ServerModel::Filter> IzgledTablice::filterIzTeksta(const QString& 
             kljucevi << x.toVariant();
         }
         f.kljucevi(kljucevi);
+    }
+    if (const QJsonValue v = o.value(u"ili"_qs); !v.isUndefined()) {
+        if (!v.isArray()) return std::nullopt;
+        for (const QJsonValue& g : v.toArray()) {
+            if (!g.isArray()) return std::nullopt;
+            QList<QPair<QString, QString>> grupa;
+            for (const QJsonValue& par : g.toArray()) {
+                const QJsonArray a = par.toArray();
+                if (a.size() != 2 || !a.at(0).isString() || a.at(0).toString().isEmpty() || !a.at(1).isString()) return std::nullopt;
+                grupa.append({a.at(0).toString(), a.at(1).toString()});
+            }
+            f.iliSlicno(grupa);
+        }
+    }
+    if (const QJsonValue v = o.value(u"raspon"_qs); !v.isUndefined()) {
+        if (!v.isArray()) return std::nullopt;
+        for (const QJsonValue& r : v.toArray()) {
+            const QJsonArray a = r.toArray();
+            if (a.size() != 3 || !a.at(0).isString() || a.at(0).toString().isEmpty()) return std::nullopt;
+            f.raspon(a.at(0).toString(), a.at(1).toVariant(), a.at(2).toVariant());
+        }
     }
     return f;
 }

@@ -51,6 +51,18 @@ ServerModel::Filter& ServerModel::Filter::slicno(const QString& stupac, const QS
     return *this;
 }
 
+ServerModel::Filter& ServerModel::Filter::raspon(const QString& stupac, const QVariant& od, const QVariant& doVrijednosti)
+{
+    m_raspon.append({stupac, od, doVrijednosti});
+    return *this;
+}
+
+ServerModel::Filter& ServerModel::Filter::iliSlicno(const QList<QPair<QString, QString>>& uvjeti)
+{
+    if (!uvjeti.isEmpty()) m_ili.append(uvjeti);
+    return *this;
+}
+
 namespace {
 
 // A LIKE pattern (escape "\\") of the rows that start with the text, each character of it literal.
@@ -195,6 +207,9 @@ void ServerModel::postaviFilter(const Filter& filter)
 {
     for (const auto& j : filter.m_jednako) indeksStupca(j.first);
     for (const auto& s : filter.m_slicno) indeksStupca(s.first);
+    for (const auto& r : filter.m_raspon) indeksStupca(r.stupac);
+    for (const auto& g : filter.m_ili)
+        for (const auto& s : g) indeksStupca(s.first);
     m_filter = filter;
     promjena();
 }
@@ -261,6 +276,25 @@ QString ServerModel::where(QVariantList& params) const
         uvjeti << m_stupci.at(indeksStupca(s.first)).izraz + u" LIKE ? ESCAPE '\\'"_qs;
         params << s.second;
     }
+    for (const auto& r : m_filter.m_raspon) {
+        const QString& izraz = m_stupci.at(indeksStupca(r.stupac)).izraz;
+        if (!r.od.isNull()) {
+            uvjeti << izraz + u" >= ?"_qs;
+            params << r.od;
+        }
+        if (!r.doVrijednosti.isNull()) {
+            uvjeti << izraz + u" < ?"_qs;
+            params << r.doVrijednosti;
+        }
+    }
+    for (const auto& g : m_filter.m_ili) {
+        QStringList ili;
+        for (const auto& s : g) {
+            ili << m_stupci.at(indeksStupca(s.first)).izraz + u" LIKE ? ESCAPE '\\'"_qs;
+            params << s.second;
+        }
+        uvjeti << u"("_qs + ili.join(u" OR "_qs) + u")"_qs;
+    }
     return uvjeti.isEmpty() ? QString() : u" WHERE "_qs + uvjeti.join(u" AND "_qs);
 }
 
@@ -294,6 +328,9 @@ bool ServerModel::samoGlavna(bool iSort) const
     bool da = !m_izvorBroja.isEmpty() && izrazKljuca().startsWith(m_prefiksBroja);
     for (const auto& j : m_filter.m_jednako) da = da && glavni(j.first);
     for (const auto& l : m_filter.m_slicno) da = da && glavni(l.first);
+    for (const auto& r : m_filter.m_raspon) da = da && glavni(r.stupac);
+    for (const auto& g : m_filter.m_ili)
+        for (const auto& l : g) da = da && glavni(l.first);
     if (iSort && m_sortStupac >= 0) da = da && m_stupci.at(m_sortStupac).izraz.startsWith(m_prefiksBroja);
     return da;
 }

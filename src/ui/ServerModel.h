@@ -42,9 +42,22 @@ public:
         Filter& slicno(const QString& stupac, const QString& uzorak);
         // The column starts with the text, every character of it taken literally.
         Filter& pocinje(const QString& stupac, const QString& tekst);
-        bool isEmpty() const { return m_jednako.isEmpty() && !m_imaKljuceve && m_slicno.isEmpty(); }
+        // The column lies from `od` (included) to `doVrijednosti` (left out); a null bound bounds nothing.
+        Filter& raspon(const QString& stupac, const QVariant& od, const QVariant& doVrijednosti);
+        // One of the columns is LIKE its pattern (as in slicno); the group is one condition.
+        Filter& iliSlicno(const QList<QPair<QString, QString>>& uvjeti);
+        bool isEmpty() const
+        {
+            return m_jednako.isEmpty() && !m_imaKljuceve && m_slicno.isEmpty() && m_raspon.isEmpty() && m_ili.isEmpty();
+        }
         const QList<QPair<QString, QVariant>>& jednakosti() const { return m_jednako; }
         const QList<QPair<QString, QString>>& slicnosti() const { return m_slicno; }
+        struct Raspon {
+            QString stupac;
+            QVariant od, doVrijednosti;
+        };
+        const QList<Raspon>& rasponi() const { return m_raspon; }
+        const QList<QList<QPair<QString, QString>>>& iliGrupe() const { return m_ili; }
         const QVariantList& kljuceviFiltra() const { return m_kljucevi; }
         bool imaKljuceve() const { return m_imaKljuceve; }
 
@@ -52,6 +65,8 @@ public:
         friend class ServerModel;
         QList<QPair<QString, QVariant>> m_jednako;
         QList<QPair<QString, QString>> m_slicno;
+        QList<Raspon> m_raspon;
+        QList<QList<QPair<QString, QString>>> m_ili;
         QVariantList m_kljucevi;
         QString m_kljuceviJson;  // the keys as the bound JSON array, written once
         bool m_imaKljuceve = false;

@@ -173,6 +173,7 @@ void TstNarudzbe::poveznice()
     // A new line of an order belongs to the order it was entered under, and its key stays
     // the database's.
     s.data.Baza.execute(u"INSERT INTO OrderHead (id, Status) VALUES (902, 1)"_qs);
+    s.data.OrderHead->setParam(u"Id"_qs, 902);
     s.data.OrderHead->open();
     QVERIFY(s.data.OrderHead->locate(u"id"_qs, 902));
     Dataset& stavke = *s.data.OrderItem;
@@ -214,6 +215,7 @@ void TstNarudzbe::izracunata()
     s.data.Baza.execute(sql);
     const QVariant id = s.izBaze(u"SELECT MAX(id) FROM %1"_qs.arg(skup));
     Dataset& d = s.skup(skup);
+    if (skup == u"OrderHead"_qs) d.setParam(u"Id"_qs, id);
     d.open();
     QVERIFY(d.locate(u"id"_qs, id));
     for (auto it = ocekivano.begin(); it != ocekivano.end(); ++it)
@@ -239,6 +241,7 @@ void TstNarudzbe::adresaStranice()
     // Order lines mark their notes too.
     s.data.Baza.execute(u"INSERT INTO OrderHead (id, Status) VALUES (900, 1)"_qs);
     s.data.Baza.execute(u"INSERT INTO OrderItem (OrderId, Napomena, Price, Kolicina) VALUES (900, 'bez vrpce', 1, 1), (900, NULL, 1, 1)"_qs);
+    s.data.OrderHead->setParam(u"Id"_qs, 900);
     s.data.OrderHead->open();
     QVERIFY(s.data.OrderHead->locate(u"id"_qs, 900));
     Dataset& st = *s.data.OrderItem;
@@ -433,6 +436,7 @@ void TstNarudzbe::popisKupaca()
 void TstNarudzbe::narudzbaOsvjezena()
 {
     DataShop s;
+    s.data.OrderHead->setParam(u"Id"_qs, 1);
     s.data.OrderHead->open();
     QVERIFY(!s.data.OrderHead->isEmpty());
     Dataset& o = *s.data.OrderHead;

@@ -136,8 +136,8 @@ struct Shop {
     QString storedPassword(const QString& naziv) { return scalar(u"SELECT Lozinka FROM Users WHERE Naziv = ?"_qs, {naziv}).toString(); }
 
     bool login(const QString& korisnik, const QString& lozinka) { return p.SpojiSeNaBazu(prijava, korisnik, lozinka); }
-    bool bothOpen() const { return d.Baza.isOpen() && d4.ADOConn.isOpen(); }
-    bool bothClosed() const { return !d.Baza.isOpen() && !d4.ADOConn.isOpen(); }
+    bool bothOpen() const { return d.Baza.isOpen() && d4.ADOConn.isOpen() && d4.ADONarudzbe.isOpen(); }
+    bool bothClosed() const { return !d.Baza.isOpen() && !d4.ADOConn.isOpen() && !d4.ADONarudzbe.isOpen(); }
     QStringList openDatasets() const
     {
         QStringList open;
@@ -593,15 +593,13 @@ void TstPrijava::zatvaranjeBaze()
     s.host.commands.clear();
     s.host.statusTexts.clear();
     s.dialogs.cekanja.clear();
-    // The customer list of the discounts form and an order period of the order list.
+    // The customer list of the discounts form and the order the order card showed.
     s.d.Korisnici->setParam(u"Koliko"_qs, 1000000);
-    s.d.OrderHead->setParam(u"StartDate"_qs, QDate(2026, 1, 1));
-    s.d.OrderHead->setParam(u"EndDate"_qs, QDate(2026, 12, 31));
+    s.d.OrderHead->setParam(u"Id"_qs, 3);
 
     s.p.ZatvaranjeBaze();
     QCOMPARE(s.d.Korisnici->paramValue(u"Koliko"_qs).toInt(), 1000);
-    QVERIFY(s.d.OrderHead->paramValue(u"StartDate"_qs).isNull());
-    QVERIFY(s.d.OrderHead->paramValue(u"EndDate"_qs).isNull());
+    QVERIFY(s.d.OrderHead->paramValue(u"Id"_qs).isNull());
 
     QCOMPARE(hooks, 1);
     QVERIFY(s.bothClosed());

@@ -38,6 +38,7 @@ const char* const kProcedures = R"json([
   {"name": "POrderHead", "parameters": [{"name": "StartDate"}, {"name": "EndDate"}],
    "body": ["SELECT o.*, s.Naziv AS OrderStatus FROM OrderHead o LEFT JOIN OrderStatus s ON o.Status = s.id ORDER BY o.id"]},
   {"name": "POrderItem", "parameters": [{"name": "Id"}], "body": ["SELECT * FROM OrderItem WHERE OrderId = :Id ORDER BY id"]},
+  {"name": "PCartHead", "body": ["SELECT h.*, h.DIme || ' ' || h.DPrezime AS Korisnik, 'Demo trgovina' AS TrgovinaNaziv FROM CartHead h ORDER BY h.id"]},
   {"name": "NewOrder", "parameters": [{"name": "OrderId"}], "body": ["SELECT * FROM OrderHead WHERE id = :OrderId"]},
   {"name": "P_OpcijeSimpleValue", "parameters": [{"name": "Sifra"}], "body": ["SELECT * FROM OpcijeSimpleValue"]},
   {"name": "P_MPRabati", "parameters": [{"name": "Vrsta"}, {"name": "Active"}],
@@ -108,8 +109,8 @@ void openMasters(Dataset& d)
     if (!m) return;
     openMasters(*m);
     m->open();
-    // The article dataset reads one article by its key: the first demo article.
-    if (m->isEmpty() && m->name() == u"Artikli"_qs) {
+    // The article and order datasets read one row by its key: the first demo article or order.
+    if (m->isEmpty() && (m->name() == u"Artikli"_qs || m->name() == u"OrderHead"_qs)) {
         m->setParam(u"Id"_qs, 1);
         m->refresh();
     }
@@ -233,7 +234,7 @@ void TstMssqlData::everyDatasetOpens()
     // Procedure datasets read the test's procedures here: tables and queries are compared.
     static const QStringList procedures = {u"Sifre"_qs, u"TraziMenu"_qs, u"CustomProcedura"_qs, u"Varijante"_qs,
                                            u"Rabati"_qs, u"RabatiMP"_qs, u"GenerateBon"_qs, u"MessageUsersDelete"_qs,
-                                           u"OrderHead"_qs, u"OrderItem"_qs, u"NewOrder"_qs, u"OpcijeSimpleValue"_qs,
+                                           u"CartHead"_qs, u"OrderItem"_qs, u"NewOrder"_qs, u"OpcijeSimpleValue"_qs,
                                            u"MPRabati"_qs, u"AiChatDocuments"_qs, u"AiChat"_qs, u"AiRate"_qs, u"ProductSearch"_qs,
                                            u"Slike"_qs, u"SlikuPridruzi"_qs, u"PitanjaCount"_qs, u"LogInfo"_qs};
     if (name.startsWith(u"Dash"_qs)) return;
