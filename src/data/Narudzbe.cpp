@@ -305,6 +305,24 @@ void obrisiNarudzbu(db::Connection& c, const QVariant& id)
     });
 }
 
+QVariant novaNarudzba(db::Connection& c, const QVariant& korisnikId, const QString& korisnikGuid)
+{
+    const db::ResultSet rs = c.query(c.dialect().insertReturning(u"OrderHead"_qs, {u"KorisnikGUID"_qs, u"KorisnikId"_qs, u"Rate"_qs},
+                                                                 u"id"_qs),
+                                     {korisnikGuid, korisnikId.toLongLong(), 0});
+    if (rs.isEmpty()) throw db::DbError(u"Nova narudžba nije upisana."_qs);
+    return rs.value(0, 0);
+}
+
+QVariant klonirajNarudzbu(db::Connection& c, const QVariant& id)
+{
+    db::StoredProc p(c, u"POrder_Clone"_qs);
+    p.in(u"OrderId"_qs, id.toLongLong());
+    const db::ResultSet rs = p.rows();
+    if (rs.isEmpty()) throw db::DbError(u"Kopija narudžbe nije napravljena."_qs);
+    return rs.value(0, u"OrderId"_qs);
+}
+
 QStringList promijenjenoUMedjuvremenu(db::Connection& c, const db::Dataset& d, const QString& tablica)
 {
     QStringList izmijenjena;

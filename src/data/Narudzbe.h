@@ -134,6 +134,11 @@ bool otkaziNarudzbu(db::Connection& c, const QVariant& id);
 void obrisiNarudzbu(db::Connection& c, const QVariant& id);
 extern const char* const kNeMozeBrisati;   // "Narudžba je u statusu u kojem se ne može brisati!"
 
+// A new order of the customer typed in the back office (its id, GUID and Rate 0); returns its number.
+QVariant novaNarudzba(db::Connection& c, const QVariant& korisnikId, const QString& korisnikGuid);
+// A copy of the order (POrder_Clone); returns the new order's number.
+QVariant klonirajNarudzbu(db::Connection& c, const QVariant& id);
+
 // The fields of the edited row that someone else changed in the table since the row was read
 // (their values in the database differ from what the row was read with). Empty: safe to post.
 QStringList promijenjenoUMedjuvremenu(db::Connection& c, const db::Dataset& d, const QString& tablica);
