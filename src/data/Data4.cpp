@@ -1,6 +1,7 @@
 #include "data/Data4.h"
 
 #include "data/Host.h"
+#include "db/Errors.h"
 
 namespace data {
 
@@ -11,6 +12,7 @@ TFData4::TFData4(Host& host, QObject* parent)
 
 void TFData4::spoji(const db::ConnectionParams& params)
 {
+    m_params = params;
     ADOConn.open(params);
     ADONarudzbe.open(params);
 }
@@ -19,6 +21,15 @@ void TFData4::zatvori()
 {
     ADOConn.close();
     ADONarudzbe.close();
+    m_params = {};
+}
+
+std::unique_ptr<db::Connection> TFData4::novaVeza(const QString& ime) const
+{
+    if (!ADOConn.isOpen()) throw db::DbError(u"Veza s bazom nije otvorena."_qs);
+    auto veza = std::make_unique<db::Connection>(ime);
+    veza->open(m_params);
+    return veza;
 }
 
 QString TFData4::ADOArtikliOdabir() const

@@ -2,6 +2,7 @@
 #include "db/Connection.h"
 
 #include <QObject>
+#include <memory>
 
 namespace data {
 
@@ -18,6 +19,9 @@ public:
     // Opens both connections with the same profile as the first.
     void spoji(const db::ConnectionParams& params);
     void zatvori();
+    // A further connection with the same profile, for a paged list of a dialog (the caller owns it;
+    // a ui::ServerModel takes it over in its worker). Throws db::DbError when it cannot open.
+    std::unique_ptr<db::Connection> novaVeza(const QString& ime) const;
 
     // The article list's source `ADOArtikli`, as "SELECT <odabir> FROM <izvor>": every article
     // column with the names of its lookups; variants are left out by the condition
@@ -31,6 +35,7 @@ public:
 
 private:
     Host& m_host;
+    db::ConnectionParams m_params;   // with the password, in memory only
 };
 
 }  // namespace data

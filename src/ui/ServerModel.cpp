@@ -671,6 +671,22 @@ QString ServerModel::upitPocetka(int stupac, const QString& tekst, const QVarian
     return p.sql;
 }
 
+QString ServerModel::upitZbirova(const QStringList& izrazi, QVariantList* params) const
+{
+    QVariantList p;
+    const QString sql = u"SELECT "_qs + izrazi.join(u", "_qs) + u" FROM "_qs + m_izvor + where(p);
+    if (params) *params = p;
+    return sql;
+}
+
+QString ServerModel::upitSvih(QVariantList* params) const
+{
+    QVariantList p;
+    const QString sql = u"SELECT "_qs + m_odabir + u" FROM "_qs + m_izvor + where(p) + u" ORDER BY "_qs + orderBy();
+    if (params) *params = p;
+    return sql;
+}
+
 QString ServerModel::upitPolozaja(const QVariant& vrijednost, const QVariant& kljuc, QVariantList* params) const
 {
     Predlozak p = predlozakPolozaja(vrijednost.isNull() && izrazSorta() != izrazKljuca());

@@ -192,6 +192,10 @@ public:
                         QVariantList* params = nullptr) const;
     // The number of rows before the row of `kljuc` whose sort value is `vrijednost`.
     QString upitPolozaja(const QVariant& vrijednost, const QVariant& kljuc, QVariantList* params = nullptr) const;
+    // Aggregates over every listed row ("COUNT(*)", "SUM(o.SveUkupno)"), one row with one column each.
+    QString upitZbirova(const QStringList& izrazi, QVariantList* params = nullptr) const;
+    // Every listed row in the list's order, unpaged (for a reader that streams them).
+    QString upitSvih(QVariantList* params = nullptr) const;
     // The sort column's value of the row of `kljuc` (no row: not listed).
     QString upitReda(const QVariant& kljuc, QVariantList* params = nullptr) const;
 
