@@ -238,6 +238,8 @@ void TstIzgledTablice::filter_data()
                                         .jednako(u"Status"_qs, qlonglong(1))
                                         .slicno(u"sifra1"_qs, u"AB%"_qs)
                                         .kljucevi({qlonglong(1), qlonglong(2)});
+    QTest::newRow("skupina uzoraka") << ServerModel::Filter().iliSlicno({{u"PuniNaziv"_qs, u"%12%"_qs}, {u"id"_qs, u"%12%"_qs}});
+    QTest::newRow("raspon") << ServerModel::Filter().raspon(u"Datum"_qs, u"2026-01-01 00:00:00"_qs, QVariant());
 }
 
 void TstIzgledTablice::filter()
@@ -257,6 +259,13 @@ void TstIzgledTablice::filter()
     QCOMPARE(f->slicnosti(), filter.slicnosti());
     QCOMPARE(f->imaKljuceve(), filter.imaKljuceve());
     QCOMPARE(f->kljuceviFiltra(), filter.kljuceviFiltra());
+    QCOMPARE(f->iliGrupe(), filter.iliGrupe());
+    QCOMPARE(f->rasponi().size(), filter.rasponi().size());
+    for (int i = 0; i < f->rasponi().size(); ++i) {
+        QCOMPARE(f->rasponi().at(i).stupac, filter.rasponi().at(i).stupac);
+        QCOMPARE(f->rasponi().at(i).od, filter.rasponi().at(i).od);
+        QCOMPARE(f->rasponi().at(i).doVrijednosti.isNull(), filter.rasponi().at(i).doVrijednosti.isNull());
+    }
 
     // An empty filter takes the stored one away.
     IzgledTablice::spremiFilter(s, kSekcija, ServerModel::Filter());

@@ -222,6 +222,18 @@ void TestServerModel::filteri_data()
     QTest::newRow("dva uvjeta") << ServerModel::Filter().jednako(u"KateId"_qs, 2).slicno(u"sifra1"_qs, u"G01%"_qs) << false
                                 << u"WHERE a.Varijanta = 0 AND a.KateId = 2 AND a.sifra1 LIKE 'G01%'"_qs << QVariantList{};
 
+    QTest::newRow("raspon") << ServerModel::Filter().raspon(u"PriceMP"_qs, 100, 200.5) << false
+                            << u"WHERE a.Varijanta = 0 AND a.PriceMP >= 100 AND a.PriceMP < 200.5"_qs << QVariantList{};
+    QTest::newRow("raspon bez gornje granice") << ServerModel::Filter().raspon(u"PriceMP"_qs, 990, QVariant()) << true
+                                               << u"WHERE a.PriceMP >= 990"_qs << QVariantList{};
+    QTest::newRow("jedan od dva uzorka")
+        << ServerModel::Filter().iliSlicno({{u"artikl"_qs, u"%od 12%"_qs}, {u"id"_qs, u"%12%"_qs}}) << false
+        << u"WHERE a.Varijanta = 0 AND (a.artikl LIKE '%od 12%' OR a.id LIKE '%12%')"_qs << QVariantList{};
+    QTest::newRow("raspon i skupina uzoraka na spojenom stupcu")
+        << ServerModel::Filter().raspon(u"KateId"_qs, 2, 4).iliSlicno({{u"ManufactureNaziv"_qs, u"N%"_qs}, {u"sifra1"_qs, u"G00%"_qs}})
+        << false << u"WHERE a.Varijanta = 0 AND a.KateId >= 2 AND a.KateId < 4 AND (m.Naziv LIKE 'N%' OR a.sifra1 LIKE 'G00%')"_qs
+        << QVariantList{};
+
     // The search's list of keys: a short one, a long one (more values than a statement may
     // bind one by one on SQL Server) and an empty one.
     QVariantList kratka{3, 5, 7000, 999999};
@@ -286,6 +298,19 @@ void TestServerModel::filteri()
     QVERIFY(g->cekaj());
     QVERIFY(!g->upitStranice(0).contains(u" IN (SELECT a.id"_qs));
     QCOMPARE(g->rowCount(), ocekivano.size());
+
+    // Aggregates and the unpaged read cover the same rows, the latter in the list's order.
+    QVariantList pz;
+    const db::ResultSet zbir = t.drugi.query(g->upitZbirova({u"COUNT(*)"_qs, u"SUM(a.PriceMP)"_qs}, &pz), pz);
+    QCOMPARE(zbir.value(0, 0).toInt(), ocekivano.size());
+    const db::ResultSet oracleZbir =
+        t.drugi.query(u"SELECT SUM(a.PriceMP) FROM "_qs + kIzvor + u" "_qs + oracle, params);
+    QCOMPARE(zbir.value(0, 1).toDouble(), oracleZbir.value(0, 0).toDouble());
+    QVariantList ps;
+    const db::ResultSet svi = t.drugi.query(g->upitSvih(&ps), ps);
+    QVariantList redom;
+    for (const db::Row& r : svi.rows) redom << r.value(0);
+    QCOMPARE(redom, sviKljucevi(*g));
 }
 
 void TestServerModel::sortiranje_data()
