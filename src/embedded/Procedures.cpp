@@ -75,6 +75,7 @@ void shopFixing(db::Connection& c, db::ProcArgs&, db::ResultSet&)
 void registerGptProcedures();        // ProceduresGpt.cpp
 void registerCategoryProcedures();   // ProceduresKategorije.cpp
 void registerTehSpecKateProcedures();   // ProceduresTehSpecKate.cpp
+void registerOrderProcedures();   // ProceduresNarudzbe.cpp
 
 void registerShellProcedures()
 {
@@ -84,6 +85,7 @@ void registerShellProcedures()
     db::ProcedureRegistry::add(QStringLiteral("A_Shop_Fixing"), shopFixing);
     registerAiChatProcedures();
     registerTehSpecKateProcedures();
+    registerOrderProcedures();
     // No A_Search_Index_Postavi: the search index is the web site's, which the embedded shop
     // does not have, and the command that builds it says so before it asks.
 }

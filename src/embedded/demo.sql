@@ -589,7 +589,8 @@ UPDATE Korisnici SET DIme = Ime, DPrezime = Prezime, DAdresa = Adresa, DMjesto =
 INSERT INTO Korisnici_Email (Email, Active, KorisnikId) VALUES
     ('racunovodstvo@tehnoservis.demo.example', 1, 4);
 
--- Four orders of the last weeks; the lines take the articles' current retail prices.
+-- Fourteen orders of the last year, every status among them; the lines take the articles'
+-- current retail prices.
 INSERT INTO OrderHead (id, OrderGUID, KorisnikGUID, KorisnikId, Datum, Status, Canceled, CanceledDate, Shipped,
                        ShippedDate, DostavaId, DostavaNaziv, Dostava, PlacanjeId, PlacanjeNaziv, PlacanjePopust,
                        OpcijaId, OpcijaNaziv, Opcija, Bon, BonCode, Points, CustomerPopust, Napomena, CarrierNote,
@@ -621,6 +622,66 @@ INSERT INTO OrderHead (id, OrderGUID, KorisnikGUID, KorisnikId, Datum, Status, C
      2, 'Osobno preuzimanje', 0, 3, 'Plaćanje pouzećem', 0, 0, '', 0, 0, '', 0, 0,
      'Predomislila sam se, molim otkazivanje.', '', 0, 0, 0, 0, 0, 0, '', 1, 1, 'hr',
      'Jw6Ds9Fk1M', '', '', 0, 0, 0, 0, 0, 0, 0, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-45 days'), 1.5,
+     'Demo trgovina'),
+    (5, '0a1b2c3d-9e8f-4a01-8b02-5c6d7e8f9005', 'af4a6b32-3d5e-4c7f-8a8b-9c0d1e2f3a03', 3,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-2 days'), 2, 0, NULL, 0, NULL,
+     1, 'Dostava kurirskom službom', 0, 2, 'Kartično plaćanje', 0, 0, '', 0, 0, '', 0, 0,
+     '', '', 0, 0, 0, 1, 0, 1, 'Mastercard', 1, 1, '',
+     'Pq4Zt7Wm2C', '', '', 0, 0, 0, 0, 0, 0, 0, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-2 days'), 0,
+     'Demo trgovina'),
+    (6, '1b2c3d4e-0f9a-4b12-9c13-6d7e8f9a0106', '9e3f5a21-2c4d-4b6e-9f7a-8b9c0d1e2f02', 2,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-9 days'), 4, 0, NULL, 0, NULL,
+     1, 'Dostava kurirskom službom', 4.99, 1, 'Virmansko plaćanje', 3, 0, '', 0, 0, '', 0, 0,
+     '', '', 0, 0, 0, 0, 0, 0, '', 1, 1, 'hr',
+     'Hd8Rk3Ny6V', 'Brza pošta d.o.o.', 'BP7654321HR', 0, 0, 0, 0, 0, 0, 0, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-9 days'), 0,
+     'Demo trgovina'),
+    (7, '2c3d4e5f-1a0b-4c23-8d24-7e8f9a0b1207', '8d2e4f10-1b3c-4a5d-8e6f-7a8b9c0d1e01', 1,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-14 days'), 6, 0, NULL, 0, NULL,
+     2, 'Osobno preuzimanje', 0, 3, 'Plaćanje pouzećem', 0, 0, '', 0, 0, '', 0, 0,
+     'Poklon za rođendan, molim ne stavljati račun u paket.', '', 0, 0, 0, 0, 0, 0, '', 1, 1, 'hr',
+     'Vn2Ge9Lc4T', '', '', 0, 0, 0, 0, 0, 0, 1, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-14 days'), 0,
+     'Demo trgovina'),
+    (8, '3d4e5f6a-2b1c-4d34-9e35-8f9a0b1c2308', 'af4a6b32-3d5e-4c7f-8a8b-9c0d1e2f3a03', 3,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-3 days'), 1, 0, NULL, 0, NULL,
+     1, 'Dostava kurirskom službom', 4.99, 2, 'Kartično plaćanje', 0, 0, '', 0, 5, 'GRUPNA5', 0, 0,
+     '', '', 0, 1, 0, 0, 0, 1, 'Visa', 1, 1, 'hr',
+     'Tf5Yb8Qs1K', '', '', 0, 0, 0, 0, 0, 0, 0, 0, NULL, 0,
+     'Demo trgovina'),
+    (9, '4e5f6a7b-3c2d-4e45-8f46-9a0b1c2d3409', '8d2e4f10-1b3c-4a5d-8e6f-7a8b9c0d1e01', 1,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-75 days'), 5, 0, NULL, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-72 days'),
+     1, 'Dostava kurirskom službom', 4.99, 2, 'Kartično plaćanje', 0, 0, '', 0, 0, '', 0, 0,
+     '', '', 0, 0, 0, 1, 0, 1, 'Visa', 1, 1, 'hr',
+     'Mx3Jd6Rw9P', 'Brza pošta d.o.o.', 'BP1122334HR', 0, 0, 0, 0, 0, 0, 0, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-75 days'), 0,
+     'Demo trgovina'),
+    (10, '5f6a7b8c-4d3e-4f56-9a57-0b1c2d3e4510', 'b05b7c43-4e6f-4d80-9b9c-0d1e2f3a4b04', 4,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-100 days'), 2, 0, NULL, 0, NULL,
+     1, 'Dostava kurirskom službom', 0, 1, 'Virmansko plaćanje', 0, 0, '', 0, 0, '', 0, 0,
+     '', 'Plaćanje u roku od 15 dana.', 1, 0, 1, 0, 0, 0, '', 1, 1, 'hr',
+     'Cs7Uh2Fz5N', '', '', 0, 0, 0, 0, 0, 1, 2, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-100 days'), 0,
+     'Demo trgovina'),
+    (11, '6a7b8c9d-5e4f-4a67-8b68-1c2d3e4f5611', '9e3f5a21-2c4d-4b6e-9f7a-8b9c0d1e2f02', 2,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-160 days'), 7, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-159 days'), 0, NULL,
+     3, 'Dostava u paketomat', 3.49, 3, 'Plaćanje pouzećem', 0, 0, '', 0, 0, '', 0, 0,
+     'Ipak ne trebam, hvala.', '', 0, 0, 0, 0, 0, 0, '', 1, 1, 'hr',
+     'Lw9Ea4Gp7B', '', '', 0, 0, 0, 0, 0, 0, 0, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-160 days'), 0,
+     'Demo trgovina'),
+    (12, '7b8c9d0e-6f5a-4b78-9c79-2d3e4f5a6712', '9e3f5a21-2c4d-4b6e-9f7a-8b9c0d1e2f02', 2,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-240 days'), 5, 0, NULL, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-236 days'),
+     1, 'Dostava kurirskom službom', 4.99, 2, 'Kartično plaćanje', 0, 1, 'Poklon pakiranje', 2, 0, '', 0, 0,
+     '', '', 0, 0, 0, 0, 0, 1, 'Maestro', 1, 1, 'en',
+     'Rk6Wc1Hv3S', 'Brza pošta d.o.o.', 'BP9988776HR', 0, 0, 0, 0, 0, 0, 0, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-240 days'), 0,
+     'Demo trgovina'),
+    (13, '8c9d0e1f-7a6b-4c89-8d8a-3e4f5a6b7813', 'af4a6b32-3d5e-4c7f-8a8b-9c0d1e2f3a03', 3,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-320 days'), 5, 0, NULL, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-316 days'),
+     3, 'Dostava u paketomat', 3.49, 1, 'Virmansko plaćanje', 3, 0, '', 0, 0, '', 0, 0,
+     '', '', 0, 0, 0, 0, 0, 0, '', 1, 1, 'hr',
+     'Yq8Nf5Ta2J', '', '', 0, 0, 0, 0, 0, 0, 0, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-320 days'), 0,
+     'Demo trgovina'),
+    (14, '9d0e1f2a-8b7c-4d9a-9e9b-4f5a6b7c8914', '8d2e4f10-1b3c-4a5d-8e6f-7a8b9c0d1e01', 1,
+     strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-4 days'), 3, 0, NULL, 0, NULL,
+     1, 'Dostava kurirskom službom', 4.99, 2, 'Kartično plaćanje', 0, 0, '', 0, 0, '', 0, 0,
+     '', '', 0, 0, 0, 0, 0, 1, 'Visa', 1, 1, 'hr',
+     'Gb1Xm7Kr4D', '', '', 0, 0, 0, 0, 0, 0, 2, 1, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-4 days'), 0,
      'Demo trgovina');
 
 -- The order's copy of the customer's data and the customer's discount.
@@ -657,7 +718,17 @@ WITH stavka(OrderId, Sifra, Kolicina, Popust) AS (
     VALUES (1, 'A00005', 1, 0), (1, 'A00008', 2, 0), (1, 'A00007', 1, 0),
            (2, 'A00012', 1, 0), (2, 'A00023', 1, 0),
            (3, 'A00019', 4, 5), (3, 'A00020', 6, 5), (3, 'A00021', 2, 5),
-           (4, 'A00010', 1, 0)
+           (4, 'A00010', 1, 0),
+           (5, 'A00041', 1, 0), (5, 'A00030', 1, 0),
+           (6, 'A00002', 1, 0), (6, 'A00015', 2, 0),
+           (7, 'A00050', 1, 0), (7, 'A00026', 1, 100),
+           (8, 'A00060', 2, 0),
+           (9, 'A00070', 1, 0), (9, 'A00031', 1, 0),
+           (10, 'A00100', 10, 5), (10, 'A00101', 5, 5), (10, 'A00120', 3, 5),
+           (11, 'A00130', 1, 0),
+           (12, 'A00140', 1, 0), (12, 'A00150', 2, 0),
+           (13, 'A00160', 1, 0),
+           (14, 'A00170', 1, 0), (14, 'A00008', 1, 0)
 ),
 cijena AS (
     SELECT s.OrderId, s.Kolicina, s.Popust, a.*,
@@ -679,6 +750,18 @@ SELECT OrderId, OrderGUID, KorisnikId, sifra, artikl, '', Cijena, Kolicina, Popu
 FROM iznos
 ORDER BY OrderId, sifra;
 
+-- A gift line (free of charge), downloadable lines of an open and of a delivered order (the
+-- delivered one has its code) and the delivered orders' lines delivered.
+UPDATE OrderItem SET Gift = 1 WHERE OrderId = 7 AND Sifra = 'A00026';
+UPDATE OrderItem SET Download = 1, Digital = 1, Active = 1, DownNum = 5, Preuzeto = 0,
+    StopDate = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '+28 days')
+WHERE OrderId = 5 AND Sifra = 'A00030';
+UPDATE OrderItem SET Download = 1, Digital = 1, Active = 1, DownNum = 5, Preuzeto = 2,
+    StopDate = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '+20 days'),
+    Code = 'Q7K2M9X4T1B8R5W3N6C0J2H7D4F9L1P8S5V3Z6G0'
+WHERE OrderId = 9 AND Sifra = 'A00031';
+UPDATE OrderItem SET Delivered = 1 WHERE OrderId IN (SELECT id FROM OrderHead WHERE Shipped = 1);
+
 UPDATE OrderHead SET
     Ukupno = (SELECT round(sum(i.Ukupno), 2) FROM OrderItem i WHERE i.OrderId = OrderHead.id),
     PorezOsnovica = (SELECT round(sum(i.PorezOsnovica), 2) FROM OrderItem i WHERE i.OrderId = OrderHead.id),
@@ -694,6 +777,36 @@ UPDATE OrderHead SET
 
 INSERT INTO UserPoints (KorisnikId, Grupa, GrupaNaziv, Code, Points, OrderId, DCreated) VALUES
     (4, 1, 'Narudžba', '', 0, 3, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-17 days'));
+-- Delivered retail orders earned a point per whole 10 of their total.
+INSERT INTO UserPoints (KorisnikId, Grupa, GrupaNaziv, Code, Points, OrderId, DCreated)
+SELECT KorisnikId, 1, 'Narudžba', '', CAST(SveUkupno / 10 AS INTEGER), id, ShippedDate
+FROM OrderHead WHERE Shipped = 1 AND WholeSale = 0 ORDER BY id;
+
+-- An invoice issued and uploaded; an invoice of a delivered order not uploaded yet.
+UPDATE OrderHead SET Invoice = 'WEB-6', InvoiceDate = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime', '-8 days'),
+    Account = '{' || upper(OrderGUID) || '}.pdf'
+WHERE id = 6;
+UPDATE OrderHead SET Invoice = 'WEB-9', InvoiceDate = ShippedDate WHERE id = 9;
+
+-- The statuses' and the option's names in both languages of the shop.
+INSERT INTO OrderStatus_Lang (OrderStatusId, Naziv, WebNaziv, Jezik)
+SELECT id, Naziv, WebNaziv, 'hr' FROM OrderStatus ORDER BY id;
+INSERT INTO OrderStatus_Lang (OrderStatusId, Naziv, WebNaziv, Jezik) VALUES
+    (1, 'New order', 'Received', 'en'),
+    (2, 'Paid', 'Paid', 'en'),
+    (3, 'Processing', 'Processing', 'en'),
+    (4, 'Sent', 'Sent', 'en'),
+    (5, 'Delivered', 'Delivered', 'en'),
+    (6, 'On hold', 'On hold', 'en'),
+    (7, 'Cancelled', 'Cancelled', 'en');
+INSERT INTO OrderOpcije_Lang (Naziv, Price, Active, OrderOpcijeId, Jezik, Prevedeno) VALUES
+    ('Poklon pakiranje', 2, 1, 1, 'hr', 0),
+    ('Gift wrapping', 2, 1, 1, 'en', 1);
+
+-- The order list's own procedure and report.
+INSERT INTO CustomProc (Naziv, Procedura, Active, Grupa, FrPrint, Program, Param) VALUES
+    ('Označi kao hitne', 'A_Narudzbe_Hitno', 1, 3, '', '', ''),
+    ('Pregled odabranih narudžbi', 'A_Narudzbe_Ispis', 1, 4, 'narudzbe-pregled.html', '', '');
 
 -- Two unfinished carts: a visitor's and a registered customer's.
 INSERT INTO CartHead (id, CartHaedGuid, CustomerId, CartCustomerId, Created, SveUkupno, Ukupno, DostavaId, Dostava,

@@ -1966,6 +1966,9 @@ CREATE UNIQUE INDEX OrderOpcije_Lang_OpcijaId ON OrderOpcije_Lang (OrderOpcijeId
 
 -- The orders of a window of days, newest first, from the index alone.
 CREATE INDEX OrderHead_DatumId ON OrderHead (Datum, id);
+-- The search of the order list in a window of days (customer's name or number) and its total,
+-- from the index alone.
+CREATE INDEX OrderHead_DatumKupac ON OrderHead (Datum, id, PuniNaziv, SveUkupno);
 
 -- Unfinished carts: one head per visitor (WebKorisnikId) or logged-in user (User_Id), their
 -- articles in Cart.
@@ -2075,6 +2078,20 @@ CREATE TABLE OrderMessage (
     ParcijalnaIsporukaNaziv  NVARCHAR(200),
     ParcijalnaIsporukaText   TEXT
 );
+
+-- The order mails sent (A_Order_Send_Mail): the web application sends them, the shop keeps
+-- what went to whom.
+CREATE TABLE OrderMail (
+    id          INTEGER PRIMARY KEY AUTOINCREMENT,
+    OrderId     INTEGER,
+    Email       VARCHAR(120),
+    OrderLink   VARCHAR(100),
+    Status      INTEGER,
+    Jezik       NVARCHAR(3),
+    VrstaMaila  INTEGER,   -- 0 confirmation, cancellation or unpaid (by Status), 1 status
+    Poslano     TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))
+);
+CREATE INDEX OrderMail_OrderId ON OrderMail (OrderId);
 
 -- The site's own texts: groups (Parent = 0) and their strings by key (Node).
 CREATE TABLE Prijevod (

@@ -782,8 +782,8 @@ void TstEmbedded::demoTableCounts_data()
     QTest::newRow("payment methods") << "Placanje" << 2 << 3;
     QTest::newRow("delivery methods") << "Dostava" << 2 << 3;
     QTest::newRow("customers") << "Korisnici" << 3 << 10;
-    QTest::newRow("orders") << "OrderHead" << 3 << 4;
-    QTest::newRow("order lines") << "OrderItem" << 3 << 20;
+    QTest::newRow("orders") << "OrderHead" << 12 << 16;
+    QTest::newRow("order lines") << "OrderItem" << 20 << 40;
     QTest::newRow("one voucher") << "Bonovi" << 1 << 1;
     QTest::newRow("one retail promotion") << "MPRabati" << 1 << 1;
     QTest::newRow("customer groups 1 and 2") << "KorisniciGrupa" << 2 << 2;

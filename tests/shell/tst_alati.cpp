@@ -475,6 +475,7 @@ void TstAlati::rightClickOnHookedControlRenames()
 void TstAlati::userMenuListsActiveRowsOfGroup()
 {
     Shop s;
+    s.d.Baza.execute(u"DELETE FROM CustomProc"_qs);   // only the rows below
     const int b = s.addCustomProc(u"B obrada"_qs, u"P_B"_qs, 1, 2);
     const int a = s.addCustomProc(u"A & obrada"_qs, u"P_A"_qs, 1, 2);
     s.addCustomProc(u"C neaktivna"_qs, u"P_C"_qs, 0, 2);

@@ -285,7 +285,9 @@ void TstDashboard::otvaranje()
         QVERIFY2(skup->recordCount() > 0, qPrintable(skup->name()));
         QCOMPARE(grid->model()->rowCount(), skup->recordCount());
     }
-    QCOMPARE(stupac(*d.DashOrderLast, u"Id"_qs), (QStringList{u"4"_qs, u"3"_qs, u"2"_qs, u"1"_qs}));
+    QStringList najnovije;
+    for (int id = 14; id >= 1; --id) najnovije << QString::number(id);
+    QCOMPARE(stupac(*d.DashOrderLast, u"Id"_qs), najnovije);
     QCOMPARE(f->gridOrderLast->model()->headerData(1, Qt::Horizontal).toString(), u"Naziv"_qs);
     QCOMPARE(f->gridNajKupac->model()->headerData(6, Qt::Horizontal).toString(), u"Br. nar."_qs);
     // The page of customers' messages is there but not shown.
@@ -294,13 +296,14 @@ void TstDashboard::otvaranje()
     // Side panel: the shop's totals.
     QCOMPARE(f->info(u"Korisnici"_qs)->text(), p.scalar(u"SELECT COUNT(*) FROM Korisnici"_qs).toString());
     QCOMPARE(f->info(u"Artikli"_qs)->text(), QLocale().toString(p.scalar(u"SELECT COUNT(*) FROM Artikli"_qs).toInt()));
-    QCOMPARE(f->info(u"Narudzbe"_qs)->text(), u"4"_qs);
-    QCOMPARE(f->info(u"NovaNarudzba"_qs)->text(), u"1"_qs);
-    QCOMPARE(f->info(u"KupacOdustao"_qs)->text(), u"1"_qs);
+    QCOMPARE(f->info(u"Narudzbe"_qs)->text(), u"14"_qs);
+    QCOMPARE(f->info(u"NovaNarudzba"_qs)->text(), u"2"_qs);
+    QCOMPARE(f->info(u"KupacOdustao"_qs)->text(), u"2"_qs);
 
     // Charts: the latest orders oldest first, the daily earnings and the two daily series.
     QList<qreal> iznosi;
-    for (const QVariant& v : p.stupac(u"SELECT SveUkupno FROM OrderHead ORDER BY id"_qs)) iznosi << v.toDouble();
+    for (const QVariant& v : p.stupac(u"SELECT SveUkupno FROM (SELECT id, SveUkupno FROM OrderHead ORDER BY id DESC LIMIT 10) ORDER BY id"_qs))
+        iznosi << v.toDouble();
     QCOMPARE(vrijednosti(f->ChartLastOrder), iznosi);
     QCOMPARE(vrijednosti(f->ChartOrder).size(), d.DashZaradaPoDanima->recordCount());
     QVERIFY(!vrijednosti(f->ChartOrder).isEmpty());
@@ -357,7 +360,7 @@ void TstDashboard::prijavaModulaNeCeka()
     QCOMPARE(f->gridProdaja->model()->rowCount(), d.DashProdajaPoArtiklu->recordCount());
     QVERIFY(std::any_of(osvjezeno.cbegin(), osvjezeno.cend(),
                         [&](const QList<QVariant>& a) { return a.at(0).value<db::Dataset*>() == d.DashProdajaPoArtiklu; }));
-    QCOMPARE(d.NarudzbaPrije, 4);
+    QCOMPARE(d.NarudzbaPrije, 14);
     QCOMPARE(p.k.upozorenja, QStringList());
 }
 
@@ -507,7 +510,7 @@ void TstDashboard::novaNarudzbaJednomAlarm()
     QVERIFY(f);
     data::TFData& d = p.d();
     for (db::Dataset* s : d.dashboard()) QCOMPARE(p.osvjezavanje().interval(s), 1000);
-    QCOMPARE(d.NarudzbaPrije, 4);
+    QCOMPARE(d.NarudzbaPrije, 14);
 
     QSignalSpy osvjezeno(&p.osvjezavanje(), &DashOsvjezavanje::osvjezeno);
     auto narudzbeOsvjezene = [&] {
