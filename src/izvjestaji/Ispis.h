@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <memory>
+
+class QPrinter;
 
 namespace db {
 class Connection;
@@ -26,6 +29,18 @@ void prikaziIzvjestaj(ui::Kontekst& g, const QString& predlozak, const Izvor& iz
 
 // The filled HTML of `predlozak` as prikaziIzvjestaj shows it; throws Greska.
 QString popuniIzvjestaj(ui::Kontekst& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable = {});
+
+// The filled report written to a PDF file (A4, the preview's margins) without showing it; throws
+// Greska.
+void zapisiPdf(ui::Kontekst& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable,
+               const QString& datoteka);
+
+// The default printer, set up as the preview's (A4, its margins); throws Greska when the system
+// has none.
+std::unique_ptr<QPrinter> zadaniPisac();
+// Prints filled reports on `pisac` without a dialog, as one job: each report starts on a new page.
+// Throws Greska when the printer cannot be used.
+void ispisiNaPisac(QPrinter& pisac, const QStringList& html);
 
 // The data of an article list: band "frxIspisi" the category tree, band "frxIspisArtikli" the
 // articles of the band's category, each with its state in words (StatusNaziv). Only the categories that have listed articles, or whose

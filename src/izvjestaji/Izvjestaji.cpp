@@ -7,6 +7,12 @@
 #include "ui/Kontekst.h"
 
 #include <QDate>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -96,6 +102,63 @@ void prikaziIzvjestaj(ui::Kontekst& g, const QString& predlozak, const Izvor& iz
     const QString naslov = varijable.value(u"Naslov"_qs).toString();
     TFPregled pregled(html, naslov.isEmpty() ? QFileInfo(predlozak).completeBaseName() : naslov, g.prozor());
     pregled.exec();
+}
+
+namespace {
+
+// A4 with the margins of the preview.
+QPageLayout stranicaIspisa()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+// Paints every page of each report on a paged device, each report from a new page.
+void crtajIzvjestaje(QPagedPaintDevice& uredaj, const QStringList& html, const QString& datoteka)
+{
+    const QSizeF povrsina = uredaj.pageLayout().paintRectPixels(uredaj.logicalDpiX()).size();
+    QPainter p;
+    if (!p.begin(&uredaj)) throw Greska(u"Ispis nije moguć: \"%1\" nije dostupan za pisanje."_qs.arg(datoteka));
+    bool prva = true;
+    for (const QString& h : html) {
+        QTextDocument doc;
+        doc.setHtml(h);
+        const int stranica = rasporedi(doc, &uredaj, povrsina);
+        for (int i = 0; i < stranica; ++i) {
+            if (!prva) uredaj.newPage();
+            prva = false;
+            crtajStranicu(doc, p, i);
+        }
+    }
+    if (!p.end()) throw Greska(u"Ispis nije moguć: \"%1\" se ne može zapisati."_qs.arg(datoteka));
+}
+
+}  // namespace
+
+void zapisiPdf(ui::Kontekst& g, const QString& predlozak, const Izvor& izvor, const QVariantMap& varijable,
+               const QString& datoteka)
+{
+    const QString html = popuniIzvjestaj(g, predlozak, izvor, varijable);
+    QPdfWriter pdf(datoteka);
+    pdf.setPageLayout(stranicaIspisa());
+    pdf.setTitle(QFileInfo(datoteka).completeBaseName());
+    crtajIzvjestaje(pdf, {html}, datoteka);
+}
+
+std::unique_ptr<QPrinter> zadaniPisac()
+{
+    const QPrinterInfo zadani = QPrinterInfo::defaultPrinter();
+    if (zadani.isNull())
+        throw Greska(u"Ispis nije moguć: na ovom računalu nije postavljen zadani pisač.\nPostavite zadani pisač u postavkama sustava."_qs);
+    auto pisac = std::make_unique<QPrinter>(zadani, QPrinter::HighResolution);
+    pisac->setPageLayout(stranicaIspisa());
+    return pisac;
+}
+
+void ispisiNaPisac(QPrinter& pisac, const QStringList& html)
+{
+    if (html.isEmpty()) return;
+    const QString ime = pisac.outputFileName().isEmpty() ? pisac.printerName() : pisac.outputFileName();
+    crtajIzvjestaje(pisac, html, ime);
 }
 
 Izvor izvorIspisaArtikala(db::Connection& baza, data::IspisArtikala vrsta)

@@ -462,7 +462,8 @@ void TstIspis::urediIspis()
                                                            [&](izvjestaji::TFUrediIspis* u) {
         auto* izbor = u->findChild<QComboBox*>(u"Predlozak"_qs);
         QCOMPARE(izbor->currentText(), u"artikli.html"_qs);
-        QCOMPARE(izbor->count(), 2);
+        // The shipped templates and the copy.
+        QCOMPARE(izbor->count(), QDir(QStringLiteral(PREDLOSCI_DIR)).entryList({u"*.html"_qs}, QDir::Files).size() + 1);
         auto* tekst = u->findChild<QPlainTextEdit*>(u"Tekst"_qs);
         QString s = tekst->toPlainText();
         QVERIFY(s.contains(u"Naziv artikla"_qs));

@@ -14,6 +14,7 @@ SQLite file. Listens on --port (default: a free one) and prints the port on the 
                             picture row in Slike (an article's, "obrada", also sets the
                             article's Slika flag). 400 names what is wrong with the request,
                             404 a missing file, 415 a file that is no picture, 403 a wrong key.
+    GET /api/pdf/order/     the order's PDF: only the request is checked and recorded
     GET /__zahtjevi         the API requests so far as JSON: [{"target": raw path?query, "status": n}]
     GET /<path>             a file of DIR (a picture of slike/male/ or slike/velike/ waits --delay-ms first)
 """
@@ -44,6 +45,7 @@ KEYS = {
     "/api/images/slikeimport": [["key"]],
     "/api/images/slike_db_obrisi": [["key"]],
     "/api/images/slike_ftp_obrisi": [["key"]],
+    "/api/pdf/order/": [["id", "order", "status", "lang"]],
 }
 # a query as a client that encodes each value sends it
 RAW_PAIR = re.compile(r"^[A-Za-z0-9_.~-]+=(?:[A-Za-z0-9_.~-]|%[0-9A-F]{2})*$")
