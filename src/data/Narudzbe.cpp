@@ -207,6 +207,22 @@ QString glavnaNarudzbi(const db::Dialect& d)
     return d.readTable(u"OrderHead"_qs, u"o"_qs);
 }
 
+QString odabirKupaca()
+{
+    return u"k.id, k.PuniNaziv, g.Naziv AS NazivGrupe, k.CustomerGUID"_qs;
+}
+
+QString izvorKupaca(const db::Dialect& d)
+{
+    return d.readTable(u"Korisnici"_qs, u"k"_qs) + u" LEFT OUTER JOIN "_qs + d.readTable(u"KorisniciGrupa"_qs, u"g"_qs)
+           + u" ON g.id = k.Grupa"_qs;
+}
+
+QString glavnaKupaca(const db::Dialect& d)
+{
+    return d.readTable(u"Korisnici"_qs, u"k"_qs);
+}
+
 QVariant granicaDatuma(const QDate& dan)
 {
     return dan.isValid() ? QVariant(dan.startOfDay()) : QVariant();

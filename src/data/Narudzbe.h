@@ -105,6 +105,12 @@ QString glavnaNarudzbi(const db::Dialect& d);
 // The first day after `doDana` (the window's end is the whole day), as the list compares Datum.
 QVariant granicaDatuma(const QDate& dan);
 
+// The new order's customer picker, the same way: the customers (alias "k") with the name of their
+// group (NazivGrupe), key "id"; `glavnaKupaca` the customers alone, for the count.
+QString odabirKupaca();
+QString izvorKupaca(const db::Dialect& d);
+QString glavnaKupaca(const db::Dialect& d);
+
 // ---------------------------------------------------------------- changes of orders
 
 // Bulk status: one statement per order, in selection order, the values bound.
