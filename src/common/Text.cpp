@@ -1,5 +1,6 @@
 #include "common/Text.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QUuid>
@@ -241,6 +242,13 @@ QString TekstDatoteke(const QByteArray& b)
     QString t(b.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < b.size(); ++i) t[i] = Znak1250(uchar(b[i]));
     return t;
+}
+
+QString Novac(double iznos)
+{
+    if (iznos == 0) iznos = 0;   // no "-0,00"
+    const QLocale hr(QLocale::Croatian, QLocale::Croatia);
+    return QStringLiteral("%1").arg(hr.toCurrencyString(iznos, QStringLiteral("€"), 2), 9);
 }
 
 }  // namespace common

@@ -37,6 +37,10 @@ QString UrlEncode(const QString& text, bool spaceAsPlus);
 // Standard URL encoding for query values (UTF-8, RFC 3986 unreserved kept).
 QString UrlEncodeNet(const QString& text);
 
+// An amount of money as the shop shows it: Croatian separators, two decimals, the euro sign,
+// at least nine characters wide ("   5,00 €").
+QString Novac(double iznos);
+
 // The part after the last "/"; the whole text when there is none.
 QString ZadnjiDioPutanje(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "tools/DashOsvjezavanje.h"
 
+#include "common/Text.h"
+
 #include "data/Data.h"
 #include "data/Pravila.h"
 #include "db/Connection.h"
@@ -302,8 +304,7 @@ void DashOsvjezavanje::nakonNarudzbe(Dataset& skup)
 
 QString DashOsvjezavanje::novac(double iznos)
 {
-    const QLocale hr(QLocale::Croatian, QLocale::Croatia);
-    return u"%1"_qs.arg(hr.toCurrencyString(iznos, u"€"_qs, 2), 9);
+    return common::Novac(iznos);
 }
 
 QString DashOsvjezavanje::tekstNoveNarudzbe(int broj, const QString& ime, double iznos)
