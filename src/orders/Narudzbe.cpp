@@ -1,12 +1,13 @@
 #include "orders/Narudzbe.h"
 
+#include "orders/ListaNarudzbi.h"
 #include "ui/Kontekst.h"
 
 namespace orders {
 
 void prikljuci(ui::Registar& g)
 {
-    (void)g;
+    g.postaviFormu(u"dxNarudzbe"_qs, [](ui::Kontekst& k) -> QWidget* { return new TFNarudzbe(k, k.pravaNaredbe()); });
 }
 
 }  // namespace orders
