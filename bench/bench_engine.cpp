@@ -7,6 +7,8 @@
 // (q) Ctrl+A in the grid, then one column of every listed article set by the bulk engine: within 1.3x the keys read and one UPDATE;
 // each of them with the longest gap of the interface thread's event loop at most 50 ms;
 // (r) the category form on 5,000 categories and 20,000 manufacturers (bench_kategorije.cpp): the tree shown within 300 ms.
+// (s) the order list on 1,000,000 orders (bench_narudzbe.cpp; --narudzbe runs it alone): windows, last row, searches and
+// the focused order's lines within 1.5x their statements and 100 ms, 50 ms tick gaps, the 365-day window in 100 MB.
 // Prints absolute times, the ratios and whether each figure meets its goal. Always exits 0
 // unless the setup itself fails.
 // Options: --runs N (per side, default 7), --articles N (default 1,000,000), --cold-heap,
@@ -32,6 +34,7 @@
 #include "bench_dashboard.h"
 #include "bench_kategorije.h"
 #include "bench_lista.h"
+#include "bench_narudzbe.h"
 #include "bench_proces.h"
 #include "bench_slike.h"
 #include "bench_tablice.h"
@@ -1387,6 +1390,7 @@ int main(int argc, char** argv)
     if (hasArg(argc, argv, "--dashboard")) return dashboardMain(argc, argv);   // the dashboard figures' own process
     if (hasArg(argc, argv, "--kategorije")) return kategorijeMain(argc, argv);   // the category form's own process
     if (hasArg(argc, argv, "--lista")) return listaMain(argc, argv);   // the list window's figures' own process
+    if (hasArg(argc, argv, "--narudzbe")) return narudzbeMain(argc, argv);   // the order list's own process
     QCoreApplication app(argc, argv);
     const int articles = std::max(kWorkRows, argValue(argc, argv, "--articles", 1000000));
     const int runs = std::max(1, argValue(argc, argv, "--runs", 7));
@@ -1744,6 +1748,8 @@ int main(int argc, char** argv)
         dashboardFigures(runs);
         // ---- (r) the category form on a large tree
         kategorijeFigures(runs);
+        // ---- (s) the order list on a million orders
+        narudzbeFigures(runs);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "Database error: %s\n", qPrintable(e.message()));
         return 2;
