@@ -558,6 +558,10 @@ TFNarudzbe::TFNarudzbe(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent)
 
     connect(m_model, &ui::ServerModel::izbrojano, this, &TFNarudzbe::izbrojano);
     connect(m_model, &ui::ServerModel::stranicaStigla, this, [this](int prvi, int zadnji) {
+        if (prvi == 0 && m_model->rowCount() > 0 && !head->currentIndex().isValid()) {
+            fokusirajPrvi();
+            return;
+        }
         const int r = tekuciRed();
         if (r < prvi || r > zadnji) return;
         prikaziTekuci();
@@ -566,7 +570,8 @@ TFNarudzbe::TFNarudzbe(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent)
     connect(m_model, &ui::ServerModel::greska, this, [this](const QString& poruka) { m_g.upozorenje(poruka); });
     m_smirivanje = new QTimer(this);
     m_smirivanje->setSingleShot(true);
-    m_smirivanje->setInterval(40);
+    // The lines of the order the focus stops on: moves within one pass of the event loop read once.
+    m_smirivanje->setInterval(0);
     connect(m_smirivanje, &QTimer::timeout, this, &TFNarudzbe::ucitajStavke);
     connect(head->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFNarudzbe::tekuciPromijenjen);
     connect(head, &QAbstractItemView::doubleClicked, this, [this] { Izmjena(); });
@@ -597,7 +602,13 @@ TFNarudzbe::TFNarudzbe(ui::Kontekst& g, const ui::Prava& prava, QWidget* parent)
     // A stored layout brings its sort; without one the newest orders come first.
     head->setSortingEnabled(true);
     ucitajIzgled();
-    if (head->horizontalHeader()->sortIndicatorSection() < 0) head->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
+    // Newest first by the order's date: the date index gives the window in that order without a sort.
+    if (head->horizontalHeader()->sortIndicatorSection() < 0) {
+        int datum = 0;
+        for (int i = 0; i < stupciNarudzbi().size(); ++i)
+            if (QString::fromUtf8(stupciNarudzbi().at(i).ime) == u"Datum"_qs) datum = i;
+        head->horizontalHeader()->setSortIndicator(datum, Qt::DescendingOrder);
+    }
     m_od = QDate::currentDate().addDays(-30);
     m_do = QDate::currentDate();
     OdDatuma->setDate(m_od);
@@ -939,11 +950,9 @@ void TFNarudzbe::izbrojano()
             m_zbrojNarudzbi = r.toList().value(1).toDouble();
             cxBrojNarudzbi->setText(podnozjeNarudzbi());
         });
-    // A new count leaves no row focused: the first one is.
-    if (m_model->rowCount() > 0 && !head->currentIndex().isValid()) {
-        const QModelIndex i = m_prikaz->index(0, 0);
-        head->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    // A new count leaves no row focused: the first one is, once its page is here (so that the
+    // selection knows its key without reading it apart).
+    if (m_model->rowCount() > 0 && !head->currentIndex().isValid() && m_model->ucitano(0)) fokusirajPrvi();
     tekuciPromijenjen();
 }
 
@@ -955,6 +964,11 @@ QString TFNarudzbe::podnozjeNarudzbi() const
 QString TFNarudzbe::podnozjeStavki() const
 {
     return u"Stavki: %1   Ukupno: %2"_qs.arg(QLocale().toString(m_stavke->rowCount()), novacNar(m_stavke->zbroj()));
+}
+
+void TFNarudzbe::fokusirajPrvi()
+{
+    head->selectionModel()->setCurrentIndex(m_prikaz->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TFNarudzbe::tekuciPromijenjen()

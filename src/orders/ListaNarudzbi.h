@@ -105,6 +105,7 @@ private:
     QWidget* gradiDesno();
     void gradiIzbornik();
     void primijeniFilter();
+    void fokusirajPrvi();
     void tekuciPromijenjen();
     void ucitajStavke();
     void prikaziTekuci();

@@ -674,7 +674,8 @@ QString ServerModel::upitPocetka(int stupac, const QString& tekst, const QVarian
 QString ServerModel::upitZbirova(const QStringList& izrazi, QVariantList* params) const
 {
     QVariantList p;
-    const QString sql = u"SELECT "_qs + izrazi.join(u", "_qs) + u" FROM "_qs + m_izvor + where(p);
+    // On the main table alone when the conditions allow it, as the count.
+    const QString sql = u"SELECT "_qs + izrazi.join(u", "_qs) + u" FROM "_qs + (samoGlavna(false) ? m_izvorBroja : m_izvor) + where(p);
     if (params) *params = p;
     return sql;
 }

@@ -192,7 +192,9 @@ public:
                         QVariantList* params = nullptr) const;
     // The number of rows before the row of `kljuc` whose sort value is `vrijednost`.
     QString upitPolozaja(const QVariant& vrijednost, const QVariant& kljuc, QVariantList* params = nullptr) const;
-    // Aggregates over every listed row ("COUNT(*)", "SUM(o.SveUkupno)"), one row with one column each.
+    // Aggregates over every listed row ("COUNT(*)", "SUM(o.SveUkupno)"), one row with one column each;
+    // read from the count's source (see postaviIzvorBroja) when the conditions allow, so the
+    // expressions must then name the main table's columns.
     QString upitZbirova(const QStringList& izrazi, QVariantList* params = nullptr) const;
     // Every listed row in the list's order, unpaged (for a reader that streams them).
     QString upitSvih(QVariantList* params = nullptr) const;

@@ -142,7 +142,7 @@ struct Lista {
     {
         execute(u"INSERT INTO OrderHead (id, KorisnikId, PuniNaziv, Datum, Status, Canceled, Shipped, SveUkupno, OrderLink, GroupOn) "
                 "VALUES (?, 1, ?, ?, ?, ?, ?, 10, ?, 0)"_qs,
-                {id, kupac, QDateTime::currentDateTime().addSecs(-60).addDays(-danaPrije).toString(u"yyyy-MM-dd HH:mm:ss"_qs), status, canceled, shipped,
+                {id, kupac, QDateTime::currentDateTime().addSecs(-60 - id).addDays(-danaPrije).toString(u"yyyy-MM-dd HH:mm:ss"_qs), status, canceled, shipped,
                  u"L"_qs + QString::number(id)});
     }
     void stavka(int orderId, const QString& sifra, int download, const QString& code, int gift = 0, int active = 1)
@@ -256,8 +256,8 @@ void TestListaNarudzbi::naredbe()
     t.narudzba(4001, u"Najstariji kupac"_qs, 5, 0, 1, 10010);
     TFNarudzbe* f = t.otvori();
     QVERIFY(f);
-    // The default window: the last 30 days, newest first.
-    QCOMPARE(kljucevi(f), (QList<qint64>{1200, 112, 51, 50, 12}));
+    // The default window: the last 30 days, newest first (the lower the number, the newer here).
+    QCOMPARE(kljucevi(f), (QList<qint64>{12, 50, 51, 112, 1200}));
 
     const QDate od(2024, 3, 1), doDana(2024, 3, 31);
     f->prikaziRazdoblje(od, doDana);
@@ -279,13 +279,13 @@ void TestListaNarudzbi::naredbe()
     const QString stranica = f->model()->upitStranice(0, &p);
     const QString izvor = tds ? u"dbo.[OrderHead] o LEFT OUTER JOIN dbo.[OrderStatus] s ON s.id = o.Status"_qs
                               : u"\"OrderHead\" o LEFT OUTER JOIN \"OrderStatus\" s ON s.id = o.Status"_qs;
-    const QString kljuceviStranice = tds ? u"SELECT o.id FROM "_qs + tablica + uvjet + u" ORDER BY o.id DESC OFFSET ? ROWS FETCH NEXT ? ROWS ONLY"_qs
-                                         : u"SELECT o.id FROM "_qs + tablica + uvjet + u" ORDER BY o.id DESC LIMIT ? OFFSET ?"_qs;
+    const QString kljuceviStranice = tds ? u"SELECT o.id FROM "_qs + tablica + uvjet + u" ORDER BY o.Datum DESC, o.id ASC OFFSET ? ROWS FETCH NEXT ? ROWS ONLY"_qs
+                                         : u"SELECT o.id FROM "_qs + tablica + uvjet + u" ORDER BY o.Datum DESC, o.id ASC LIMIT ? OFFSET ?"_qs;
     QCOMPARE(stranica, u"SELECT "_qs + data::odabirNarudzbi() + u" FROM "_qs + izvor + u" WHERE o.id IN ("_qs + kljuceviStranice
-                           + u") ORDER BY o.id DESC"_qs);
+                           + u") ORDER BY o.Datum DESC, o.id ASC"_qs);
     QCOMPARE(p, dani + QVariantList({u"%12%"_qs, u"%12%"_qs}) + (tds ? QVariantList({0, 200}) : QVariantList({200, 0})));
     // Orders 12, 112 and 1200 by number, 50 by its customer's name; 51 not.
-    QCOMPARE(kljucevi(f), (QList<qint64>{1200, 112, 50, 12}));
+    QCOMPARE(kljucevi(f), (QList<qint64>{12, 50, 112, 1200}));
     QCOMPARE(f->podnozjeNarudzbi(), u"Narudžbi: 4   Sveukupno: "_qs + QLocale().toString(40.0, 'f', 2));
 
     // The typed text is taken literally: no character of it is a wildcard.
@@ -301,14 +301,14 @@ void TestListaNarudzbi::naredbe()
     Lista::cekaj(f);
     QCOMPARE(f->model()->upitBroja(&p), u"SELECT COUNT(*) FROM "_qs + tablica + u" WHERE o.Datum >= ? AND o.Datum < ?"_qs);
     QCOMPARE(p, dani);
-    QCOMPARE(kljucevi(f), (QList<qint64>{1200, 112, 51, 50, 12}));
+    QCOMPARE(kljucevi(f), (QList<qint64>{12, 50, 51, 112, 1200}));
 
     // "Učitaj sve narudžbe": 10000 days back, not an unbounded window.
     f->UcitajDana(10000);
     Lista::cekaj(f);
     f->model()->upitBroja(&p);
     QCOMPARE(p.value(0).toDateTime(), QDateTime(QDate::currentDate().addDays(-10000), QTime(0, 0)));
-    QCOMPARE(kljucevi(f), (QList<qint64>{4000, 1200, 112, 51, 50, 12}));
+    QCOMPARE(kljucevi(f), (QList<qint64>{12, 50, 51, 112, 1200, 4000}));
 }
 
 // ---------------------------------------------------------------- delete
