@@ -482,6 +482,14 @@ void TFNarudzbaKartica::izgradi()
     item->horizontalHeader()->setSectionsMovable(false);
     item->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     item->horizontalHeader()->setSectionResizeMode(int(kartica::kStupci.indexOf(u"Artikl"_qs)), QHeaderView::Stretch);
+    item->horizontalHeader()->setMinimumSectionSize(24);
+    // Short columns for codes, icons, amounts and ticks: the article's name takes the rest.
+    for (int c = 0; c < item->model()->columnCount(); ++c)
+        if (c != int(kartica::kStupci.indexOf(u"Artikl"_qs)))
+            item->horizontalHeader()->resizeSection(c, c == int(kartica::kStupci.indexOf(u"Sifra"_qs)) ? 80
+                                                                                                    : std::max(28, item->fontMetrics().horizontalAdvance(item->model()->headerData(c, Qt::Horizontal).toString()) + 16));
+    item->setWordWrap(false);
+    item->verticalHeader()->setDefaultSectionSize(item->fontMetrics().height() + 6);
     item->verticalHeader()->hide();
     connect(item->selectionModel(), &QItemSelectionModel::currentRowChanged, m_stavke,
             [this](const QModelIndex& i) { m_stavke->setCurrentRow(i.row()); });

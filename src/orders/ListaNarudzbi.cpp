@@ -259,6 +259,18 @@ class PrikazNarudzbi : public QIdentityProxyModel {
 public:
     explicit PrikazNarudzbi(QObject* parent) : QIdentityProxyModel(parent) {}
 
+    // The swatch and icon columns have no caption; their tooltip (and the column chooser) names them.
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && section >= 0 && section < stupciNarudzbi().size()
+            && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
+            const VrstaNar v = stupciNarudzbi().at(section).vrsta;
+            const char* naziv = v == VrstaNar::Boja ? "Boja statusa" : v == VrstaNar::Napomena ? "Napomena" : v == VrstaNar::StatusIkona ? "Status (ikona)" : nullptr;
+            if (naziv) return role == Qt::DisplayRole ? QString() : QString::fromUtf8(naziv);
+        }
+        return QIdentityProxyModel::headerData(section, o, role);
+    }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || index.column() >= stupciNarudzbi().size()) return QIdentityProxyModel::data(index, role);

@@ -290,7 +290,10 @@ IzborStupaca::IzborStupaca(const IzgledTablice& izgled, QWidget* parent) : QDial
     for (int v = 0; v < h->count(); ++v) {
         const int l = h->logicalIndex(v);
         if (l < 0 || l >= izgled.stupci().size() || !izgled.stupci().at(l).ponudjen) continue;
-        auto* item = new QListWidgetItem(t->model()->headerData(l, Qt::Horizontal).toString(), popis);
+        // A column without a caption goes by its tooltip.
+        QString naslov = t->model()->headerData(l, Qt::Horizontal).toString();
+        if (naslov.isEmpty()) naslov = t->model()->headerData(l, Qt::Horizontal, Qt::ToolTipRole).toString();
+        auto* item = new QListWidgetItem(naslov, popis);
         item->setData(Qt::UserRole, l);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(h->isSectionHidden(l) ? Qt::Unchecked : Qt::Checked);
