@@ -1,6 +1,7 @@
 // (o) a prefix typed in the article list's grid, (p) its search box, (q) Ctrl+A and a bulk set
 // of one column, on the real list window over the engine figures' shop. See bench_lista.h.
 #include "bench_lista.h"
+#include "bench_snimac.h"
 #include "bench_proces.h"
 
 #include "catalog/Katalog.h"
@@ -221,46 +222,19 @@ private:
     std::map<std::string, sqlite3_stmt*> m_pripremljene;
 };
 
-// What a connection of the engine runs while recording, each statement with its values written
-// in (the C side then binds nothing). Set and cleared while that connection is idle.
+// What the engine's connection ran, as statements the C side replays.
 class Snimac {
 public:
-    void pocni(sqlite3* h)
-    {
-        m_h = h;
-        {
-            std::lock_guard<std::mutex> l(m_mutex);
-            m_sql.clear();
-        }
-        sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &Snimac::naNaredbu, this);
-    }
+    void pocni(sqlite3* h) { m_snimac.pocni(h); }
     std::vector<Naredba> zavrsi()
     {
-        sqlite3_trace_v2(m_h, 0, nullptr, nullptr);
-        std::lock_guard<std::mutex> l(m_mutex);
         std::vector<Naredba> out;
-        for (std::string& s : m_sql) out.push_back({std::move(s), {}});
-        m_sql.clear();
+        for (std::string& s : m_snimac.zavrsi()) out.push_back({std::move(s), {}});
         return out;
     }
 
 private:
-    static int naNaredbu(unsigned, void* ja, void* p, void* x)
-    {
-        const char* sql = static_cast<const char*>(x);   // "-- ..." when a trigger starts
-        if (!sql || std::strncmp(sql, "--", 2) == 0) return 0;
-        char* puna = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-        auto* s = static_cast<Snimac*>(ja);
-        {
-            std::lock_guard<std::mutex> l(s->m_mutex);
-            s->m_sql.emplace_back(puna ? puna : sql);
-        }
-        sqlite3_free(puna);
-        return 0;
-    }
-    sqlite3* m_h = nullptr;
-    std::mutex m_mutex;
-    std::vector<std::string> m_sql;
+    bench::Snimac m_snimac;
 };
 
 // One figure: both sides' times, its goal and the longest gap of the interface thread.

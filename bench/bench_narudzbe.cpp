@@ -1,5 +1,6 @@
 // (s) the order list on a million orders. See bench_narudzbe.h.
 #include "bench_narudzbe.h"
+#include "bench_snimac.h"
 #include "bench_proces.h"
 
 #include "common/Lozinka.h"
@@ -231,43 +232,7 @@ bool spremna(const QString& file)
 // A statement with its values written in, as the list's connection ran it.
 using Naredbe = std::vector<std::string>;
 
-// What a connection of the engine runs while recording.
-class Snimac {
-public:
-    void pocni(sqlite3* h)
-    {
-        m_h = h;
-        std::lock_guard<std::mutex> l(m_mutex);
-        m_sql.clear();
-        sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &Snimac::naNaredbu, this);
-    }
-    Naredbe zavrsi()
-    {
-        sqlite3_trace_v2(m_h, 0, nullptr, nullptr);
-        std::lock_guard<std::mutex> l(m_mutex);
-        Naredbe out;
-        out.swap(m_sql);
-        return out;
-    }
-
-private:
-    static int naNaredbu(unsigned, void* ja, void* p, void* x)
-    {
-        const char* sql = static_cast<const char*>(x);
-        if (!sql || std::strncmp(sql, "--", 2) == 0) return 0;
-        char* puna = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-        auto* s = static_cast<Snimac*>(ja);
-        {
-            std::lock_guard<std::mutex> l(s->m_mutex);
-            s->m_sql.emplace_back(puna ? puna : sql);
-        }
-        sqlite3_free(puna);
-        return 0;
-    }
-    sqlite3* m_h = nullptr;
-    std::mutex m_mutex;
-    Naredbe m_sql;
-};
+using bench::Snimac;
 
 // The statements on a C API connection of its own, in a thread of its own (as the list's worker
 // reads them), every value of every row held until all have run.

@@ -122,17 +122,6 @@ const char* const kProcedure = R"json([
    "body": ["DELETE FROM CartHead WHERE User_Id = :User_Id OR WebKorisnikId = :WebKorisnikId"]}
 ])json";
 
-QStringList poslano(const TdsServer& server, qsizetype od)
-{
-    QStringList out;
-    static const QRegularExpression redak(u"^(?:SQL\\(rpc\\) (.*) \\[[^\\[\\]]*\\]|SQL (.*))$"_qs, QRegularExpression::MultilineOption);
-    for (auto it = redak.globalMatch(server.log().mid(od)); it.hasNext();) {
-        const auto m = it.next();
-        out << m.captured(1) + m.captured(2);
-    }
-    return out;
-}
-
 }  // namespace
 
 class TstKosarice : public QObject {
@@ -482,7 +471,7 @@ void TstKosarice::naSqlServeru()
     const QString log = server.log().mid(od);
     QVERIFY2(!log.contains(u"REFUSED"_qs), qPrintable(log));
     QVERIFY2(log.contains(u"EXEC CartHead_Kreiraj"_qs) && log.contains(u"EXEC CartHead_Brisi"_qs), qPrintable(log));
-    const QStringList s = poslano(server, od);
+    const QStringList s = server.naredbe(od);
     QVERIFY2(s.contains(u"SELECT id, CartGuid, CustomerId, WebKorisnikId, User_Id, Sifra, Artikl, Price, Kolicina, Popust, Ukupno, "
                         "PorezPosto, PorezIznos, PorezOsnovica, Created, Slika, WholeSale, VrstaArtikla, Shipping, Supplier, "
                         "PoljeXML, RealPrice, VremenskiPopust, SumPopust, Komplet, Download, PakTezina, CartPakTezina, ErpCode, "

@@ -78,18 +78,6 @@ QStringList redovi(TestKontekst& k, const QString& sql, const QVariantList& v = 
     return out;
 }
 
-// The statements the test server saw after `od`, the values left out.
-QStringList poslano(const TdsServer& server, qsizetype od)
-{
-    QStringList out;
-    static const QRegularExpression redak(u"^(?:SQL\\(rpc\\) (.*) \\[[^\\[\\]]*\\]|SQL (.*))$"_qs, QRegularExpression::MultilineOption);
-    for (auto it = redak.globalMatch(server.log().mid(od)); it.hasNext();) {
-        const auto m = it.next();
-        out << m.captured(1) + m.captured(2);
-    }
-    return out;
-}
-
 }  // namespace
 
 class TstStatusi : public QObject {
@@ -340,7 +328,7 @@ void TstStatusi::naSqlServeru()
     QCOMPARE(k.scalar(u"SELECT COUNT(*) FROM OrderStatus WHERE Naziv = N'Vracena'"_qs).toInt(), 1);
     QCOMPARE(k.scalar(u"SELECT Active FROM OrderOpcije WHERE Naziv = 'Osiguranje'"_qs).toInt(), 1);
 
-    const QStringList s = poslano(server, od);
+    const QStringList s = server.naredbe(od);
     QVERIFY2(!server.log().mid(od).contains(u"REFUSED"_qs), qPrintable(server.log().mid(od)));
     for (const QString& ocekivano :
          {u"UPDATE dbo.[OrderStatus_Lang] SET [Naziv] = @P1 WHERE [Id] = @P2"_qs, u"DELETE FROM dbo.[OrderStatus] WHERE [id] = @P1"_qs})

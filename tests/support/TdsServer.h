@@ -5,6 +5,7 @@
 #include "support/PythonServer.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 class TdsServer {
@@ -47,6 +48,22 @@ public:
     {
         QFile f(m_log);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // The statements the server received from log position `od` on, without their values (a
+    // statement with parameters is logged with them, "[2]", after it); with `iPozivi` also the
+    // procedure calls ("EXEC ...").
+    QStringList naredbe(qsizetype od, bool iPozivi = false) const
+    {
+        static const QRegularExpression redak(QStringLiteral("^(?:SQL\\(rpc\\) (.*) \\[[^\\[\\]]*\\]|SQL (.*)|(EXEC .*))$"),
+                                              QRegularExpression::MultilineOption);
+        QStringList out;
+        for (auto it = redak.globalMatch(log().mid(od)); it.hasNext();) {
+            const auto m = it.next();
+            if (!m.captured(3).isEmpty() && !iPozivi) continue;
+            out << m.captured(1) + m.captured(2) + m.captured(3);
+        }
+        return out;
     }
 
     // Connection parameters for this server, encryption off (the plain server offers none).

@@ -652,13 +652,7 @@ private slots:
 
         const QString log = server.log().mid(od);
         QVERIFY2(!log.contains(u"REFUSED"_qs), qPrintable(log));
-        QStringList poslano;
-        static const QRegularExpression redak(u"^(?:SQL\\(rpc\\) (.*) \\[[^\\[\\]]*\\]|SQL (.*)|(EXEC .*))$"_qs,
-                                              QRegularExpression::MultilineOption);
-        for (auto it = redak.globalMatch(log); it.hasNext();) {
-            const auto m = it.next();
-            poslano << m.captured(1) + m.captured(2) + m.captured(3);
-        }
+        const QStringList poslano = server.naredbe(od, true);
         const auto poziv = [](const QString& ime, const QString& argumenti) {
             return u"SET NOCOUNT ON; DECLARE @RETURN_VALUE int; EXEC @RETURN_VALUE = dbo.[%1]%2; SELECT @RETURN_VALUE AS RETURN_VALUE"_qs
                 .arg(ime, argumenti);

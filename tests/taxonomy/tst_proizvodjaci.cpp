@@ -685,12 +685,7 @@ void TstProizvodjaci::naSqlServeru()
 
     const QString log = server.log().mid(od);
     QVERIFY2(!log.contains(u"REFUSED"_qs), qPrintable(log));
-    QStringList poslano;
-    static const QRegularExpression redak(u"^(?:SQL\\(rpc\\) (.*) \\[[^\\[\\]]*\\]|SQL (.*))$"_qs, QRegularExpression::MultilineOption);
-    for (auto it = redak.globalMatch(log); it.hasNext();) {
-        const auto m = it.next();
-        poslano << m.captured(1) + m.captured(2);
-    }
+    const QStringList poslano = server.naredbe(od);
     for (const QString& s : {u"UPDATE Manufacture SET GlavnaId = @P1 WHERE id = @P2"_qs,
                              u"INSERT INTO BannerManufacture (BannerId, ManufactureId) SELECT @P1, @P2 WHERE NOT EXISTS "
                              "(SELECT 1 FROM BannerManufacture WHERE BannerId = @P3 AND ManufactureId = @P4)"_qs,
