@@ -272,6 +272,7 @@ private slots:
     void korisnickaProcedura();
     void programNePozivaProceduru();
     void korisnickiIspis();
+    void ispisDemoTrgovine();
     void nedopusteniNazivi_data();
     void nedopusteniNazivi();
 };
@@ -759,6 +760,25 @@ void TstDokumenti::korisnickiIspis()
     const QString tekst = pregled([&] { Izbornici::stavka(m.ispisi, u"kupci.html"_qs)->trigger(); });
     QCOMPARE(pozivi(), QStringList{u"Ispis_Kupci:3,1"_qs});
     QCOMPARE(tekst.split(u'\n'), (QStringList{u"Narudzbe 3,1"_qs, u"1: Kovačević Ivana"_qs, u"3: Tehno servis d.o.o."_qs}));
+}
+
+// The demo shop's own report: its row, its procedure and the template shipped with the program.
+void TstDokumenti::ispisDemoTrgovine()
+{
+    Trgovina t;
+    const QString izvor = QFINDTESTDATA("../../src/izvjestaji/predlosci/narudzbe-pregled.html");
+    QVERIFY(!izvor.isEmpty());
+    QFile::remove(t.k.aplikacija + u"narudzbe-pregled.html"_qs);
+    QVERIFY(QFile::copy(izvor, t.k.aplikacija + u"narudzbe-pregled.html"_qs));
+    Izbornici m;
+    m.odabir = {3, 1};
+    m.napuni(t.k, 0);
+    QAction* stavka = Izbornici::stavka(m.ispisi, u"narudzbe-pregled.html"_qs);
+    QVERIFY(stavka);
+    const QString tekst = pregled([&] { stavka->trigger(); });
+    QVERIFY2(tekst.contains(u"Pregled odabranih narudžbi"_qs), qPrintable(tekst));
+    QVERIFY2(tekst.contains(u"Kovačević Ivana"_qs) && tekst.contains(u"Tehno servis d.o.o."_qs), qPrintable(tekst));
+    QVERIFY2(!tekst.contains(u"Babić Marko"_qs), qPrintable(tekst));
 }
 
 void TstDokumenti::nedopusteniNazivi_data()
