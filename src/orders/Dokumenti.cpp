@@ -162,9 +162,12 @@ void zapisiPdfNarudzbe(ui::Kontekst& g, const QVariant& id, const QString& datot
     izvjestaji::zapisiPdf(g, QString::fromLatin1(kPredlozakNarudzbe), izvorNarudzbe(bazaNarudzbi(g), id), {}, datoteka);
 }
 
-QString spremiKao(QWidget* roditelj, const QString& filter, const QString& predlozeno)
+namespace {
+
+QString dijalogSpremanja(QWidget* roditelj, const QString& filter, const QString& predlozeno)
 {
     static QString mapa = QDir::homePath();
+    if (!QDir(mapa).exists()) mapa = QDir::homePath();   // the last folder may be gone
     QFileDialog d(roditelj, u"Spremi kao"_qs, mapa, filter);
     d.setObjectName(u"SpremiKao"_qs);
     d.setOption(QFileDialog::DontUseNativeDialog);
@@ -177,6 +180,19 @@ QString spremiKao(QWidget* roditelj, const QString& filter, const QString& predl
     if (QFileInfo(datoteka).suffix().isEmpty() && !nastavak.isEmpty()) datoteka += u'.' + nastavak;
     mapa = QFileInfo(datoteka).absolutePath();
     return datoteka;
+}
+
+}  // namespace
+
+IzborSpremanja& izborSpremanja()
+{
+    static IzborSpremanja izbor = dijalogSpremanja;
+    return izbor;
+}
+
+QString spremiKao(QWidget* roditelj, const QString& filter, const QString& predlozeno)
+{
+    return izborSpremanja()(roditelj, filter, predlozeno);
 }
 
 void ponudiOtvaranje(ui::Kontekst& g, const QString& datoteka)

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -57,6 +58,9 @@ void zapisiPdfNarudzbe(ui::Kontekst& g, const QVariant& id, const QString& datot
 // The save dialog of the exports: `predlozeno` in the last folder used, `filter` as "PDF (*.pdf)";
 // the filter's extension is added to a name typed without one. Empty when cancelled.
 QString spremiKao(QWidget* roditelj, const QString& filter, const QString& predlozeno);
+// What spremiKao asks (the dialog; tests answer it).
+using IzborSpremanja = std::function<QString(QWidget* roditelj, const QString& filter, const QString& predlozeno)>;
+IzborSpremanja& izborSpremanja();
 // "Kreirana je datoteka ... Želite li otvoriti datoteku?"; on Yes the file opens with the desktop.
 void ponudiOtvaranje(ui::Kontekst& g, const QString& datoteka);
 

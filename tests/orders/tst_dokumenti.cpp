@@ -198,17 +198,19 @@ int uModalima(const std::function<void()>& naredba, const std::function<void(QWi
     return vidjeno;
 }
 
-// Answers the save dialog with `datoteka`; the name it proposed goes to `predlozeno`.
-std::function<void(QWidget*)> spremi(const QString& datoteka, QString* predlozeno = nullptr)
-{
-    return [datoteka, predlozeno](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        if (!d) return;
-        if (predlozeno) *predlozeno = QFileInfo(d->selectedFiles().value(0)).fileName();
-        d->selectFile(datoteka);
-        QMetaObject::invokeMethod(d, "accept");
-    };
-}
+// Answers the exports' save question with `datoteka` while it lives; the name proposed goes to
+// `predlozeno`.
+struct Spremanje {
+    orders::IzborSpremanja staro = orders::izborSpremanja();
+    Spremanje(const QString& datoteka, QString* predlozeno)
+    {
+        orders::izborSpremanja() = [datoteka, predlozeno](QWidget*, const QString&, const QString& p) {
+            if (predlozeno) *predlozeno = p;
+            return datoteka;
+        };
+    }
+    ~Spremanje() { orders::izborSpremanja() = staro; }
+};
 
 // The text of the report preview it opens, of `naredba`; empty when none opened.
 QString pregled(const std::function<void()>& naredba, QString* html = nullptr)
@@ -360,7 +362,10 @@ void TstDokumenti::pdfNarudzbe()
     const QString pdf = t.k.dir.filePath(u"narudzba.pdf"_qs);
     QString predlozeno;
     t.k.odgovori = {true};
-    uModalima([&] { orders::izveziPdf(t.k, 1); }, spremi(pdf, &predlozeno));
+    {
+        Spremanje s(pdf, &predlozeno);
+        orders::izveziPdf(t.k, 1);
+    }
     QCOMPARE(predlozeno, u"Export_Order_1.pdf"_qs);
     QCOMPARE(t.k.upozorenja, QStringList());
     QCOMPARE(t.k.pitanja, QStringList{pitanjeDatoteke(pdf)});
@@ -408,7 +413,10 @@ void TstDokumenti::xmlNarudzbe()
     Trgovina t;
     const QString xml = t.k.dir.filePath(u"narudzba.xml"_qs);
     QString predlozeno;
-    uModalima([&] { orders::izveziXml(t.k, 1); }, spremi(xml, &predlozeno));
+    {
+        Spremanje s(xml, &predlozeno);
+        orders::izveziXml(t.k, 1);
+    }
     QCOMPARE(predlozeno, u"Export_Order_1.xml"_qs);
     QFile f(xml);
     QVERIFY(f.open(QIODevice::ReadOnly));
