@@ -7,22 +7,6 @@
 
 namespace data {
 
-namespace {
-
-QList<QVariantMap> uMape(const db::ResultSet& rs)
-{
-    QList<QVariantMap> out;
-    out.reserve(rs.size());
-    for (const db::Row& r : rs.rows) {
-        QVariantMap m;
-        for (int c = 0; c < rs.columns.count(); ++c) m.insert(rs.columns.name(c), r.value(c));
-        out << m;
-    }
-    return out;
-}
-
-}  // namespace
-
 QString upitIspisaArtikala(const db::Dialect& dialekt, IspisArtikala vrsta)
 {
     const QString uvjet = vrsta == IspisArtikala::Neaktivni ? u"(Status = 0 OR PriceMP = 0) AND Varijanta = 0"_qs
@@ -69,7 +53,7 @@ QList<RedakKategorije> stabloKategorija(db::Connection& baza)
 
 QList<QVariantMap> artikliZaIspis(db::Connection& baza, IspisArtikala vrsta, qint64 kateId)
 {
-    return uMape(baza.query(upitIspisaArtikala(baza.dialect(), vrsta), QVariantMap{{u"kateid"_qs, kateId}}));
+    return baza.query(upitIspisaArtikala(baza.dialect(), vrsta), QVariantMap{{u"kateid"_qs, kateId}}).mape();
 }
 
 }  // namespace data

@@ -1,6 +1,7 @@
 #include "data/Narudzbe.h"
 
 #include "common/Text.h"
+#include "data/Pravila.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/Dialect.h"
@@ -185,6 +186,75 @@ QString adresaKupca(const QVariantMap& red)
     return QStringList{polje(red, "PuniNaziv"), polje(red, "Adresa"), polje(red, "Posta") + u", "_qs + polje(red, "Mjesto"),
                        polje(red, "Tel")}
         .join(u'\n');
+}
+
+// ---------------------------------------------------------------- reads
+
+namespace {
+
+// Text dates of the embedded database read as dates, so that a report shows them as such.
+void datumi(QVariantMap& m, std::initializer_list<const char*> polja)
+{
+    for (const char* p : polja) {
+        auto it = m.find(QString::fromLatin1(p));
+        if (it == m.end() || it->isNull()) continue;
+        const QDateTime t = datumVrijeme(*it);
+        if (t.isValid()) *it = t;
+    }
+}
+
+}  // namespace
+
+Narudzba procitajNarudzbu(db::Connection& c, const QVariant& id)
+{
+    const qlonglong broj = id.toLongLong();
+    const db::ResultSet glava =
+        c.query(u"SELECT "_qs + odabirNarudzbi() + u" FROM "_qs + izvorNarudzbi(c.dialect()) + u" WHERE o.id = ?"_qs, {broj});
+    if (glava.isEmpty()) throw db::DbError(u"Narudžba %1 nije pronađena. Možda ju je netko obrisao."_qs.arg(broj));
+    Narudzba n;
+    n.glava = glava.mapa(0);
+    datumi(n.glava, {"Datum", "CanceledDate", "ShippedDate", "InvoiceDate", "EmailSendDate"});
+    n.stavke = stavkeNarudzbe(c, broj).mape();
+    for (QVariantMap& s : n.stavke) datumi(s, {"Created", "StopDate", "DModified"});
+    return n;
+}
+
+db::ResultSet stavkeNarudzbe(db::Connection& c, const QVariant& id)
+{
+    return db::StoredProc(c, u"POrderItem"_qs).in(u"Id"_qs, id.toLongLong()).rows();
+}
+
+QString prefiksNarudzbe(db::Connection& c)
+{
+    return c.scalar(u"SELECT Naziv FROM Prijevod WHERE Node = 'OrderPrefix'"_qs).toString().trimmed();
+}
+
+QString xmlNarudzbe(db::Connection& c, const QVariant& id)
+{
+    const db::ResultSet rs = db::StoredProc(c, u"Export_Order_XML"_qs).in(u"OrderId"_qs, id.toLongLong()).rows();
+    if (rs.isEmpty() || !rs.columns.contains(u"XMLExport"_qs))
+        throw db::DbError(u"Baza nije vratila XML narudžbe %1."_qs.arg(id.toLongLong()));
+    return rs.value(0, u"XMLExport"_qs).toString();
+}
+
+QList<QVariantMap> robaZaNarucivanje(db::Connection& c, const QString& tekstOdabira, bool naruci)
+{
+    return db::StoredProc(c, u"POrder_Naruci"_qs).in(u"Narudzbe"_qs, tekstOdabira).in(u"Naruci"_qs, naruci ? 1 : 0).rows().mape();
+}
+
+QList<QVariantMap> podaciIspisa(db::Connection& c, const QString& procedura, const QString& tekstOdabira)
+{
+    return db::StoredProc(c, procedura).in(u"Id"_qs, tekstOdabira).rows().mape();
+}
+
+void kosaricaUNarudzbu(db::Connection& c, const QVariant& userId, const QVariant& webKorisnikId)
+{
+    db::StoredProc(c, u"CartHead_Kreiraj"_qs).in(u"User_Id"_qs, userId).in(u"WebKorisnikId"_qs, webKorisnikId).exec();
+}
+
+void obrisiKosaricu(db::Connection& c, const QVariant& userId, const QVariant& webKorisnikId)
+{
+    db::StoredProc(c, u"CartHead_Brisi"_qs).in(u"User_Id"_qs, userId).in(u"WebKorisnikId"_qs, webKorisnikId).exec();
 }
 
 // ---------------------------------------------------------------- the list's source

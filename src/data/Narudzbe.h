@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Batch.h"
+#include "db/ResultSet.h"
 
 #include <QByteArray>
 #include <QList>
@@ -93,6 +94,31 @@ QString imeRacuna(const QString& orderGuid, const QString& datoteka);
 QString adresaRacuna(const QVariantMap& red);
 QString adresaDostave(const QVariantMap& red);
 QString adresaKupca(const QVariantMap& red);
+
+// ---------------------------------------------------------------- reads for documents and lists
+
+// One order as its documents show it: the row of the order list (OrderHead with its status's
+// name and colour) and its lines (POrderItem); dates as dates. Throws db::DbError, also for an
+// order that is not there.
+struct Narudzba {
+    QVariantMap glava;
+    QList<QVariantMap> stavke;
+};
+Narudzba procitajNarudzbu(db::Connection& c, const QVariant& id);
+// The lines of one order as POrderItem gives them (with the unit's name).
+db::ResultSet stavkeNarudzbe(db::Connection& c, const QVariant& id);
+// The order number's prefix among the site's texts (Prijevod, node OrderPrefix); empty when none.
+QString prefiksNarudzbe(db::Connection& c);
+// The order as the database writes it in XML (Export_Order_XML, column XMLExport).
+QString xmlNarudzbe(db::Connection& c, const QVariant& id);
+// The goods of the orders `tekstOdabira` ("12,15,20") as POrder_Naruci gives them; with `naruci`
+// the orders are marked ordered as well. Throws db::DbError.
+QList<QVariantMap> robaZaNarucivanje(db::Connection& c, const QString& tekstOdabira, bool naruci);
+// The rows of a user report's procedure for the orders `tekstOdabira` (the caller checks the name).
+QList<QVariantMap> podaciIspisa(db::Connection& c, const QString& procedura, const QString& tekstOdabira);
+// The focused cart into an order (CartHead_Kreiraj), or deleted (CartHead_Brisi).
+void kosaricaUNarudzbu(db::Connection& c, const QVariant& userId, const QVariant& webKorisnikId);
+void obrisiKosaricu(db::Connection& c, const QVariant& userId, const QVariant& webKorisnikId);
 
 // ---------------------------------------------------------------- the order list's source
 

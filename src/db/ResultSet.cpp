@@ -120,6 +120,21 @@ int Columns::indexOf(const QString& name) const
     return withLowerKey(name, [this](const QString& key) { return m_index.value(key, -1); });
 }
 
+QVariantMap ResultSet::mapa(int row) const
+{
+    QVariantMap m;
+    for (int c = 0; c < columns.count(); ++c) m.insert(columns.name(c), rows.at(row).value(c));
+    return m;
+}
+
+QList<QVariantMap> ResultSet::mape() const
+{
+    QList<QVariantMap> out;
+    out.reserve(rows.size());
+    for (int r = 0; r < size(); ++r) out << mapa(r);
+    return out;
+}
+
 QVariant ResultSet::value(int row, const QString& column) const
 {
     const int c = columns.indexOf(column);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 
 namespace db {
@@ -74,6 +75,9 @@ struct ResultSet {
     bool isEmpty() const { return rows.isEmpty(); }
     QVariant value(int row, const QString& column) const;
     QVariant value(int row, int column) const { return rows.at(row).value(column); }
+    // Row `row` by column name; every row so.
+    QVariantMap mapa(int row) const;
+    QList<QVariantMap> mape() const;
 };
 
 }  // namespace db

@@ -5,7 +5,6 @@
 #include "data/Pravila.h"
 #include "db/Connection.h"
 #include "db/Errors.h"
-#include "db/StoredProc.h"
 #include "izvjestaji/Ispis.h"
 #include "ui/Kontekst.h"
 #include "ui/Pokusaj.h"
@@ -28,25 +27,6 @@
 namespace orders {
 
 namespace {
-
-QVariantMap redakNarudzbe(const db::ResultSet& rs, int r)
-{
-    QVariantMap m;
-    for (int c = 0; c < rs.columns.count(); ++c) m.insert(rs.columns.name(c), rs.value(r, c));
-    return m;
-}
-
-// Text dates of the embedded database read as dates, so that the report shows them as such.
-void datumiNarudzbe(QVariantMap& m, std::initializer_list<const char*> polja)
-{
-    for (const char* p : polja) {
-        const QString ime = QString::fromLatin1(p);
-        auto it = m.find(ime);
-        if (it == m.end() || it->isNull()) continue;
-        const QDateTime t = data::datumVrijeme(*it);
-        if (t.isValid()) *it = t;
-    }
-}
 
 db::Connection& bazaNarudzbi(ui::Kontekst& g)
 {
@@ -103,25 +83,6 @@ QString razlogGreskeWeba(const QNetworkReply& r, int status)
 
 }  // namespace
 
-Narudzba procitajNarudzbu(db::Connection& c, const QVariant& id)
-{
-    const qlonglong broj = id.toLongLong();
-    const db::ResultSet glava = c.query(u"SELECT "_qs + data::odabirNarudzbi() + u" FROM "_qs + data::izvorNarudzbi(c.dialect())
-                                            + u" WHERE o.id = ?"_qs,
-                                        {broj});
-    if (glava.isEmpty()) throw db::DbError(u"Narudžba %1 nije pronađena. Možda ju je netko obrisao."_qs.arg(broj));
-    Narudzba n;
-    n.glava = redakNarudzbe(glava, 0);
-    datumiNarudzbe(n.glava, {"Datum", "CanceledDate", "ShippedDate", "InvoiceDate", "EmailSendDate"});
-    const db::ResultSet stavke = db::StoredProc(c, u"POrderItem"_qs).in(u"Id"_qs, broj).rows();
-    for (int r = 0; r < stavke.size(); ++r) {
-        QVariantMap s = redakNarudzbe(stavke, r);
-        datumiNarudzbe(s, {"Created", "StopDate", "DModified"});
-        n.stavke << s;
-    }
-    return n;
-}
-
 izvjestaji::Izvor izvorNarudzbe(const Narudzba& n)
 {
     return [n](const QString& traka, const QVariantMap&) -> QList<QVariantMap> {
@@ -133,7 +94,7 @@ izvjestaji::Izvor izvorNarudzbe(const Narudzba& n)
 
 izvjestaji::Izvor izvorNarudzbe(db::Connection& c, const QVariant& id)
 {
-    return izvorNarudzbe(procitajNarudzbu(c, id));
+    return izvorNarudzbe(data::procitajNarudzbu(c, id));
 }
 
 QString adresaKarteNarudzbe(ui::Kontekst& g, const QVariantMap& glava)
@@ -142,19 +103,6 @@ QString adresaKarteNarudzbe(ui::Kontekst& g, const QVariantMap& glava)
     if (karta.isEmpty()) karta = QLatin1String(kZadanaKarta);
     return data::adresaKarte(karta, glava.value(u"DAdresa"_qs).toString(), glava.value(u"DPosta"_qs).toString(),
                              glava.value(u"DMjesto"_qs).toString());
-}
-
-QString prefiksNarudzbe(db::Connection& c)
-{
-    return c.scalar(u"SELECT Naziv FROM Prijevod WHERE Node = 'OrderPrefix'"_qs).toString().trimmed();
-}
-
-QString xmlNarudzbe(db::Connection& c, const QVariant& id)
-{
-    const db::ResultSet rs = db::StoredProc(c, u"Export_Order_XML"_qs).in(u"OrderId"_qs, id.toLongLong()).rows();
-    if (rs.isEmpty() || !rs.columns.contains(u"XMLExport"_qs))
-        throw db::DbError(u"Baza nije vratila XML narudžbe %1."_qs.arg(id.toLongLong()));
-    return rs.value(0, u"XMLExport"_qs).toString();
 }
 
 void zapisiPdfNarudzbe(ui::Kontekst& g, const QVariant& id, const QString& datoteka)
@@ -204,7 +152,7 @@ void ponudiOtvaranje(ui::Kontekst& g, const QString& datoteka)
 void ispisiNarudzbu(ui::Kontekst& g, const QVariant& id)
 {
     Narudzba n;
-    if (!ui::pokusaj(g, [&] { n = procitajNarudzbu(bazaNarudzbi(g), id); })) return;
+    if (!ui::pokusaj(g, [&] { n = data::procitajNarudzbu(bazaNarudzbi(g), id); })) return;
     const QString karta = adresaKarteNarudzbe(g, n.glava);
     const izvjestaji::Izvor narudzba = izvorNarudzbe(n);
     // The link shows only where the map address is set: band "Karta" has its one row then.
@@ -244,7 +192,7 @@ void izveziXml(ui::Kontekst& g, const QVariant& id)
     if (datoteka.isEmpty()) return;
     QString xml;
     g.cekanje(true);
-    const bool procitano = ui::pokusaj(g, [&] { xml = xmlNarudzbe(bazaNarudzbi(g), id); });
+    const bool procitano = ui::pokusaj(g, [&] { xml = data::xmlNarudzbe(bazaNarudzbi(g), id); });
     g.cekanje(false);
     if (!procitano) return;
     QSaveFile f(datoteka);
@@ -263,7 +211,7 @@ void webPdf(ui::Kontekst& g, const QVariantMap& red)
     const QVariant id = red.value(u"id"_qs);
     const QString orderLink = red.value(u"OrderLink"_qs).toString();
     QString prefiks;
-    if (!ui::pokusaj(g, [&] { prefiks = prefiksNarudzbe(bazaNarudzbi(g)); })) return;
+    if (!ui::pokusaj(g, [&] { prefiks = data::prefiksNarudzbe(bazaNarudzbi(g)); })) return;
     const QString pdf = data::adresaPdfaNaWebu(url, orderLink, prefiks, id);
 
     QNetworkRequest zahtjev{QUrl(data::adresaWebPdfa(url, id, orderLink, red.value(u"Jezik"_qs).toString()))};

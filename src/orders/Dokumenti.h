@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Narudzbe.h"
 #include "izvjestaji/Predlozak.h"
 
 #include <QList>
@@ -29,14 +30,7 @@ inline constexpr auto kZadanaKarta = "https://www.google.com";
 // How long the web application may take to write the order's PDF, in milliseconds without a byte.
 inline constexpr int kCekanjeWebPdfaMs = 30000;
 
-// One order as its documents show it: the row of the order list (OrderHead with its status's
-// name and colour) and its lines (POrderItem); dates as dates. Throws db::DbError, also for an
-// order that is not there.
-struct Narudzba {
-    QVariantMap glava;
-    QList<QVariantMap> stavke;
-};
-Narudzba procitajNarudzbu(db::Connection& c, const QVariant& id);
+using data::Narudzba;
 
 // The order report's data: band "ROrderHead" the order (one row), band "ROrderItem" its lines.
 // Read at once; throws db::DbError.
@@ -46,10 +40,6 @@ izvjestaji::Izvor izvorNarudzbe(const Narudzba& n);
 // The map service's page of the order's delivery address (the service from the settings).
 QString adresaKarteNarudzbe(ui::Kontekst& g, const QVariantMap& glava);
 
-// The order number's prefix among the site's texts (Prijevod, node OrderPrefix); empty when none.
-QString prefiksNarudzbe(db::Connection& c);
-// The order as the database writes it in XML (Export_Order_XML, column XMLExport).
-QString xmlNarudzbe(db::Connection& c, const QVariant& id);
 
 // The printed order written to a PDF file without a preview: with Logo, without QRAdresa.
 // Throws izvjestaji::Greska or db::DbError.

@@ -5,7 +5,6 @@
 #include "data/Pravila.h"
 #include "db/Connection.h"
 #include "db/Errors.h"
-#include "db/StoredProc.h"
 #include "izvjestaji/Ispis.h"
 #include "orders/Dokumenti.h"
 #include "shell/Opcije.h"
@@ -31,18 +30,6 @@ namespace {
 db::Connection& bazaListe(ui::Kontekst& g)
 {
     return g.podaci()->Baza;
-}
-
-QList<QVariantMap> redoviRezultata(const db::ResultSet& rs)
-{
-    QList<QVariantMap> out;
-    out.reserve(rs.size());
-    for (int r = 0; r < rs.size(); ++r) {
-        QVariantMap m;
-        for (int c = 0; c < rs.columns.count(); ++c) m.insert(rs.columns.name(c), rs.value(r, c));
-        out << m;
-    }
-    return out;
 }
 
 // A date the embedded database gives as text goes into the spreadsheet as a date.
@@ -139,11 +126,6 @@ bool ispisiOdabrane(ui::Kontekst& g, const QVariantList& ids, QPrinter& pisac)
 
 // ---------------------------------------------------------------- goods to order
 
-QList<QVariantMap> robaZaNarucivanje(db::Connection& c, const QString& tekstOdabira, bool naruci)
-{
-    return redoviRezultata(db::StoredProc(c, u"POrder_Naruci"_qs).in(u"Narudzbe"_qs, tekstOdabira).in(u"Naruci"_qs, naruci ? 1 : 0).rows());
-}
-
 izvjestaji::Izvor izvorNarucivanja(const QList<QVariantMap>& roba)
 {
     QList<QVariantMap> dobavljaci;
@@ -168,7 +150,7 @@ bool pregledRobe(ui::Kontekst& g, const QVariantList& ids, bool naruci)
     QList<QVariantMap> roba;
     {
         CekanjeIspisa c(g);
-        if (!ui::pokusaj(g, [&] { roba = robaZaNarucivanje(bazaListe(g), tekst, naruci); })) return false;
+        if (!ui::pokusaj(g, [&] { roba = data::robaZaNarucivanje(bazaListe(g), tekst, naruci); })) return false;
     }
     izvjestaji::prikaziIzvjestaj(g, QString::fromLatin1(kPredlozakNarucivanja), izvorNarucivanja(roba),
                                  {{u"Narudzbe"_qs, u"'"_qs + tekst + u"'"_qs}, {u"Naslov"_qs, u"Roba za naručivanje"_qs}});
@@ -256,7 +238,7 @@ bool dopustenNazivProcedure(const QString& naziv)
 QList<QVariantMap> podaciKorisnickogIspisa(db::Connection& c, const QString& procedura, const QString& tekstOdabira)
 {
     if (!dopustenNazivProcedure(procedura)) throw db::DbError(nedopustenNazivProcedure(u"Korisnički ispis"_qs, procedura));
-    return redoviRezultata(db::StoredProc(c, procedura).in(u"Id"_qs, tekstOdabira).rows());
+    return data::podaciIspisa(c, procedura, tekstOdabira);
 }
 
 void pokreniKorisnickuProceduru(ui::Kontekst& g, int id, const QVariantList& ids, const std::function<void()>& nakonProcedure)

@@ -32,9 +32,6 @@ void ispisiOdabrane(ui::Kontekst& g, const QVariantList& ids);
 // (the user has been told why).
 bool ispisiOdabrane(ui::Kontekst& g, const QVariantList& ids, QPrinter& pisac);
 
-// The goods of the orders `tekstOdabira` ("12,15,20") as POrder_Naruci gives them; with `naruci`
-// the orders are marked ordered as well. Throws db::DbError.
-QList<QVariantMap> robaZaNarucivanje(db::Connection& c, const QString& tekstOdabira, bool naruci);
 // Their report: band "Dobavljaci" one row per supplier (Supplier, Naziv) in the order they first
 // come, band "frxOrderNaruci" the supplier's goods.
 izvjestaji::Izvor izvorNarucivanja(const QList<QVariantMap>& roba);

@@ -1,12 +1,12 @@
 #include "orders/Kosarice.h"
 
 #include "data/Data.h"
+#include "data/Narudzbe.h"
 #include "data/Data2.h"
 #include "data/Pravila.h"
 #include "data/Session.h"
 #include "db/DatasetModel.h"
 #include "db/Errors.h"
-#include "db/StoredProc.h"
 #include "orders/NapustenaKosarica.h"
 #include "shell/Alati.h"
 #include "ui/Kontekst.h"
@@ -274,9 +274,7 @@ void TabKosarica::kreirajNarudzbu()
     const QVariant webId = d.CartHead->value(u"WebKorisnikId"_qs);
     m_g.cekanje(true);
     const bool ok = ui::pokusaj(m_g, [&] {
-        db::StoredProc p(d.Baza, u"CartHead_Kreiraj"_qs);
-        p.in(u"User_Id"_qs, userId).in(u"WebKorisnikId"_qs, webId);
-        p.exec();
+        data::kosaricaUNarudzbu(d.Baza, userId, webId);
         d.CartHead->refresh();
         if (d.OrderHead->isOpen()) d.OrderHead->refresh();
         if (d.OrderItem->isOpen()) d.OrderItem->refresh();
@@ -296,9 +294,7 @@ void TabKosarica::obrisi()
     if (!m_g.pitanje(u"Želite li obrisati narudžbu kupca "_qs + d.CartHead->value(u"Korisnik"_qs).toString() + u'?')) return;
     m_g.cekanje(true);
     ui::pokusaj(m_g, [&] {
-        db::StoredProc p(d.Baza, u"CartHead_Brisi"_qs);
-        p.in(u"User_Id"_qs, userId).in(u"WebKorisnikId"_qs, webId);
-        p.exec();
+        data::obrisiKosaricu(d.Baza, userId, webId);
         d.CartHead->refresh();
     });
     m_g.cekanje(false);

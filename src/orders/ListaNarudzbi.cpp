@@ -7,7 +7,6 @@
 #include "data/Session.h"
 #include "db/Dataset.h"
 #include "db/Errors.h"
-#include "db/StoredProc.h"
 #include "orders/Dokumenti.h"
 #include "orders/IspisiListe.h"
 #include "orders/Kartica.h"
@@ -1022,9 +1021,7 @@ void TFNarudzbe::ucitajStavke()
     }
     m_model->uPozadini(
         [id](db::Connection& c) -> QVariant {
-            db::StoredProc p(c, u"POrderItem"_qs);
-            p.in(u"Id"_qs, id.toLongLong());
-            const db::ResultSet rs = p.rows();
+            const db::ResultSet rs = data::stavkeNarudzbe(c, id);
             QVariantList redovi;
             redovi.reserve(rs.size());
             for (int r = 0; r < rs.size(); ++r) {

@@ -295,7 +295,7 @@ void TstDokumenti::podaciIzBaze()
     QFETCH(db::Backend, backend);
     Baza b(backend);
 
-    const orders::Narudzba n = orders::procitajNarudzbu(b.c, 3);
+    const data::Narudzba n = data::procitajNarudzbu(b.c, 3);
     QCOMPARE(n.glava.value(u"id"_qs).toInt(), 3);
     QCOMPARE(n.glava.value(u"PuniNaziv"_qs).toString(), u"Tehno servis d.o.o."_qs);
     QCOMPARE(n.glava.value(u"OrderStatus"_qs).toString(), u"Isporučena"_qs);
@@ -311,20 +311,20 @@ void TstDokumenti::podaciIzBaze()
     QCOMPARE(izvor(u"ROrderItem"_qs, n.glava).size(), 3);
 
     try {
-        orders::procitajNarudzbu(b.c, 999);
+        data::procitajNarudzbu(b.c, 999);
         QFAIL("an order that is not there was read");
     } catch (const db::DbError& e) {
         QCOMPARE(e.message(), u"Narudžba 999 nije pronađena. Možda ju je netko obrisao."_qs);
     }
 
     b.datoteka.execute(u"UPDATE Prijevod SET Naziv = ' NAR- ' WHERE Node = 'OrderPrefix'"_qs);
-    QCOMPARE(orders::prefiksNarudzbe(b.c), u"NAR-"_qs);
+    QCOMPARE(data::prefiksNarudzbe(b.c), u"NAR-"_qs);
     b.datoteka.execute(u"DELETE FROM Prijevod WHERE Node = 'OrderPrefix'"_qs);
-    QCOMPARE(orders::prefiksNarudzbe(b.c), QString());
+    QCOMPARE(data::prefiksNarudzbe(b.c), QString());
 
-    QCOMPARE(orders::xmlNarudzbe(b.c, 1), u"<Narudzba id=\"1\"><Kupac>Kovačević Ivana</Kupac></Narudzba>"_qs);
+    QCOMPARE(data::xmlNarudzbe(b.c, 1), u"<Narudzba id=\"1\"><Kupac>Kovačević Ivana</Kupac></Narudzba>"_qs);
 
-    const QList<QVariantMap> roba = orders::robaZaNarucivanje(b.c, u"1,2"_qs, true);
+    const QList<QVariantMap> roba = data::robaZaNarucivanje(b.c, u"1,2"_qs, true);
     QCOMPARE(roba.size(), 5);
     QCOMPARE(roba.first().value(u"Narudzbe"_qs).toString(), u"1,2"_qs);
     QCOMPARE(roba.first().value(u"Naruci"_qs).toInt(), 1);
@@ -335,17 +335,17 @@ void TstDokumenti::naredbeNaSqlServeru()
 {
     Baza b(db::Backend::SqlServer);
     qsizetype od = b.log();
-    orders::prefiksNarudzbe(b.c);
+    data::prefiksNarudzbe(b.c);
     QCOMPARE(b.poslano(od), QStringList{u"SELECT Naziv FROM Prijevod WHERE Node = 'OrderPrefix'"_qs});
 
     od = b.log();
-    orders::robaZaNarucivanje(b.c, u"12,15,20"_qs, false);
+    data::robaZaNarucivanje(b.c, u"12,15,20"_qs, false);
     QCOMPARE(b.poslano(od),
              QStringList{u"SET NOCOUNT ON; DECLARE @RETURN_VALUE int; EXEC @RETURN_VALUE = dbo.[POrder_Naruci] @Narudzbe = @P1, "
                          "@Naruci = @P2; SELECT @RETURN_VALUE AS RETURN_VALUE"_qs});
 
     od = b.log();
-    orders::procitajNarudzbu(b.c, 2);
+    data::procitajNarudzbu(b.c, 2);
     const QStringList poslano = b.poslano(od);
     QCOMPARE(poslano.size(), 2);
     QCOMPARE(poslano.at(0), u"SELECT "_qs + data::odabirNarudzbi() + u" FROM dbo.[OrderHead] o LEFT OUTER JOIN "

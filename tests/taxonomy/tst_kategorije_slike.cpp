@@ -6,6 +6,7 @@
 #include "data/Data2.h"
 #include "db/Dataset.h"
 #include "db/StoredProc.h"
+#include "support/KadSeOtvori.h"
 #include "support/TdsServer.h"
 #include "support/TestKontekst.h"
 #include "support/WebTrgovina.h"
@@ -37,32 +38,6 @@ using namespace taxonomy;
 namespace {
 
 // Runs `fn` on each modal dialog of type T that opens, then closes it if still open.
-template <class T>
-class KadSeOtvori {
-public:
-    explicit KadSeOtvori(std::function<void(T*)> fn)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, fn = std::move(fn)] {
-            auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!d || m_radi || d == m_zadnji) return;
-            m_radi = true;
-            m_zadnji = d;
-            ++broj;
-            fn(d);
-            if (d->isVisible()) d->reject();
-            m_radi = false;
-        });
-        m_timer.start();
-    }
-    int broj = 0;
-
-private:
-    QTimer m_timer;
-    bool m_radi = false;
-    T* m_zadnji = nullptr;
-};
-
 // The open dialogs answer with the given files while it lives.
 struct Izbori {
     IzborDatoteke staraSlika = izborSlike(), staraDatoteka = izborDatoteke();

@@ -9,6 +9,7 @@
 #include "data/Proizvodjaci.h"
 #include "db/Dataset.h"
 #include "shell/Ribbon.h"
+#include "support/KadSeOtvori.h"
 #include "support/ListaArtikala.h"
 #include "support/Prijava.h"
 #include "support/TdsServer.h"
@@ -45,34 +46,6 @@ const QString kLozinka = u"Proizvodjaci-lozinka-1"_qs;
 const QString kOprez = u"Oprez! Želite li obrisati stavku?"_qs;
 const QString kNastaviti = u"Jeste li sigurni da želite nastaviti?"_qs;
 const QString kWebUrl = u"https://trgovina.example"_qs;
-
-// While this lives, a modal dialog of type T that opens is handed to `fn` once; if it is still
-// open afterwards, it is closed.
-template <class T>
-class KadSeOtvori {
-public:
-    explicit KadSeOtvori(std::function<void(T*)> fn)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, fn = std::move(fn)] {
-            auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!d || m_radi || d == m_zadnji) return;
-            m_radi = true;
-            m_zadnji = d;
-            ++broj;
-            fn(d);
-            if (d->isVisible()) d->reject();
-            m_radi = false;
-        });
-        m_timer.start();
-    }
-    int broj = 0;
-
-private:
-    QTimer m_timer;
-    bool m_radi = false;
-    T* m_zadnji = nullptr;
-};
 
 QTreeWidgetItem* stavka(QTreeWidget* t, const QVariant& id)
 {
